@@ -1,0 +1,91 @@
+#pragma once
+// The MDI main window: the menu from which every window opens, the status bar,
+// the notice line with the connection lamp, and the centred logo.
+#include <QHash>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QStatusBar>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class TDataMC;
+
+class TFormMainMC : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFormMainMC(QWidget* parent = nullptr);
+    ~TFormMainMC() override;
+
+    // The lamp follows the data module's connection.
+    void attachDataModule(TDataMC* dm);
+
+    // Menu permissions.
+    void enableMenu(bool EnableItem);
+    void Permission();
+    QAction* FindMnuItem(QMenuBar* Menu, const QString& MenuName) const;
+
+    // What a menu item does: set by the wiring of the program's windows.
+    void setHandler(const QString& item, std::function<void()> handler);
+    void trigger(const QString& item);   // as a click on the item
+
+    // Opens a window as an MDI child; each call makes a new one.
+    QMdiSubWindow* addChild(QWidget* window);
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QMenuBar* MainMenu1() const { return menuBar(); }
+    QStatusBar* StatusBar1() const { return m_status; }
+    QLabel* statusPanel(int i) const { return m_panels[i]; }
+    void setStatusPanel(int i, const QString& text);
+    QLabel* Panel1() const { return m_panel1; }
+    QLabel* Image1() const { return m_image1; }
+    QLabel* Image2() const { return m_image2; }
+    int lampPicture() const { return m_lamp; }
+
+    void LogoAlign();
+    // Shows picture 0 (red) or 1 (green) of the connection lamp.
+    void showLamp(int picture);
+
+    // Window arrangement.
+    void N132Click();
+    void N133Click();
+    void N134Click();
+    void N135Click();
+    void N136Click();
+    void N139Click();
+    void N3Click();
+
+    // Status panel 1 shows the hint of the item under the mouse.
+    void ApplicationEvents1Hint(const QString& hint);
+
+signals:
+    // Emitted once, when the window is first shown, after the menu is limited.
+    void firstShown();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenu();
+    void rebuildWindowList();
+
+    QMdiArea* m_mdi;
+    QStatusBar* m_status;
+    QLabel* m_panels[3];
+    QLabel* m_panel1;
+    QLabel* m_image1;
+    QLabel* m_image2;
+    QList<QPixmap> m_imageList1;
+    int m_lamp = 0;
+    bool m_shown = false;
+    QMenu* m_windowMenu = nullptr;
+    QList<QAction*> m_windowListActions;
+    QHash<QString, std::function<void()>> m_handlers;
+};
+
+extern TFormMainMC* FormMainMC;

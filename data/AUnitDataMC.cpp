@@ -1,0 +1,272 @@
+#include "data/AUnitDataMC.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include "data/Dataset.h"
+#include "data/Errors.h"
+
+TDataMC* DataMC = nullptr;
+
+static QString fromBase64(const QString& b64)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(b64.toLatin1()));
+}
+
+QString TparamConnect::value(const QString& key) const
+{
+    const QString prefix = key + QLatin1Char('=');
+    for (const QString& l : lines)
+        if (l.startsWith(prefix))
+            return l.mid(prefix.size());
+    return {};
+}
+
+TDataMC::TDataMC(const Settings& settings, QObject* parent) : QObject(parent), m_settings(settings)
+{
+    setObjectName(QStringLiteral("DataMC"));
+}
+
+TDataMC::~TDataMC()
+{
+    disconnectDB();
+    if (QSqlDatabase::contains(connectionName()))
+        QSqlDatabase::removeDatabase(connectionName());
+    if (DataMC == this)
+        DataMC = nullptr;
+}
+
+void TDataMC::DataModuleCreate()
+{
+    for (int i = 0; i < 2; ++i) {
+        const NetProfileSettings& p = m_settings.profile[i];
+        ConnectSRV[i].lines = QStringList{
+            QStringLiteral("User_Name=") + fromBase64(p.userName),
+            QStringLiteral("Password=") + fromBase64(p.password),
+            QStringLiteral("Server=") + fromBase64(p.server),
+            QStringLiteral("Database=") + fromBase64(p.database),
+            QStringLiteral("Port=") + fromBase64(p.port),
+        };
+    }
+    areaID = 0;
+    userID = -1;
+    FIO.clear();
+    changeNET(0);
+    connectDB();
+}
+
+bool TDataMC::changeNET(int idNET)
+{
+    if (idNET < 0 || idNET > 1)
+        throw AppError(QStringLiteral("Неизвестный сетевой профиль: %1").arg(idNET));
+    const NetProfileSettings& p = m_settings.profile[idNET];
+    hostGlobal = QStringLiteral("http://") + fromBase64(p.httpHost) + QLatin1Char(':') + fromBase64(p.httpPort) + QLatin1Char('/');
+    FTPhost = fromBase64(p.ftpHost);
+    FTPport = fromBase64(p.ftpPort).toInt();
+    FTPuserName = fromBase64(p.ftpUser);
+    FTPpassword = fromBase64(p.ftpPassword);
+
+    disconnectDB();
+    const TparamConnect& c = ConnectSRV[idNET];
+    QSqlDatabase db = QSqlDatabase::contains(connectionName())
+        ? QSqlDatabase::database(connectionName(), false)
+        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName());
+    db.setHostName(c.value(QStringLiteral("Server")));
+    db.setDatabaseName(c.value(QStringLiteral("Database")));
+    db.setUserName(c.value(QStringLiteral("User_Name")));
+    db.setPassword(c.value(QStringLiteral("Password")));
+    db.setPort(c.value(QStringLiteral("Port")).toInt());
+    // No compression; utf8 is the driver's own default character set.
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=600;MYSQL_OPT_WRITE_TIMEOUT=600"));
+    return connectDB();
+}
+
+bool TDataMC::connected() const
+{
+    return QSqlDatabase::contains(connectionName()) && QSqlDatabase::database(connectionName(), false).isOpen();
+}
+
+bool TDataMC::connectDB()
+{
+    if (connected())
+        return true;
+    if (!QSqlDatabase::contains(connectionName()))
+        throw AppError(QStringLiteral("Соединение с базой данных не настроено"));
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        const int code = e.nativeErrorCode().toInt();
+        QString head;
+        switch (code) {
+        case 1045:
+            head = QStringLiteral("DBConnection Error. User name or password are incorrect\r\n\r\n");
+            break;
+        case 1820:
+        case 1862:
+            head = QStringLiteral("DBConnection Error. User password is expired\r\n\r\n");
+            break;
+        case 2003:
+        case 2006:
+        case 2013:
+        case 2002:   // the local-socket twin of 2003
+        case 2005:   // unknown host: the server cannot be reached either
+            head = QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n");
+            break;
+        default:
+            head = QStringLiteral("DBConnection Error. UnknownMistake\r\n\r\n");
+            break;
+        }
+        const QString serverMessage = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+        throw DbError(head + DbError(QString(), code).className()
+                          + QStringLiteral(" поднята ошибка, с сообщением : ") + serverMessage,
+                      code);
+    }
+    emit connectionChanged(true);
+    return true;
+}
+
+void TDataMC::disconnectDB()
+{
+    if (!QSqlDatabase::contains(connectionName()))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    if (db.isOpen()) {
+        db.close();
+        emit connectionChanged(false);
+    }
+}
+
+// ---------------------------------------------------------------- helpers
+
+void TDataMC::SortSQL(Dataset* SortQuery, const QString& NameFieldSQL)
+{
+    QString column = NameFieldSQL;
+    const int at = NameFieldSQL.toUpper().indexOf(QLatin1String("CALC"));
+    if (at >= 0) {
+        if (NameFieldSQL.compare(QLatin1String("FIOCALC"), Qt::CaseInsensitive) == 0)
+            column = QStringLiteral("surname");
+        else
+            column = NameFieldSQL.left(at) + NameFieldSQL.mid(at + 4);
+    }
+    // The column comes from the grid's own field list; refuse anything that is
+    // not a plain name so a field name can never change the statement.
+    for (QChar ch : column)
+        if (!(ch.isLetterOrNumber() || ch == QLatin1Char('_')))
+            throw AppError(QStringLiteral("Недопустимое имя поля: %1").arg(column));
+    SortQuery->close();
+    QStringList& sql = SortQuery->sql();
+    if (sql.isEmpty())
+        sql << QString();
+    sql.last() = QStringLiteral("ORDER BY ") + column;
+    SortQuery->open();
+}
+
+QString TDataMC::my_ucfirst(const QString& inSTR)
+{
+    QString s = inSTR.trimmed();
+    if (s.isEmpty())
+        return s;
+    for (QChar& c : s)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = c.toLower();
+    s[0] = s.at(0).toUpper();
+    const int dash = s.indexOf(QLatin1Char('-'));
+    if (dash >= 0 && dash + 1 < s.size())
+        s[dash + 1] = s.at(dash + 1).toUpper();
+    return s;
+}
+
+QString TDataMC::generatePassword(int lengthPSWD)
+{
+    // Passwords must not be predictable: the system's cryptographic source.
+    QString out;
+    const int n = qMax(0, lengthPSWD + 1);
+    out.reserve(n);
+    for (int i = 0; i < n; ++i)
+        out += QChar(u'A' + QRandomGenerator::system()->bounded(25));
+    return out;
+}
+
+QString TDataMC::RefToCell(int RowID, int ColID)
+{
+    QString letters;
+    int c = ColID;
+    while (c > 0) {
+        const int rem = (c - 1) % 26;
+        letters.prepend(QChar(u'A' + rem));
+        c = (c - 1) / 26;
+    }
+    return letters + QString::number(RowID);
+}
+
+QString TDataMC::outputFolder(const QString& DirectoryName) const
+{
+    return QDir(m_settings.outputBase).filePath(DirectoryName);
+}
+
+bool TDataMC::DirectoryCreate(const QString& DirectoryName) const
+{
+    const QString path = outputFolder(DirectoryName);
+    if (QFileInfo(path).isDir())
+        return true;
+    return QDir().mkdir(path);
+}
+
+bool TDataMC::ExistsFileServer(const Dataset* edu, const Dataset* getw, const QStringList& FileList)
+{
+    const QString prefix = edu->text(QStringLiteral("PrefixEncrypt")).toUpper();
+    const QString body = getw->text(QStringLiteral("bodyFile")).toUpper();
+    bool found = false;
+    for (const QString& name : FileList) {
+        const QString up = name.toUpper();
+        if (up.contains(prefix) && up == body)
+            found = true;
+    }
+    return found;
+}
+
+QString TDataMC::encode(const QString& text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+QString TDataMC::decode(const QVariant& stored)
+{
+    if (stored.isNull())
+        return {};
+    return QString::fromUtf8(QByteArray::fromBase64(stored.toString().toLatin1()));
+}
+
+void TDataMC::addFioCalc(Dataset* ds, const QString& calcName)
+{
+    ds->addCalcField(calcName, [](const Dataset& d, int row) -> QVariant {
+        const QString nameField = d.hasField(QStringLiteral("nameP")) ? QStringLiteral("nameP") : QStringLiteral("name");
+        return decode(d.value(row, QStringLiteral("surname"))) + QLatin1Char(' ')
+            + decode(d.value(row, nameField)) + QLatin1Char(' ')
+            + decode(d.value(row, QStringLiteral("patronymic")));
+    });
+}
+
+void TDataMC::addNameCalcs(Dataset* ds, const QString& nameCalc)
+{
+    const QString nameField = nameCalc.left(nameCalc.size() - 4);   // namePCalc -> nameP
+    ds->addCalcField(QStringLiteral("surnameCalc"), [](const Dataset& d, int row) -> QVariant {
+        return decode(d.value(row, QStringLiteral("surname")));
+    });
+    ds->addCalcField(nameCalc, [nameField](const Dataset& d, int row) -> QVariant {
+        return decode(d.value(row, nameField));
+    });
+    ds->addCalcField(QStringLiteral("patronymicCalc"), [](const Dataset& d, int row) -> QVariant {
+        return decode(d.value(row, QStringLiteral("patronymic")));
+    });
+}
+
+void TDataMC::addPhoneCalc(Dataset* ds)
+{
+    ds->addCalcField(QStringLiteral("phoneCalc"), [](const Dataset& d, int row) -> QVariant {
+        return decode(d.value(row, QStringLiteral("phone")));
+    });
+}

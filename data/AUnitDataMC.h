@@ -1,0 +1,81 @@
+#pragma once
+// The data module: one per run, created after the main window.  It owns the
+// database connection, the signed-in identity, the endpoints of the selected
+// network profile and the helpers every window uses.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "data/Settings.h"
+
+class Dataset;
+
+// The five parameter lines of one network profile.
+struct TparamConnect {
+    QStringList lines;   // User_Name=, Password=, Server=, Database=, Port=
+    QString value(const QString& key) const;
+};
+
+class TDataMC : public QObject {
+    Q_OBJECT
+public:
+    static QString connectionName() { return QStringLiteral("velmora"); }
+
+    explicit TDataMC(const Settings& settings, QObject* parent = nullptr);
+    ~TDataMC() override;   // DataModuleDestroy: closes the connection
+
+    // Decodes both profiles, resets the identity, selects profile 0 and
+    // connects.  A failed connection throws; the module stays usable.
+    void DataModuleCreate();
+
+    bool changeNET(int idNET);
+    bool connectDB();
+    bool connected() const;
+    void disconnectDB();
+
+    const Settings& settings() const { return m_settings; }
+
+    TparamConnect ConnectSRV[2];
+    QString hostGlobal;
+    QString FTPhost;
+    int FTPport = 0;
+    QString FTPuserName;
+    QString FTPpassword;
+
+    // Signed-in identity.
+    int userID = -1;
+    int areaID = 0;
+    QString FIO;
+    QString LoginUser;
+
+    // ---- shared helpers
+    // Replaces the ORDER BY on the last line of the query's SQL and reopens it.
+    void SortSQL(Dataset* SortQuery, const QString& NameFieldSQL);
+    static QString my_ucfirst(const QString& inSTR);
+    static QString generatePassword(int lengthPSWD);
+    static QString RefToCell(int RowID, int ColID);
+    // Creates (one level) the named folder under the output base folder.
+    bool DirectoryCreate(const QString& DirectoryName) const;
+    QString outputFolder(const QString& DirectoryName) const;
+    static bool ExistsFileServer(const Dataset* edu, const Dataset* getw, const QStringList& FileList);
+
+    // Personal text is stored as Base64 of its UTF-8 bytes.
+    static QString encode(const QString& text);
+    static QString decode(const QVariant& stored);
+
+    // Calculated display fields.
+    // fioCalc := surname + " " + name (or nameP) + " " + patronymic, decoded.
+    static void addFioCalc(Dataset* ds, const QString& calcName = QStringLiteral("fioCalc"));
+    // surnameCalc, namePCalc or nameCalc, patronymicCalc, decoded.
+    static void addNameCalcs(Dataset* ds, const QString& nameCalc = QStringLiteral("namePCalc"));
+    static void addPhoneCalc(Dataset* ds);
+
+signals:
+    // Connected (true) or disconnected (false): the main window shows its lamp.
+    void connectionChanged(bool open);
+
+private:
+    Settings m_settings;
+};
+
+extern TDataMC* DataMC;

@@ -1,0 +1,147 @@
+#pragma once
+// A query plus its rows: what every window needs to show a list.  The SQL is
+// held as lines so that the last line (the ORDER BY of a sortable list) can be
+// replaced; parameters are bound by name without regard to case; rows are
+// fetched once into memory; calculated fields are computed per row.  Each
+// window owns its own Dataset, so closing one window never empties another's
+// list.
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QObject>
+#include <QSqlDatabase>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class Dataset;
+
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(Dataset* ds);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+    // Paint whole rows: return an invalid colour to leave a row as it is.
+    std::function<QColor(int row)> rowColor;
+    std::function<QColor(int row)> rowTextColor;
+    // Shows a stored value as text; by default numbers and dates follow the locale.
+    std::function<QString(int row, int col, const QVariant&)> displayText;
+
+    // Column titles and alignment by field name (lower case), kept across reopening.
+    QHash<QString, QString> titles;
+    QHash<QString, int> alignments;
+
+    void reset() { beginResetModel(); endResetModel(); }
+    void rowChanged(int row);
+
+private:
+    friend class Dataset;
+    Dataset* m_ds;
+};
+
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    using CalcFn = std::function<QVariant(const Dataset&, int row)>;
+
+    // An empty connection name means the program's connection.
+    explicit Dataset(QObject* parent = nullptr, const QString& connectionName = QString());
+    // Starts from a named query of the catalogue.
+    static Dataset* fromCatalog(const QString& queryName, QObject* parent = nullptr);
+
+    QString connectionName() const { return m_connection; }
+    void setConnectionName(const QString& name) { m_connection = name; }
+
+    // SQL text as lines.
+    QStringList& sql() { return m_sql; }
+    const QStringList& sql() const { return m_sql; }
+    void setSql(const QStringList& lines);
+    void setSqlText(const QString& text);   // split at line breaks
+    QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
+
+    // Parameters, matched without regard to case.  Values stay until replaced.
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const;
+    void clearParams() { m_params.clear(); }
+    QStringList paramNames() const;       // in the order they appear in the text
+
+    // Runs a statement that returns rows and keeps them.
+    void open();
+    // Runs any other statement; returns the number of affected rows.
+    int exec();
+    void close();
+    bool isOpen() const { return m_open; }
+    QVariant lastInsertId() const { return m_lastInsertId; }
+
+    // Rows and fields.
+    int recordCount() const { return m_rows.size(); }
+    int fieldCount() const { return m_fields.size(); }
+    QStringList fieldNames() const { return m_fields; }
+    int fieldIndex(const QString& name) const;   // -1 when absent; case-insensitive
+    bool hasField(const QString& name) const { return fieldIndex(name) >= 0; }
+    QVariant value(int row, int col) const;
+    QVariant value(int row, const QString& field) const;
+    // Values of the current row.
+    QVariant value(const QString& field) const { return value(m_current, field); }
+    QString text(const QString& field) const { return value(field).toString(); }
+    int integer(const QString& field) const { return value(field).toInt(); }
+
+    void addCalcField(const QString& name, CalcFn fn);
+
+    // The current row: -1 when there are no rows.
+    int current() const { return m_current; }
+    void setCurrent(int row);
+    bool first();
+    bool next();
+    bool eof() const { return m_current < 0 || m_current >= m_rows.size(); }
+    // Makes the first row whose field equals value current.
+    bool locate(const QString& field, const QVariant& value);
+
+    // Editing: cells of the named columns may be changed and posted as one
+    // UPDATE of `table` by its key.  Only these columns may ever be posted.
+    void setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields);
+    bool isEditable(int col) const;
+    // Stages a change; post() writes the staged changes of a row.
+    void setValue(int row, int col, const QVariant& v);
+    bool isDirty(int row) const { return m_dirty.contains(row); }
+    void post(int row);
+    void cancel(int row);
+
+    DatasetModel* model() { return &m_model; }
+
+signals:
+    void opened();
+    void closed();
+    void currentChanged(int row);
+
+private:
+    struct Prepared { QString text; QStringList names; };
+    Prepared prepareText() const;
+    void bindAll(class QSqlQuery& q, const Prepared& p) const;
+    void computeCalc(int row);
+    QSqlDatabase database() const;
+
+    QString m_connection;
+    QStringList m_sql;
+    QHash<QString, QVariant> m_params;   // lower-case name -> value
+    QStringList m_fields;                // stored fields, then calculated ones
+    int m_storedCount = 0;
+    QVector<QVector<QVariant>> m_rows;
+    QVector<QPair<QString, CalcFn>> m_calc;
+    int m_current = -1;
+    bool m_open = false;
+    QVariant m_lastInsertId;
+
+    QString m_updateTable, m_keyField;
+    QStringList m_editable;
+    QHash<int, QHash<int, QVariant>> m_dirty;   // row -> col -> staged value (original kept in m_rows)
+
+    DatasetModel m_model;
+};

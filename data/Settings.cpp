@@ -1,0 +1,76 @@
+#include "data/Settings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "data/Errors.h"
+
+QString Settings::locate(const QStringList& arguments)
+{
+    for (int i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments.at(i) == QLatin1String("--config"))
+            return arguments.at(i + 1);
+    for (const QString& a : arguments)
+        if (a.startsWith(QLatin1String("--config=")))
+            return a.mid(9);
+    const QString env = qEnvironmentVariable("VELMORA_CONFIG");
+    if (!env.isEmpty())
+        return env;
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
+        + QStringLiteral("/velmora.ini");
+}
+
+Settings Settings::load(const QString& path)
+{
+    QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        throw AppError(QStringLiteral("Не найден файл настроек: %1").arg(path));
+    if (!fi.isReadable())
+        throw AppError(QStringLiteral("Файл настроек недоступен для чтения: %1").arg(path));
+
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        throw AppError(QStringLiteral("Файл настроек повреждён: %1").arg(path));
+
+    Settings s;
+    s.path = fi.absoluteFilePath();
+    for (int i = 0; i < 2; ++i) {
+        ini.beginGroup(QStringLiteral("profile%1").arg(i));
+        NetProfileSettings& p = s.profile[i];
+        p.userName = ini.value("User_Name").toString();
+        p.password = ini.value("Password").toString();
+        p.server = ini.value("Server").toString();
+        p.database = ini.value("Database").toString();
+        p.port = ini.value("Port").toString();
+        p.httpHost = ini.value("HttpHost").toString();
+        p.httpPort = ini.value("HttpPort").toString();
+        p.ftpHost = ini.value("FtpHost").toString();
+        p.ftpPort = ini.value("FtpPort").toString();
+        p.ftpUser = ini.value("FtpUser").toString();
+        p.ftpPassword = ini.value("FtpPassword").toString();
+        ini.endGroup();
+    }
+    ini.beginGroup("mail");
+    s.mail.host = ini.value("Host").toString();
+    s.mail.port = ini.value("Port", 587).toInt();
+    s.mail.user = ini.value("User").toString();
+    s.mail.password = QString::fromUtf8(QByteArray::fromBase64(ini.value("Password").toString().toLatin1()));
+    s.mail.fromName = ini.value("FromName").toString();
+    s.mail.fromAddress = ini.value("FromAddress", s.mail.user).toString();
+    s.mail.caFile = ini.value("CaFile").toString();
+    s.mail.timeoutSec = ini.value("TimeoutSec", 30).toInt();
+    ini.endGroup();
+
+    ini.beginGroup("program");
+    s.outputBase = ini.value("OutputBase").toString();
+    if (s.outputBase.isEmpty())
+        s.outputBase = QCoreApplication::applicationDirPath();
+    s.updater = ini.value("Updater", QStringLiteral("Updrix.exe")).toString();
+    s.siteUrl = ini.value("Site").toString();
+    s.noticePrefix = ini.value("NoticePrefix", QStringLiteral("Образовательный центр \"Тавелин\", ")).toString();
+    ini.endGroup();
+    return s;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Deployment settings: nothing secret is compiled into the program.  The INI
+// file is found at --config PATH, else $VELMORA_CONFIG, else the user's
+// configuration folder.  Profile values are kept as Base64 text, the way the
+// program has always stored them, and decoded only when used.
+#include <QString>
+#include <QStringList>
+
+
+struct NetProfileSettings {
+    // Base64 text of each value, as stored.
+    QString userName, password, server, database, port;
+    QString httpHost, httpPort, ftpHost, ftpPort, ftpUser, ftpPassword;
+};
+
+struct MailSettings {
+    QString host;
+    int port = 587;
+    QString user, password;   // password kept as Base64 text in the file
+    QString fromName, fromAddress;
+    QString caFile;           // extra trusted CA for a private server
+    int timeoutSec = 30;
+};
+
+struct Settings {
+    NetProfileSettings profile[2];
+    MailSettings mail;
+    QString outputBase;     // folder under which "Списки", "Рейтинги", ... are made
+    QString updater;        // external updater program
+    QString siteUrl;        // the centre's web site
+    QString noticePrefix;   // fixed start of the notice line of the main window
+    QString path;           // the file these settings came from
+
+    // Throws AppError with a clear text when the file is missing or unreadable.
+    static Settings load(const QString& path);
+    // The path chosen by the rules above from the program's arguments.
+    static QString locate(const QStringList& arguments);
+};

@@ -1,0 +1,191 @@
+#include "TestDb.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <stdexcept>
+
+#include "data/AUnitDataMC.h"
+#include "data/Settings.h"
+
+static QAtomicInt g_counter;
+
+QString b64(const QString& s)
+{
+    return QString::fromLatin1(s.toUtf8().toBase64());
+}
+
+static QString env(const char* name, const char* fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+
+QString TestDb::host() { return env("VELMORA_DB_HOST", "127.0.0.1"); }
+int TestDb::port() { return env("VELMORA_DB_PORT", "33306").toInt(); }
+QString TestDb::user() { return env("VELMORA_DB_USER", "velmora"); }
+QString TestDb::password() { return env("VELMORA_DB_PASSWORD", "velmora"); }
+
+static void fail(const QString& what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+
+TestDb::TestDb(const QString& fixtureSql)
+{
+    m_name = QStringLiteral("vt_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_counter.fetchAndAddRelaxed(1));
+    m_conn = QStringLiteral("testdb_") + m_name;
+
+    QProcess p;
+    const QStringList base{QStringLiteral("--protocol=tcp"), QStringLiteral("-h") + host(),
+                           QStringLiteral("-P") + QString::number(port()), QStringLiteral("-u") + user(),
+                           QStringLiteral("-p") + password()};
+    p.start(QStringLiteral("mariadb"), base + QStringList{QStringLiteral("-e"),
+        QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(m_name)});
+    p.waitForFinished(60000);
+    if (p.exitCode() != 0)
+        fail(QStringLiteral("cannot create the test database: ") + QString::fromUtf8(p.readAllStandardError()));
+
+    QProcess load;
+    load.setStandardInputFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema.sql"));
+    load.start(QStringLiteral("mariadb"), base + QStringList{m_name});
+    load.waitForFinished(120000);
+    if (load.exitCode() != 0)
+        fail(QStringLiteral("cannot load db/schema.sql: ") + QString::fromUtf8(load.readAllStandardError()));
+
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), m_conn);
+    d.setHostName(host());
+    d.setPort(port());
+    d.setUserName(user());
+    d.setPassword(password());
+    d.setDatabaseName(m_name);
+    if (!d.open())
+        fail(QStringLiteral("cannot connect to the test database: ") + d.lastError().text());
+    if (!fixtureSql.isEmpty())
+        execScript(fixtureSql);
+}
+
+TestDb::~TestDb()
+{
+    if (DataMC) {
+        delete DataMC;
+        DataMC = nullptr;
+    }
+    {
+        QSqlDatabase d = QSqlDatabase::database(m_conn, false);
+        if (d.isOpen()) {
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(m_name));
+            d.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_conn);
+}
+
+QSqlDatabase TestDb::db() const
+{
+    return QSqlDatabase::database(m_conn, false);
+}
+
+void TestDb::exec(const QString& sql) const
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql))
+        fail(QStringLiteral("SQL failed: %1\n%2").arg(q.lastError().text(), sql));
+}
+
+void TestDb::execScript(const QString& statements) const
+{
+    for (const QString& s : statements.split(QStringLiteral(";\n"))) {
+        if (!s.trimmed().isEmpty())
+            exec(s);
+    }
+}
+
+QVariant TestDb::scalar(const QString& sql) const
+{
+    QSqlQuery q(db());
+    if (!q.exec(sql))
+        fail(QStringLiteral("SQL failed: %1\n%2").arg(q.lastError().text(), sql));
+    return q.next() ? q.value(0) : QVariant();
+}
+
+int TestDb::count(const QString& sqlWhere) const
+{
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM ") + sqlWhere).toInt();
+}
+
+static QString e64(const QString& s)
+{
+    return QString::fromLatin1(s.toUtf8().toBase64());
+}
+
+Settings TestDb::settings() const
+{
+    Settings s;
+    for (int i = 0; i < 2; ++i) {
+        NetProfileSettings& p = s.profile[i];
+        p.userName = e64(user());
+        p.password = e64(password());
+        p.server = e64(host());
+        p.database = e64(m_name);
+        p.port = e64(QString::number(port()));
+        p.httpHost = e64(QStringLiteral("127.0.0.1"));
+        p.httpPort = e64(i == 0 ? QStringLiteral("17002") : QStringLiteral("80"));
+        p.ftpHost = e64(QStringLiteral("127.0.0.1"));
+        p.ftpPort = e64(i == 0 ? QStringLiteral("17003") : QStringLiteral("21"));
+        p.ftpUser = e64(QStringLiteral("ftpu"));
+        p.ftpPassword = e64(QStringLiteral("ftp-secret"));
+    }
+    s.outputBase = m_out.path();
+    s.updater = QStringLiteral("Updrix.exe");
+    s.noticePrefix = QStringLiteral("Образовательный центр \"Тавелин\", ");
+    return s;
+}
+
+QString TestDb::writeConfig(const QString& dbPassword, int dbPort) const
+{
+    const Settings s = settings();
+    const QString path = m_out.filePath(QStringLiteral("velmora-%1.ini").arg(g_counter.fetchAndAddRelaxed(1)));
+    QSettings ini(path, QSettings::IniFormat);
+    for (int i = 0; i < 2; ++i) {
+        const NetProfileSettings& p = s.profile[i];
+        ini.beginGroup(QStringLiteral("profile%1").arg(i));
+        ini.setValue("User_Name", p.userName);
+        ini.setValue("Password", dbPassword.isNull() ? p.password : e64(dbPassword));
+        ini.setValue("Server", p.server);
+        ini.setValue("Database", p.database);
+        ini.setValue("Port", dbPort ? e64(QString::number(dbPort)) : p.port);
+        ini.setValue("HttpHost", p.httpHost);
+        ini.setValue("HttpPort", p.httpPort);
+        ini.setValue("FtpHost", p.ftpHost);
+        ini.setValue("FtpPort", p.ftpPort);
+        ini.setValue("FtpUser", p.ftpUser);
+        ini.setValue("FtpPassword", p.ftpPassword);
+        ini.endGroup();
+    }
+    ini.beginGroup("program");
+    ini.setValue("OutputBase", s.outputBase);
+    ini.endGroup();
+    ini.sync();
+    return path;
+}
+
+void TestDb::startDataModule() const
+{
+    if (DataMC)
+        delete DataMC;
+    DataMC = new TDataMC(settings());
+    DataMC->DataModuleCreate();
+}
+
+void TestDb::signIn(int userID, int areaID, const QString& fio) const
+{
+    DataMC->userID = userID;
+    DataMC->areaID = areaID;
+    DataMC->FIO = fio;
+}

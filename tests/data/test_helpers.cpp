@@ -1,0 +1,161 @@
+// The data module's shared helpers and the Dataset they work on, against the real server.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "TestDb.h"
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "data/Errors.h"
+
+TEST(Helpers, RefToCell)
+{
+    struct { int row, col; const char* ref; } cases[] = {
+        {5, 28, "AB5"}, {1, 26, "Z1"}, {3, 53, "BA3"}, {1, 1, "A1"}, {10, 27, "AA10"},
+        {7, 52, "AZ7"}, {2, 702, "ZZ2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TDataMC::RefToCell(c.row, c.col), QString(c.ref)) << c.row << "," << c.col;
+}
+
+TEST(Helpers, MyUcfirst)
+{
+    struct { const char* in; const char* out; } cases[] = {
+        {"  анна-мария ", "Анна-Мария"},
+        {"o'NEIL", "O'neil"},
+        {"иванова-петрова", "Иванова-Петрова"},
+        {"ИВАНОВ", "ИВАНОВ"},
+        {"SMITH", "Smith"},
+        {"петров-", "Петров-"},
+        {"   ", ""},
+        {"ёлкин", "Ёлкин"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TDataMC::my_ucfirst(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(Helpers, GeneratePasswordIsCapitalsWithoutZ)
+{
+    QSet<QString> seen;
+    for (int i = 0; i < 200; ++i) {
+        const QString p = TDataMC::generatePassword(7);
+        EXPECT_TRUE(QRegularExpression("^[A-Y]{8}$").match(p).hasMatch()) << p.toStdString();
+        seen.insert(p);
+    }
+    EXPECT_EQ(TDataMC::generatePassword(6).size(), 7);
+    // Not drawn from a clock-seeded sequence: two hundred draws do not repeat.
+    EXPECT_EQ(seen.size(), 200);
+}
+
+TEST(Helpers, Base64RoundTripOfPersonalText)
+{
+    EXPECT_EQ(TDataMC::encode("Иванов"), QString::fromLatin1(QString("Иванов").toUtf8().toBase64()));
+    EXPECT_EQ(TDataMC::decode(TDataMC::encode("Петров-Водкин")), QString("Петров-Водкин"));
+    EXPECT_EQ(TDataMC::decode(QVariant()), QString());
+}
+
+class DataModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = std::make_unique<TestDb>();
+        db->startDataModule();
+    }
+    void TearDown() override { db.reset(); }
+    std::unique_ptr<TestDb> db;
+};
+
+TEST_F(DataModuleTest, DirectoryCreateMakesTheFolderOnceAndFailsQuietly)
+{
+    EXPECT_TRUE(DataMC->DirectoryCreate("Списки"));
+    EXPECT_TRUE(QDir(db->outputDir() + "/Списки").exists());
+    EXPECT_TRUE(DataMC->DirectoryCreate("Списки"));
+
+    // A base "folder" that is a file cannot hold folders, whoever runs the test.
+    Settings s = db->settings();
+    s.outputBase = db->outputDir() + "/plain-file";
+    QFile f(s.outputBase);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    TDataMC other(s);
+    EXPECT_FALSE(other.DirectoryCreate("Рейтинги"));
+}
+
+TEST_F(DataModuleTest, DatasetBindsNamesWithoutRegardToCaseAndKeepsLiteralColons)
+{
+    Dataset ds;
+    ds.setSql({"SELECT :areaID AS a, ':notAParam' AS lit, `id` FROM `tkz_areas`", "WHERE `id`=:AREAid", "ORDER BY id"});
+    db->exec("INSERT INTO tkz_areas (id, name) VALUES (7, 'Район')");
+    ds.setParam("AreaId", 7);
+    ds.open();
+    ASSERT_EQ(ds.recordCount(), 1);
+    EXPECT_EQ(ds.value("a").toInt(), 7);
+    EXPECT_EQ(ds.text("lit"), QString(":notAParam"));
+    EXPECT_EQ(ds.paramNames(), QStringList({"areaID", "AREAid"}));
+
+    Dataset missing;
+    missing.setSqlText("SELECT * FROM tkz_areas WHERE id=:nope");
+    EXPECT_THROW(missing.open(), AppError);
+}
+
+TEST_F(DataModuleTest, SortSqlOrdersByTheStoredColumn)
+{
+    db->execScript(QString(
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, isActive) VALUES"
+        " (1, 4, '%1', '%2', '%2', '', 'a@x.ru', 1, 1),"
+        " (2, 4, '%3', '%2', '%2', '', 'b@x.ru', 1, 1),"
+        " (3, 4, '%4', '%2', '%2', '', 'c@x.ru', 1, 1)")
+        .arg(b64("Яковлев"), b64("Иван"), b64("Андреев"), b64("Борисов")));
+    Dataset ds;
+    ds.setSql({"SELECT `id`, `surname`, `name`, `patronymic` FROM `tkz_users`", "ORDER BY id"});
+    TDataMC::addFioCalc(&ds);
+    TDataMC::addNameCalcs(&ds, "nameCalc");
+    ds.open();
+    EXPECT_EQ(ds.value(0, "fioCalc").toString(), QString("Яковлев Иван Иван"));
+    EXPECT_EQ(ds.value(1, "surnameCalc").toString(), QString("Андреев"));
+
+    DataMC->SortSQL(&ds, "fioCalc");
+    EXPECT_EQ(ds.sql().last(), QString("ORDER BY surname"));
+    // The order is that of the stored Base64 text.
+    QStringList stored;
+    for (int r = 0; r < ds.recordCount(); ++r)
+        stored << ds.value(r, "surname").toString();
+    QStringList sorted = stored;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(stored, sorted);
+
+    DataMC->SortSQL(&ds, "nameCalc");
+    EXPECT_EQ(ds.sql().last(), QString("ORDER BY name"));
+    DataMC->SortSQL(&ds, "id");
+    EXPECT_EQ(ds.value(0, "id").toInt(), 1);
+    EXPECT_THROW(DataMC->SortSQL(&ds, "id; DROP TABLE x"), AppError);
+}
+
+TEST_F(DataModuleTest, ExistsFileServerComparesWithoutCase)
+{
+    Dataset edu, work;
+    edu.setSqlText("SELECT 'MAT' AS PrefixEncrypt");
+    work.setSqlText("SELECT 'MAT_5_3_77.pdf' AS bodyFile");
+    edu.open();
+    work.open();
+    EXPECT_TRUE(TDataMC::ExistsFileServer(&edu, &work, {"a.pdf", "mat_5_3_77.PDF"}));
+    EXPECT_FALSE(TDataMC::ExistsFileServer(&edu, &work, {}));
+    EXPECT_FALSE(TDataMC::ExistsFileServer(&edu, &work, {"RUS_5_3_77.pdf"}));
+}
+
+TEST_F(DataModuleTest, PostedEditUpdatesOnlyTheAllowedColumnByKey)
+{
+    db->exec("INSERT INTO tkz_areas (id, name) VALUES (1, 'Первый'), (2, 'Второй')");
+    Dataset ds;
+    ds.setSql({"SELECT `id`, `name` FROM `tkz_areas`", "ORDER BY id"});
+    ds.setUpdateTable("tkz_areas", "id", {"name"});
+    ds.open();
+    ds.setValue(1, ds.fieldIndex("name"), "Новый");
+    ds.setValue(1, ds.fieldIndex("id"), 99);   // not an editable column: ignored
+    ds.post(1);
+    EXPECT_EQ(db->scalar("SELECT name FROM tkz_areas WHERE id=2").toString(), QString("Новый"));
+    EXPECT_EQ(db->scalar("SELECT name FROM tkz_areas WHERE id=1").toString(), QString("Первый"));
+    EXPECT_EQ(db->count("tkz_areas WHERE id=99"), 0);
+}

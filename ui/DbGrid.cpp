@@ -1,0 +1,177 @@
+#include "ui/DbGrid.h"
+
+#include <QHeaderView>
+
+#include "data/AUnitDataMC.h"
+#include "ui/Dialogs.h"
+
+DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
+{
+    verticalHeader()->setDefaultSectionSize(22);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        const QString f = fieldAt(section);
+        if (f.isEmpty())
+            return;
+        emit titleClicked(f);
+        if (m_sortOnTitle && m_ds && DataMC)
+            DataMC->SortSQL(m_ds, f);
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        emit cellClicked(i.row(), fieldAt(i.column()));
+    });
+    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        emit cellDoubleClicked(i.row(), fieldAt(i.column()));
+    });
+}
+
+void DbGrid::setDataset(Dataset* ds)
+{
+    m_ds = ds;
+    setModel(ds->model());
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::onCurrentRowChanged);
+    connect(ds, &Dataset::opened, this, [this] {
+        applyColumns();
+        if (m_ds->recordCount() > 0)
+            setCurrentIndex(model()->index(0, qMax(0, viewColumnOf(m_cols.isEmpty() ? QString() : m_cols.first().field))));
+    });
+    connect(ds, &Dataset::currentChanged, this, [this](int row) {
+        if (row >= 0 && row < m_ds->recordCount() && currentIndex().row() != row)
+            setCurrentIndex(model()->index(row, currentIndex().isValid() ? currentIndex().column() : 0));
+    });
+    applyColumns();
+}
+
+void DbGrid::setColumns(const QList<GridColumn>& cols)
+{
+    m_cols = cols;
+    applyColumns();
+}
+
+void DbGrid::applyColumns()
+{
+    if (!m_ds || m_cols.isEmpty() || m_ds->fieldCount() == 0)
+        return;
+    QHeaderView* h = horizontalHeader();
+    const int n = m_ds->fieldCount();
+    for (int c = 0; c < n; ++c)
+        setColumnHidden(c, true);
+    // Visual order follows the window's list of columns.
+    for (int i = 0; i < m_cols.size(); ++i) {
+        const int logical = m_ds->fieldIndex(m_cols.at(i).field);
+        if (logical < 0)
+            continue;
+        setColumnHidden(logical, false);
+        const int visual = h->visualIndex(logical);
+        if (visual != i)
+            h->moveSection(visual, i);
+        setColumnWidth(logical, m_cols.at(i).width);
+    }
+    DatasetModel* m = m_ds->model();
+    for (const GridColumn& c : m_cols) {
+        m->titles.insert(c.field.toLower(), c.title);
+        m->alignments.insert(c.field.toLower(), int(c.align));
+    }
+}
+
+QString DbGrid::fieldAt(int viewColumn) const
+{
+    if (!m_ds)
+        return {};
+    // viewColumn is a logical model column (what the view's signals give).
+    const QStringList f = m_ds->fieldNames();
+    return viewColumn >= 0 && viewColumn < f.size() ? f.at(viewColumn) : QString();
+}
+
+int DbGrid::viewColumnOf(const QString& field) const
+{
+    return m_ds ? m_ds->fieldIndex(field) : -1;
+}
+
+void DbGrid::clickTitle(const QString& field)
+{
+    const int c = viewColumnOf(field);
+    if (c >= 0)
+        emit horizontalHeader()->sectionClicked(c);
+}
+
+void DbGrid::setRowSelect(bool wholeRow)
+{
+    setSelectionBehavior(wholeRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void DbGrid::setMultiSelect(bool multi)
+{
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+void DbGrid::onCurrentRowChanged(const QModelIndex& now, const QModelIndex& before)
+{
+    if (before.isValid() && m_ds && m_ds->isDirty(before.row())) {
+        try {
+            m_ds->post(before.row());
+        } catch (const std::exception& e) {
+            // What the server refused is not kept on screen as if stored.
+            m_ds->cancel(before.row());
+            Dialogs::showException(e, this);
+        }
+    }
+    if (m_ds && now.isValid())
+        m_ds->setCurrent(now.row());
+}
+
+void DbGrid::postPending()
+{
+    if (!m_ds)
+        return;
+    if (state() == QAbstractItemView::EditingState) {
+        // Commit an open editor first, so the typed value is not lost.
+        QWidget* editor = indexWidget(currentIndex());
+        if (!editor)
+            editor = focusWidget();
+        if (editor && editor != this)
+            commitData(editor);
+        closePersistentEditor(currentIndex());
+    }
+    const int row = currentIndex().row();
+    if (row >= 0 && m_ds->isDirty(row)) {
+        try {
+            m_ds->post(row);
+        } catch (const std::exception& e) {
+            m_ds->cancel(row);
+            Dialogs::showException(e, this);
+        }
+    }
+}
+
+QVariant DbGrid::rememberRow(const QString& keyField) const
+{
+    if (!m_ds || m_ds->current() < 0)
+        return {};
+    return m_ds->value(m_ds->current(), keyField);
+}
+
+void DbGrid::restoreRow(const QString& keyField, const QVariant& key)
+{
+    if (m_ds && key.isValid())
+        m_ds->locate(keyField, key);
+}
+
+QList<int> DbGrid::selectedRows() const
+{
+    QList<int> rows;
+    if (!selectionModel())
+        return rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        rows << i.row();
+    if (rows.isEmpty())
+        for (const QModelIndex& i : selectionModel()->selectedIndexes())
+            if (!rows.contains(i.row()))
+                rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}

@@ -1,0 +1,58 @@
+#pragma once
+// A grid over a Dataset: the list of nearly every window.  A window states its
+// columns (field, title, width, alignment); a title click asks for sorting by
+// the column's field; edits of the columns the Dataset allows are posted to
+// one table by key when the row is left (or when postPending() is called).
+#include <QTableView>
+
+#include "data/Dataset.h"
+
+struct GridColumn {
+    QString field;
+    QString title;
+    int width = 100;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+class DbGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DbGrid(QWidget* parent = nullptr);
+
+    void setDataset(Dataset* ds);
+    Dataset* dataset() const { return m_ds; }
+    // Shows these columns in this order; every other field is hidden.
+    void setColumns(const QList<GridColumn>& cols);
+    const QList<GridColumn>& columns() const { return m_cols; }
+    void setRowSelect(bool wholeRow);
+    void setMultiSelect(bool multi);
+    // When on, a title click re-sorts through the data module.
+    void setSortOnTitleClick(bool on) { m_sortOnTitle = on; }
+
+    // Field of a visible column (by view column index).
+    QString fieldAt(int viewColumn) const;
+    int viewColumnOf(const QString& field) const;
+    // Posts the pending edits of the current row.
+    void postPending();
+    // Keeps the row the user was on across a reload: by key field value.
+    QVariant rememberRow(const QString& keyField) const;
+    void restoreRow(const QString& keyField, const QVariant& key);
+    // Selected rows (dataset indexes), in order.
+    QList<int> selectedRows() const;
+
+    // For tests and keyboard users: behave as if the title of a column was clicked.
+    void clickTitle(const QString& field);
+
+signals:
+    void titleClicked(const QString& field);
+    void cellClicked(int row, const QString& field);
+    void cellDoubleClicked(int row, const QString& field);
+
+private:
+    void applyColumns();
+    void onCurrentRowChanged(const QModelIndex& now, const QModelIndex& before);
+
+    Dataset* m_ds = nullptr;
+    QList<GridColumn> m_cols;
+    bool m_sortOnTitle = true;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Every message box of the program goes through here, so the titles are the
+// toolkit's standard English ones and tests can capture and answer each box.
+#include <QMessageBox>
+#include <QString>
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace Dialogs {
+
+enum class Kind { Error, Information, Warning, Confirm };
+
+struct Record {
+    Kind kind;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+// A recorder sees each box instead of the user and returns the button pressed.
+using Recorder = std::function<QMessageBox::StandardButton(const Record&)>;
+void setRecorder(Recorder recorder);   // an empty one restores real boxes
+
+QMessageBox::StandardButton show(Kind kind, const QString& title, const QString& text,
+                                 QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);
+
+void error(const QString& text, QWidget* parent = nullptr);
+void information(const QString& text, QWidget* parent = nullptr);
+void warning(const QString& text, QWidget* parent = nullptr);
+bool confirmYesNo(const QString& text, QWidget* parent = nullptr);
+// Yes/Cancel: true for Yes.
+bool confirmYesCancel(const QString& text, QWidget* parent = nullptr);
+
+// The general error handler's box: the error's text, titled with the program's name.
+void showException(const std::exception& e, QWidget* parent = nullptr);
+void showErrorText(const QString& text, QWidget* parent = nullptr);
+
+}  // namespace Dialogs
