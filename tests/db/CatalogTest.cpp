@@ -21,7 +21,7 @@ const char* kFixture =
     "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, email, areaID, schoolID) "
     "VALUES (1, 4, 'AA==', 'AA==', 'AA==', 'p@velmora.local', 1, 1);\n"
     "INSERT INTO tkz_users4add (usersID, classStudy, gender) VALUES (1, 9, 1);\n"
-    // The newest account has no participant row yet, as right after a registration.
+    // An account without its participant row yet.
     "INSERT INTO tkz_users (id, roleID, email, areaID, schoolID) VALUES (2, 4, 'n@velmora.local', 1, 1);\n"
     "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, "
     "periodID, areaID, actionareaID, statusparticipantID, result) "
@@ -64,6 +64,8 @@ TEST(Catalog, EveryQueryRunsAgainstTheSchema)
     const QStringList names = SqlCatalog::names();
     ASSERT_GT(names.size(), 100);
     for (const QString& name : names) {
+        if (name == QLatin1String("INSuser4add"))
+            continue;  // belongs right after INSuser4; see the registration test
         const RunResult r = runCatalogQuery(t.db(), name, {{"iduser", 2}});
         EXPECT_TRUE(r.ok) << name.toStdString() << ": " << r.error.toStdString();
     }
@@ -85,6 +87,34 @@ TEST(Catalog, TheStoredProceduresAreCalledByName)
     call("DeleteUser", {{"roleid", 11}, {"idrecord", 5}});
     EXPECT_EQ(t.count(QStringLiteral("tkz_users WHERE id=5")), 0);
     EXPECT_EQ(t.count(QStringLiteral("tkz_users WHERE id=1")), 1);
+}
+
+TEST(Catalog, ParticipantRowGoesToTheAccountJustRegistered)
+{
+    TestDb t(QString::fromUtf8(kFixture));
+    QSqlDatabase workstation = t.db();
+    // The web site writes the same table over its own connection.
+    QSqlDatabase site = QSqlDatabase::cloneDatabase(workstation, QStringLiteral("site_") + t.name());
+    ASSERT_TRUE(site.open()) << site.lastError().text().toStdString();
+    const auto run = [&](const char* name, const QHash<QString, QVariant>& values) {
+        QSqlQuery q(workstation);
+        ASSERT_TRUE(q.prepare(SqlCatalog::lines(QString::fromLatin1(name)).join('\n')));
+        for (const QString& p : SqlCatalog::params(QString::fromLatin1(name)))
+            q.bindValue(QLatin1Char(':') + p, plausibleValue(p, values));
+        ASSERT_TRUE(q.exec()) << name << ": " << q.lastError().text().toStdString();
+    };
+    run("INSuser4", {{"email", QStringLiteral("new@velmora.local")}});
+    const int registered = t.scalar(QStringLiteral("SELECT id FROM tkz_users WHERE email='new@velmora.local'")).toInt();
+    {
+        QSqlQuery other(site);
+        ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO tkz_users (roleID, email, areaID) VALUES (4, 'web@velmora.local', 1)")));
+    }
+    run("INSuser4add", {{"classstudy", 7}, {"birthday", QDate(2013, 5, 1)}});
+    EXPECT_EQ(t.scalar(QStringLiteral("SELECT classStudy FROM tkz_users4add WHERE usersID=%1").arg(registered)).toInt(), 7);
+    EXPECT_EQ(t.count(QStringLiteral("tkz_users4add A JOIN tkz_users U ON U.id=A.usersID WHERE U.email='web@velmora.local'")), 0);
+    site.close();
+    site = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("site_") + t.name());
 }
 
 TEST(Catalog, SortableQueriesEndWithTheirOrderByLine)
