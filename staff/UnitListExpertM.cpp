@@ -148,12 +148,12 @@ QList<GridColumn> expertGridColumns()
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     return {
-        {QStringLiteral("subject"), QStringLiteral("Предметная обл."), 160, left},
-        {QStringLiteral("fioCalc"), QStringLiteral("ФИО эксперта"), 240, left},
-        {QStringLiteral("phoneCalc"), QStringLiteral("№ телефона"), 110, left},
-        {QStringLiteral("email"), QStringLiteral("E-Mail"), 170, left},
+        {QStringLiteral("subject"), QStringLiteral("Предметная обл."), 140, left},
+        {QStringLiteral("fioCalc"), QStringLiteral("ФИО эксперта"), 220, left},
+        {QStringLiteral("phoneCalc"), QStringLiteral("№ телефона"), 140, left},
+        {QStringLiteral("email"), QStringLiteral("E-Mail"), 160, left},
         {QStringLiteral("isActiveCRT"), QStringLiteral("Активн."), 60, centre},
-        {QStringLiteral("nameSchool"), QStringLiteral("ОО"), 260, left},
+        {QStringLiteral("nameSchool"), QStringLiteral("ОО"), 240, left},
     };
 }
 
