@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/SqlCatalog.h"
 #include "export/ExportSheet.h"
 #include "export/XlsxReader.h"
 #include "municipal/RadioGroup.h"
@@ -899,8 +901,10 @@ void TFormCreateRatingFinal::BitBtn5Click()
     // One transaction for the whole file: thousands of rows are stored at
     // once instead of one commit each.
     QSqlDatabase db = QSqlDatabase::database(TDataMC::connectionName(), false);
-    std::unique_ptr<Dataset> importAUTO(Dataset::fromCatalog(QStringLiteral("importAUTO")));
     const bool inTransaction = db.transaction();
+    // Prepared once for the whole file rather than once per row.
+    QSqlQuery importAUTO(db);
+    const bool prepared = importAUTO.prepare(SqlCatalog::lines(QStringLiteral("importAUTO")).join(QLatin1Char(' ')));
     bool failed = false;
     for (int r = 2;; ++r) {
         ProgressBar1->step(r);
@@ -918,9 +922,10 @@ void TFormCreateRatingFinal::BitBtn5Click()
         double value = 0;
         try {
             value = toNumber(score);
-            importAUTO->setParam(QStringLiteral("result"), value);
-            importAUTO->setParam(QStringLiteral("id"), m_rating->value(row, QStringLiteral("id")));
-            importAUTO->exec();
+            importAUTO.bindValue(QStringLiteral(":result"), value);
+            importAUTO.bindValue(QStringLiteral(":id"), m_rating->value(row, QStringLiteral("id")));
+            if (!prepared || !importAUTO.exec())
+                throw DbError(importAUTO.lastError().text(), importAUTO.lastError().nativeErrorCode().toInt());
         } catch (const std::exception&) {
             // Stop at the first bad row; what came before it stays stored.
             failed = true;
