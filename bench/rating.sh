@@ -73,7 +73,7 @@ client_ms() {
   t0=$(date +%s%N)
   "${client[@]}" --batch "$dbname" <"$1" >/dev/null
   t1=$(date +%s%N)
-  echo "scale=3; ($t1 - $t0) / 1000000" | bc
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
 }
 echo "SELECT 1" >"$work/one.sql"
 ours=() ref=() base=()

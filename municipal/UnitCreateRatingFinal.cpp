@@ -187,6 +187,15 @@ void TFormCreateRatingFinal::buildUi()
     DBLookupListGroup->setMinimumWidth(300);
     auto* groupLabel = new QLabel(QStringLiteral("Регламентированная группа:"), this);
     groupLabel->setBuddy(DBLookupListGroup);
+    // Choices made by the user re-read; those made while loading do not.
+    connect(DBLookupComboBox1, &DbLookupCombo::keyChanged, this, [this] {
+        if (!m_loading)
+            DBLookupComboBox1CloseUp();
+    });
+    connect(DBLookupListGroup, &DbLookupCombo::keyChanged, this, [this] {
+        if (!m_loading)
+            DBLookupListGroupCloseUp();
+    });
     auto* top = new QHBoxLayout;
     top->addWidget(eduLabel);
     top->addWidget(DBLookupComboBox1, 1);
@@ -308,6 +317,7 @@ void TFormCreateRatingFinal::buildUi()
     // The rating.
     DBGrid1 = new DbGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(QStringLiteral("Рейтинг муниципального этапа"));
     DBGrid1->setDataset(m_rating);
     DBGrid1->setColumns({
         {QStringLiteral("fioCalc"), QStringLiteral("ФИО участника"), 320, Qt::AlignLeft | Qt::AlignVCenter},
@@ -363,14 +373,6 @@ void TFormCreateRatingFinal::FormCreate()
         m_edu->open();
         if (m_edu->recordCount() > 0)
             DBLookupComboBox1->setCurrentIndex(0);
-        connect(DBLookupComboBox1, &DbLookupCombo::keyChanged, this, [this] {
-            if (!m_loading)
-                DBLookupComboBox1CloseUp();
-        });
-        connect(DBLookupListGroup, &DbLookupCombo::keyChanged, this, [this] {
-            if (!m_loading)
-                DBLookupListGroupCloseUp();
-        });
         readGroup();
         initGroup();
         fillWinner();

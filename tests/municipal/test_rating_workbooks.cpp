@@ -57,9 +57,9 @@ QString openpyxlBook(const QString& dir, const QJsonObject& cells)
 {
     const QString path = dir + "/openpyxl.xlsx";
     const QJsonObject sheet{{"name", "Результаты"}, {"cells", cells}};
-    const QJsonObject spec{{"sheets", QJsonArray{sheet}}};
+    const QJsonObject book{{"sheets", QJsonArray{sheet}}};
     run("/usr/bin/python3", {VELMORA_SOURCE_DIR "/tests/oracles/xlsx_make.py", "openpyxl", path},
-        QJsonDocument(spec).toJson());
+        QJsonDocument(book).toJson());
     return path;
 }
 
