@@ -7,7 +7,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTcpServer>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
@@ -36,11 +38,18 @@ TestDb* MainWindowTest::db = nullptr;
 
 const char* kAlwaysOn[] = {"N1", "N2", "N3", "N10", "N146", "N22", "onLine1", "N137", "N139"};
 
+// A loopback port nobody listens on: bound for a moment, then released.
 int closedPort()
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();   // closed again when s goes out of scope
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
 }
 
 TEST_F(MainWindowTest, WrongPasswordShowsOneClassifiedErrorAndLimitedMenu)
