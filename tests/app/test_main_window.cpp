@@ -269,3 +269,22 @@ TEST_F(MainWindowTest, SameListTwiceOpensTwoWindowsAndClosingOneKeepsTheOther)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HintOfTheControlUnderTheMouseGoesToPanelOne)
+{
+    main = createMainWindow(db->writeConfig());
+    main->show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(main->Panel1(), &enter);
+    EXPECT_EQ(main->statusPanel(1)->text(), QString("Открыть сайт \"Тавелин\" в браузере по умолчанию"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(main->Panel1(), &leave);
+    EXPECT_EQ(main->statusPanel(1)->text(), QString());
+    emit main->FindMnuItem(main->MainMenu1(), "N45")->hovered();
+    EXPECT_EQ(main->statusPanel(1)->text(),
+              QString("Выставление участникам баллов, набранных ими в ходе муниципального этапа олимпиад и построение рейтинга"));
+}
+
+}  // namespace
