@@ -1,9 +1,31 @@
 // Which window each menu item opens.  Only this file knows the window classes,
 // so the main window stays independent of them.
+#include "account/UnitAnnPrewiew.h"
+#include "account/UnitChangePassword.h"
+#include "account/UnitForgotPassword.h"
+#include "account/UnitGeneralData.h"
+#include "account/UnitMethod.h"
+#include "account/UnitWorkPost.h"
+#include "account/UpdateCheck.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
+#include "municipal/UnitCreateRatingFinal.h"
+#include "staff/UnitListExpertM.h"
+#include "staff/UnitListExpertS.h"
+#include "staff/UnitListSchool.h"
 #include "ui/Desktop.h"
+
+namespace {
+
+// An MDI child: each click makes a new window.
+template <class Window>
+void child(TFormMainMC* main, const char* item)
+{
+    main->setHandler(QString::fromLatin1(item), [main] { main->addChild(new Window); });
+}
+
+}  // namespace
 
 void wireMenu(TFormMainMC* main)
 {
@@ -11,4 +33,27 @@ void wireMenu(TFormMainMC* main)
         if (DataMC && !DataMC->settings().siteUrl.isEmpty())
             Desktop::open(DataMC->settings().siteUrl);
     });
+
+    // The coordinator's own account, materials, help and updates.
+    main->setHandler(QStringLiteral("N102"), [main] { TFormGeneralData::N102Click(main); });
+    main->setHandler(QStringLiteral("N103"), [main] { TFormWorkPost::N103Click(main); });
+    main->setHandler(QStringLiteral("N104"), [main] { TFormChangePassword::N104Click(main); });
+    main->setHandler(QStringLiteral("N10"), [main] { TFormForgotPassword::N10Click(main); });
+    child<TFormMethod>(main, "N143");
+    main->setHandler(QStringLiteral("onLine1"), [] { UpdateCheck::onLine1Click(); });
+    main->setHandler(QStringLiteral("N137"), [] { UpdateCheck::N137Click(); });
+    main->setHandler(QStringLiteral("N17"), [main] { UpdateCheck::N17Click(main); });
+    main->setAutoRenewal([main] { UpdateCheck::AutoRenewal(main); });
+    main->setAnnouncementViewer([](QWidget* parent) {
+        TFormAnnPrewiew ann(parent);
+        ann.exec();
+    });
+
+    // Experts and school coordinators.
+    child<TFormListExpertM>(main, "N32");
+    child<TFormListExpertS>(main, "N33");
+    child<TFormListSchool>(main, "N34");
+
+    // The municipal stage.
+    child<TFormCreateRatingFinal>(main, "N45");
 }

@@ -10,10 +10,16 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
+#include "account/UnitCheckauthorization.h"
 #include "app/About.h"
 #include "app/MenuTree.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/SqlCatalog.h"
+#include "security/Bcrypt.h"
+#include "ui/Dialogs.h"
+
+#include <QLineEdit>
 
 TFormMainMC* FormMainMC = nullptr;
 
@@ -117,6 +123,9 @@ TFormMainMC::TFormMainMC(QWidget* parent) : QMainWindow(parent)
 
 TFormMainMC::~TFormMainMC()
 {
+    // The data module closes the connection while the lamp still exists.
+    if (DataMC && DataMC->parent() == this)
+        delete DataMC;
     if (FormMainMC == this)
         FormMainMC = nullptr;
 }
@@ -184,6 +193,7 @@ void TFormMainMC::buildMenu()
         if (!a->shortcut().isEmpty())
             addAction(a);
 
+    setHandler(QStringLiteral("N2"), [this] { N2Click(); });
     setHandler(QStringLiteral("N3"), [this] { N3Click(); });
     setHandler(QStringLiteral("N132"), [this] { N132Click(); });
     setHandler(QStringLiteral("N133"), [this] { N133Click(); });
@@ -303,6 +313,8 @@ void TFormMainMC::showEvent(QShowEvent* e)
     m_shown = true;
     LogoAlign();
     enableMenu(false);
+    if (m_autoRenewal)
+        m_autoRenewal();
     emit firstShown();
 }
 
@@ -374,4 +386,67 @@ void TFormMainMC::N139Click()
 {
     TAboutBox box(this);
     box.exec();
+}
+
+void TFormMainMC::N2Click()
+{
+    TFormCheckauthorization dlg(this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;   // whoever was signed in stays signed in
+
+    Dataset Qauthorization;
+    Qauthorization.setObjectName(QStringLiteral("Qauthorization"));
+    Qauthorization.setSql(SqlCatalog::lines(QStringLiteral("Qauthorization")));
+    TDataMC::addFioCalc(&Qauthorization);
+    // The login goes to the server as typed; its collation decides what matches.
+    Qauthorization.setParam(QStringLiteral("login"), dlg.Edit1->text());
+    Qauthorization.open();
+    const int countUser = Qauthorization.recordCount() > 0 ? Qauthorization.value(0, QStringLiteral("countUser")).toInt() : 0;
+
+    if (countUser > 0) {
+        const QString stored = QString::fromLatin1(Qauthorization.value(0, QStringLiteral("password")).toString().toLatin1());
+        // A stored hash the checker cannot read raises here and changes nothing.
+        if (TBCrypt::CheckPassword(dlg.Edit2->text(), stored)) {
+            DataMC->userID = Qauthorization.value(0, QStringLiteral("id")).toInt();
+            DataMC->areaID = Qauthorization.value(0, QStringLiteral("areaID")).toInt();
+            DataMC->FIO = Qauthorization.value(0, QStringLiteral("fioCalc")).toString();
+            DataMC->LoginUser = dlg.Edit1->text();
+            setStatusPanel(0, QStringLiteral("МK: ") + DataMC->FIO);
+
+            Dataset LastEnter;
+            LastEnter.setObjectName(QStringLiteral("LastEnter"));
+            LastEnter.setSql(SqlCatalog::lines(QStringLiteral("LastEnter")));
+            LastEnter.setParam(QStringLiteral("UserID"), DataMC->userID);
+            LastEnter.setParam(QStringLiteral("LastEnter"), QDate::currentDate());
+            LastEnter.exec();
+
+            enableMenu(true);
+            if (isViewAnn() && m_showAnnouncement)
+                m_showAnnouncement(this);
+        } else {
+            DataMC->userID = -1;
+            DataMC->areaID = 0;
+            setStatusPanel(0, QStringLiteral("Не авторизованный пользователь"));
+            Dialogs::error(QStringLiteral("Не верный пароль или учетная запись заблокирована"), this);
+            enableMenu(false);
+        }
+    } else {
+        Dialogs::error(QStringLiteral("Не верный логин"), this);
+        DataMC->areaID = 0;
+        DataMC->userID = -1;
+        setStatusPanel(0, QStringLiteral("Не авторизованный пользователь"));
+        enableMenu(false);
+    }
+    Qauthorization.close();
+}
+
+bool TFormMainMC::isViewAnn()
+{
+    Dataset q;
+    q.setObjectName(QStringLiteral("isViewAnn"));
+    q.setSql(SqlCatalog::lines(QStringLiteral("isViewAnn")));
+    q.open();
+    const int active = q.recordCount() > 0 ? q.value(0, QStringLiteral("isActive")).toInt() : 0;
+    q.close();
+    return active == 1;
 }

@@ -49,6 +49,14 @@ public:
     // Shows picture 0 (red) or 1 (green) of the connection lamp.
     void showLamp(int picture);
 
+    // Sign-in: the dialog, the identity, the menu and the announcement.
+    void N2Click();
+    bool isViewAnn();
+    // Shows the announcement; set by the wiring of the program's windows.
+    void setAnnouncementViewer(std::function<void(QWidget*)> viewer) { m_showAnnouncement = std::move(viewer); }
+    // The published-version check at first show; set by the wiring.
+    void setAutoRenewal(std::function<void()> check) { m_autoRenewal = std::move(check); }
+
     // Window arrangement.
     void N132Click();
     void N133Click();
@@ -86,6 +94,8 @@ private:
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowListActions;
     QHash<QString, std::function<void()>> m_handlers;
+    std::function<void(QWidget*)> m_showAnnouncement;
+    std::function<void()> m_autoRenewal;
 };
 
 extern TFormMainMC* FormMainMC;

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Median time of one cost-10 bcrypt hash: ours (bench_bcrypt) against python's
-# bcrypt module, measured in alternating rounds of the same run so that load
-# from anything else on the machine falls on both alike.
+# bcrypt module, measured in short alternating rounds of the same run so that
+# load from anything else on the machine falls on both alike.  Each process
+# makes one untimed hash before the timed ones.
 #   bench/run bcrypt [runs-per-side=15]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 build=${VELMORA_BUILD:-$root/build}
 runs=${1:-15}
-rounds=3
+rounds=5
 per=$(( (runs + rounds - 1) / rounds ))
 
 bin="$build/bin/bench_bcrypt"
@@ -24,6 +25,7 @@ for _ in $(seq $rounds); do
   /usr/bin/python3 - "$per" >>"$ref" <<'PY'
 import sys, time, bcrypt
 password = "Пароль-bench-2024".encode("utf-8")
+h = bcrypt.hashpw(password, bcrypt.gensalt(10, prefix=b"2a"))
 for _ in range(int(sys.argv[1])):
     t0 = time.perf_counter()
     h = bcrypt.hashpw(password, bcrypt.gensalt(10, prefix=b"2a"))

@@ -460,9 +460,12 @@ const std::vector<Query>& table()
     {"INSuser4", {
         "INSERT INTO `tkz_users`(`roleID`, `surname`, `name`, `patronymic`, `phone`, `email`, `password`, `areaID`, `schoolID`, `dateCreate`, `dateLastEnter`, `isActive`)",
         "VALUES (4,:surname,:name,:patronymic,:phone,:email,:passwordHash, :areaID,:schoolID,NOW(),NOW(),1)"}},
+    // Runs right after INSuser4 on the same connection.  The participant row
+    // goes to the account that INSuser4 made, not to the newest account of the
+    // table, which may be one the web site registered in between.
     {"INSuser4add", {
         "INSERT INTO `tkz_users4add`(`classStudy`, `birthday`, `usersID`)",
-        "VALUES (:classStudy,:birthday,(select max(`id`) from `tkz_users`))"}},
+        "VALUES (:classStudy,:birthday,LAST_INSERT_ID())"}},
     {"searchUser4", {
         "SELECT A.`id`,A.`surname`,A.`name` as nameP,A.`patronymic`,D.`classStudy`",
         "FROM `tkz_users` A, tkz_users4add D",

@@ -41,7 +41,10 @@
 //    `tkz_statusparticipant` E, `tkz_areas` J, `tkz_educationallist` I,
 //    `tkz_usersmentor` F, `tkz_usersmentortype` K, `tkz_maintainer` L,
 //    `tkz_areas` M, each with its "SELECT count(*) as RecordCount" variant.
-//  - registration: select max(`id`) as maxid from `tkz_users`;
+//  - registration: the new account's id (read it with LAST_INSERT_ID() or
+//    the driver's last insert id on the same connection, not as
+//    select max(`id`) as maxid from `tkz_users`, which may name an account
+//    the web site registered meanwhile);
 //    INSERT INTO `tkz_users3add`(`placeWork`, `postWork`, `user_id`) VALUES
 //    ('Не определено','Не определена',id); INSERT INTO
 //    `tkz_userseducation`(`usersID`, `educationListID`) VALUES (u,s),...

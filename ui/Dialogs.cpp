@@ -6,22 +6,27 @@
 
 namespace Dialogs {
 
-static Recorder& recorder()
+static Recorder& current()
 {
     static Recorder r;
     return r;
 }
 
+Recorder recorder()
+{
+    return current();
+}
+
 void setRecorder(Recorder r)
 {
-    recorder() = std::move(r);
+    current() = std::move(r);
 }
 
 QMessageBox::StandardButton show(Kind kind, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons buttons, QWidget* parent)
 {
-    if (recorder())
-        return recorder()(Record{kind, title, text, buttons});
+    if (current())
+        return current()(Record{kind, title, text, buttons});
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (kind) {
     case Kind::Error: icon = QMessageBox::Critical; break;

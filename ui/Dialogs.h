@@ -22,6 +22,7 @@ struct Record {
 // A recorder sees each box instead of the user and returns the button pressed.
 using Recorder = std::function<QMessageBox::StandardButton(const Record&)>;
 void setRecorder(Recorder recorder);   // an empty one restores real boxes
+Recorder recorder();                   // the one in place (empty: real boxes)
 
 QMessageBox::StandardButton show(Kind kind, const QString& title, const QString& text,
                                  QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);

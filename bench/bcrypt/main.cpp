@@ -14,7 +14,9 @@ int main(int argc, char** argv)
     const int cost = argc > 2 ? std::atoi(argv[2]) : TBCrypt::DefaultCost;
     const QString password = QStringLiteral("Пароль-bench-2024");
 
-    QString last;
+    // One untimed hash first: the first one of a process also pays for
+    // faulting in the tables and opening the random source.
+    QString last = TBCrypt::HashPassword(password, cost);
     for (int i = 0; i < runs; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         last = TBCrypt::HashPassword(password, cost);
@@ -23,7 +25,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     // A fast wrong answer is no result.
-    if (runs > 0 && !TBCrypt::CheckPassword(password, last)) {
+    if (!TBCrypt::CheckPassword(password, last)) {
         std::fprintf(stderr, "bench_bcrypt: hash does not verify: %s\n", qPrintable(last));
         return 1;
     }

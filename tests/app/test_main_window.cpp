@@ -1,13 +1,16 @@
 // Start-up, connection and the main window, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTcpServer>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
@@ -36,11 +39,18 @@ TestDb* MainWindowTest::db = nullptr;
 
 const char* kAlwaysOn[] = {"N1", "N2", "N3", "N10", "N146", "N22", "onLine1", "N137", "N139"};
 
+// A loopback port nobody listens on: bound for a moment, then released.
 int closedPort()
 {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost, 0);
-    return s.serverPort();   // closed again when s goes out of scope
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
 }
 
 TEST_F(MainWindowTest, WrongPasswordShowsOneClassifiedErrorAndLimitedMenu)
@@ -221,6 +231,41 @@ TEST_F(MainWindowTest, LogoStaysCentredOnResize)
     const QSize outer = main->frameGeometry().size();
     EXPECT_EQ(main->Image2()->x(), (outer.width() - main->Image2()->width()) / 2);
     EXPECT_EQ(main->Image2()->y(), (outer.height() - main->Image2()->height()) / 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, SameListTwiceOpensTwoWindowsAndClosingOneKeepsTheOther)
+{
+    db->execScript(
+        "INSERT INTO tkz_areas (id, name) VALUES (1, 'Район')" ";\n"
+        "INSERT INTO tkz_schools (id, area_id, name, isActive) VALUES (3, 1, 'Школа', 1)" ";\n"
+        "INSERT INTO tkz_subjects (id, name) VALUES (1, 'Математика')" ";\n"
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, schoolID, isActive) VALUES "
+        "(20, 10, 'SXZhbm92', 'SXZhbg==', 'SXZhbm92aWNo', '', 'e@x.ru', 1, 3, 1)" ";\n"
+        "INSERT INTO tkz_userseducation (usersID, educationListID, classPart) VALUES (20, 1, 0)");
+    DialogRecorder rec;
+    main = createMainWindow(db->writeConfig());
+    DataMC->userID = 1;
+    DataMC->areaID = 1;
+    main->trigger("N32");
+    main->trigger("N32");
+    auto list = main->mdiArea()->subWindowList();
+    ASSERT_EQ(list.size(), 2);
+    auto* grid0 = list.at(0)->widget()->findChild<QAbstractItemView*>("DBGrid1");
+    auto* grid1 = list.at(1)->widget()->findChild<QAbstractItemView*>("DBGrid1");
+    ASSERT_TRUE(grid0 && grid1);
+    EXPECT_EQ(grid1->model()->rowCount(), grid0->model()->rowCount());
+    EXPECT_GT(grid1->model()->rowCount(), 0);
+    list.at(0)->close();
+    QApplication::processEvents();
+    list = main->mdiArea()->subWindowList();
+    ASSERT_EQ(list.size(), 1);
+    // The other window's own list is untouched.
+    EXPECT_GT(list.at(0)->widget()->findChild<QAbstractItemView*>("DBGrid1")->model()->rowCount(), 0);
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("|").toStdString();
 }
 
 }  // namespace

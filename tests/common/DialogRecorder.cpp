@@ -1,6 +1,6 @@
 #include "DialogRecorder.h"
 
-DialogRecorder::DialogRecorder()
+DialogRecorder::DialogRecorder() : m_previous(Dialogs::recorder())
 {
     Dialogs::setRecorder([this](const Dialogs::Record& r) {
         m_records << r;
@@ -14,7 +14,7 @@ DialogRecorder::DialogRecorder()
 
 DialogRecorder::~DialogRecorder()
 {
-    Dialogs::setRecorder({});
+    Dialogs::setRecorder(m_previous);
 }
 
 QStringList DialogRecorder::texts() const

@@ -21,6 +21,7 @@ public:
 private:
     QList<Dialogs::Record> m_records;
     QQueue<QMessageBox::StandardButton> m_answers;
+    Dialogs::Recorder m_previous;
 };
 
 // Records every "open" request instead of the desktop.

@@ -1,0 +1,128 @@
+#include "account/UnitForgotPassword.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "account/UnitChangePassword.h"
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "data/MailSend.h"
+#include "security/Bcrypt.h"
+#include "ui/Dialogs.h"
+
+TFormForgotPassword* FormForgotPassword = nullptr;
+
+TFormForgotPassword::TFormForgotPassword(QWidget* parent) : QDialog(parent)
+{
+    FormForgotPassword = this;
+    setObjectName(QStringLiteral("FormForgotPassword"));
+    setWindowTitle(QStringLiteral("Восстановление пароля"));
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMaxLength(256);
+    Edit1->setToolTip(QStringLiteral("Введите свой логин"));
+    Edit1->setPlaceholderText(QStringLiteral("Поля для ввода логина"));
+
+    auto* label1 = new QLabel(QStringLiteral("Логин (E-Mail):"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setBuddy(Edit1);
+
+    BitBtn1 = new QPushButton(QStringLiteral("Восстановить"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setToolTip(QStringLiteral("Выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то обратитесь к школьному координатору"));
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setToolTip(QStringLiteral("Отмена"));
+    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* form = new QFormLayout;
+    form->addRow(label1, Edit1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(form);
+    lay->addLayout(buttons);
+    setMinimumWidth(420);
+}
+
+TFormForgotPassword::~TFormForgotPassword()
+{
+    if (FormForgotPassword == this)
+        FormForgotPassword = nullptr;
+}
+
+void TFormForgotPassword::FormShow()
+{
+    Edit1->setFocus();
+}
+
+void TFormForgotPassword::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TFormForgotPassword::N10Click(QWidget* parent)
+{
+    auto dialog = std::make_unique<TFormForgotPassword>(parent);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+
+    const QString typed = dialog->Edit1->text();
+    const QString login = typed.trimmed();
+    if (login.isEmpty()) {
+        Dialogs::error(QStringLiteral("Не введен логин "), parent);
+        return;
+    }
+    if (!login.contains(QLatin1Char('@')) || !login.contains(QLatin1Char('.'))) {
+        Dialogs::error(QStringLiteral("Введенный логин не является адресом электронной почты"), parent);
+        return;
+    }
+
+    std::unique_ptr<Dataset> found(Dataset::fromCatalog(QStringLiteral("ForgotPassword")));
+    found->setParam(QStringLiteral("LOGINS"), login);
+    found->open();
+    found->first();
+    if (found->recordCount() == 0 || found->integer(QStringLiteral("em")) <= 0) {
+        Dialogs::error(QStringLiteral("Пользователь с логином ") + typed + QStringLiteral(" не найден в БД"), parent);
+        return;
+    }
+    const int userId = found->integer(QStringLiteral("id"));
+    found->close();
+
+    // The database finds the account by its collation, which also matches
+    // look-alike spellings (case, accents); the letter goes only to the
+    // address the account itself holds, never to what was typed.
+    std::unique_ptr<Dataset> account(Dataset::fromCatalog(QStringLiteral("GeneralData")));
+    account->setParam(QStringLiteral("userID"), userId);
+    account->open();
+    account->first();
+    const QString address = account->text(QStringLiteral("email"));
+    account->close();
+
+    const QString newPassword = TDataMC::generatePassword(7);
+    std::unique_ptr<Dataset> upd(Dataset::fromCatalog(QStringLiteral("newPassword")));
+    upd->setParam(QStringLiteral("id"), userId);
+    upd->setParam(QStringLiteral("NEWpassword"), TBCrypt::HashPassword(newPassword));
+    upd->exec();
+
+    const bool sent = MailSend(TFormChangePassword::mailAccount(), QStringLiteral("Восстановление пароля"),
+                               kPasswordLetterSender, passwordLetterBody(kRestoredPasswordTitle, newPassword),
+                               address);
+    if (sent)
+        Dialogs::information(QStringLiteral("На электронную почту ") + address + QStringLiteral(" Вам отправлен пароль."),
+                             parent);
+    else
+        Dialogs::error(QStringLiteral("Не удалось отправить сообщение с восстановленным паролем. Проверьте правильность введенного E-Mail и повторите попытку восстановления позже."),
+                       parent);
+}

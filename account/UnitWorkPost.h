@@ -1,0 +1,28 @@
+#pragma once
+// The signed-in coordinator's place of work and position.
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+class TFormWorkPost : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormWorkPost(QWidget* parent = nullptr);
+    ~TFormWorkPost() override;
+
+    // The whole "place of work" menu action.
+    static void N103Click(QWidget* parent);
+
+    void FormShow();
+
+    QLineEdit* EditplaceWork;
+    QLineEdit* EditpostWork;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+extern TFormWorkPost* FormWorkPost;

@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The municipal rating on the large demo region: reading the rating of the
+# olympiad with about 20,000 municipal-stage entries in the first area
+# (readData until the grid's model holds every row) against the mariadb
+# command-line client fetching the same SQL in --batch mode, in alternating
+# rounds of one run; then the import of a 5,000-row score workbook and the
+# export of the whole rating with mentors.  Goals: ratio <= 1.3, import and
+# export each under one second.
+#
+#   bench/run rating [rounds=5]
+#
+# Environment: VELMORA_BUILD (build folder, default <repo>/build),
+# VELMORA_STACK_ENV (the stack's settings, default <repo>/.run/stack.env; the
+# stack is started when it is missing), BENCH_RATING_DB (default velmora_large:
+# made and loaded with db/load_demo.sh --size large when absent).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+build=${VELMORA_BUILD:-$root/build}
+rounds=${1:-5}
+envfile=${VELMORA_STACK_ENV:-$root/.run/stack.env}
+dbname=${BENCH_RATING_DB:-velmora_large}
+
+if [ ! -f "$envfile" ]; then
+  "$root/scripts/stack" up >&2
+fi
+set -a
+# shellcheck disable=SC1090
+. "$envfile"
+set +a
+export MYSQL_PWD=$VELMORA_DB_PASSWORD
+client=(mariadb --no-defaults --protocol=tcp -h"$VELMORA_DB_HOST" -P"$VELMORA_DB_PORT" -u"$VELMORA_DB_USER"
+        --default-character-set=utf8mb4)
+
+# The large region, loaded once into a database of its own.
+entries() {
+  "${client[@]}" -N -B -e "SELECT COUNT(*) FROM \`$dbname\`.tkz_application
+    WHERE areaID=1 AND levelolimpID=2 AND educationlListID=9
+      AND periodID=(SELECT id FROM \`$dbname\`.tkz_periods WHERE active=1)" 2>/dev/null || echo 0
+}
+if [ "$(entries)" -lt 15000 ]; then
+  echo "loading the large demo region into $dbname (takes a few minutes) ..." >&2
+  "${client[@]}" -e "DROP DATABASE IF EXISTS \`$dbname\`;
+    CREATE DATABASE \`$dbname\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+  "${client[@]}" "$dbname" <"$root/db/schema.sql"
+  "$root/db/load_demo.sh" --size large --host "$VELMORA_DB_HOST" --port "$VELMORA_DB_PORT" \
+    --user "$VELMORA_DB_USER" --database "$dbname" >&2
+fi
+# Fresh statistics, so the server plans the rating from the stage index
+# rather than walking every school's pupils (right after a bulk load the
+# statistics may still be those of the empty tables).
+"${client[@]}" "$dbname" -e "ANALYZE TABLE tkz_application, tkz_users, tkz_schools, tkz_statusparticipant,
+  tkz_usersmentor, tkz_users4add" >/dev/null
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja >&2
+fi
+cmake --build "$build" --target bench_rating >&2
+bin="$build/bin/bench_rating"
+export QT_QPA_PLATFORM=offscreen BENCH_RATING_DB=$dbname
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The statement exactly as the window assembles it.
+"$bin" sql >"$work/rating.sql"
+rows=$("${client[@]}" -N -B "$dbname" <"$work/rating.sql" | wc -l)
+
+# One client run costs its start and connection as well; that part is
+# measured with a trivial query and taken off, so the reference is the fetch.
+client_ms() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "${client[@]}" --batch "$dbname" <"$1" >/dev/null
+  t1=$(date +%s%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
+}
+echo "SELECT 1" >"$work/one.sql"
+ours=() ref=() base=()
+for _ in $(seq "$rounds"); do
+  ours+=("$("$bin" read 3)")
+  for _ in 1 2 3; do
+    ref+=("$(client_ms "$work/rating.sql")")
+    base+=("$(client_ms "$work/one.sql")")
+  done
+done
+
+"$bin" import 5000 >"$work/import.txt"
+mkdir -p "$work/out"
+"$bin" export "$work/out" >"$work/export.txt"
+
+/usr/bin/python3 - "$rows" "$work/import.txt" "$work/export.txt" "${#ours[@]}" "${ours[@]}" "${ref[@]}" -- "${base[@]}" <<'PY'
+import statistics, sys
+rows = int(sys.argv[1])
+imp = open(sys.argv[2]).read().split()
+exp = open(sys.argv[3]).read().split()
+n = int(sys.argv[4])
+rest = sys.argv[5:]
+ours = [float(x) for run in rest[:n] for x in run.split(",")]
+cut = rest.index("--")
+ref = [float(x) for x in rest[n:cut]]
+base = [float(x) for x in rest[cut + 1:]]
+mo, mr, mb = statistics.median(ours), statistics.median(ref), statistics.median(base)
+fetch = mr - mb
+print("rating rows: %d (olympiad 9, area 1, classes 1-11)" % rows)
+print("readData (ms):        " + " ".join("%.1f" % x for x in ours))
+print("client run (ms):      " + " ".join("%.1f" % x for x in ref))
+print("client SELECT 1 (ms): " + " ".join("%.1f" % x for x in base))
+print("import of %s rows: %s s (%s names found)" % (imp[0], imp[1], imp[2]))
+print("export of %s rows with mentors: %s s (%s pupils of the olympiad have a mentor)" % (exp[0], exp[1], exp[2]))
+print("rating vs mariadb-client (whole client run): ratio=%.2f ours=%.1fms reference=%.1fms" % (mo / mr, mo, mr))
+print("rating vs mariadb-client: ratio=%.2f ours=%.1fms reference=%.1fms" % (mo / fetch, mo, fetch))
+PY

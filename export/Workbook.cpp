@@ -1,0 +1,725 @@
+#include "export/Workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringEncoder>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+WorkbookError::WorkbookError(const QString &message)
+    : std::runtime_error(message.toStdString())
+{
+}
+
+namespace {
+
+void checkAddress(int row, int col)
+{
+    if (row < 1 || row > Workbook::MaxRows || col < 1 || col > Workbook::MaxColumns)
+        throw WorkbookError(QStringLiteral("Адрес ячейки вне листа: строка %1, столбец %2").arg(row).arg(col));
+}
+
+// The application's default 56-colour palette (Font.ColorIndex 1..56), 0xRRGGBB.
+constexpr uint32_t kPalette[56] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
+    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
+    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
+    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
+    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
+    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+};
+
+// Everything a cell's format can say; the all-default key means "no format".
+struct FormatKey
+{
+    static constexpr uint32_t NoColor = 0xFFFFFFFFu;
+    uint32_t fill = NoColor;
+    uint32_t fontColor = NoColor;
+    uint16_t fontSize = 0;  // hundredths of a point, 0 = default
+    int8_t rotation = 0;
+    uint8_t hAlign = 0;     // Workbook::HAlign code, 0 = general
+    uint8_t vAlign = 0;     // Workbook::VAlign code, 0 = bottom (the default)
+    uint8_t bold = 0;
+    uint8_t wrap = 0;
+    uint8_t border = 0;
+
+    bool operator==(const FormatKey &o) const
+    {
+        return fill == o.fill && fontColor == o.fontColor && fontSize == o.fontSize
+            && rotation == o.rotation && hAlign == o.hAlign && vAlign == o.vAlign
+            && bold == o.bold && wrap == o.wrap && border == o.border;
+    }
+    bool isDefault() const { return *this == FormatKey{}; }
+};
+
+struct FormatKeyHash
+{
+    size_t operator()(const FormatKey &k) const
+    {
+        uint64_t a = (uint64_t(k.fill) << 32) | k.fontColor;
+        uint64_t b = (uint64_t(k.fontSize) << 48) | (uint64_t(uint8_t(k.rotation)) << 40)
+                   | (uint64_t(k.hAlign) << 32) | (uint64_t(k.vAlign) << 24)
+                   | (uint64_t(k.bold) << 16) | (uint64_t(k.wrap) << 8) | k.border;
+        return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+    }
+};
+
+uint8_t lxwHAlign(uint8_t code)
+{
+    switch (Workbook::HAlign(code)) {
+    case Workbook::HAlign::Left: return LXW_ALIGN_LEFT;
+    case Workbook::HAlign::Center: return LXW_ALIGN_CENTER;
+    case Workbook::HAlign::Right: return LXW_ALIGN_RIGHT;
+    case Workbook::HAlign::Fill: return LXW_ALIGN_FILL;
+    case Workbook::HAlign::Justify: return LXW_ALIGN_JUSTIFY;
+    case Workbook::HAlign::CenterAcrossSelection: return LXW_ALIGN_CENTER_ACROSS;
+    case Workbook::HAlign::Distributed: return LXW_ALIGN_DISTRIBUTED;
+    case Workbook::HAlign::General: break;
+    }
+    return LXW_ALIGN_NONE;
+}
+
+uint8_t lxwVAlign(uint8_t code)
+{
+    switch (Workbook::VAlign(code)) {
+    case Workbook::VAlign::Top: return LXW_ALIGN_VERTICAL_TOP;
+    case Workbook::VAlign::Center: return LXW_ALIGN_VERTICAL_CENTER;
+    case Workbook::VAlign::Justify: return LXW_ALIGN_VERTICAL_JUSTIFY;
+    case Workbook::VAlign::Distributed: return LXW_ALIGN_VERTICAL_DISTRIBUTED;
+    case Workbook::VAlign::Bottom: break;
+    }
+    return LXW_ALIGN_VERTICAL_BOTTOM;
+}
+
+// libxlsxwriter reads colour 0 as "unset"; black has its own value.
+lxw_color_t lxwColor(uint32_t rgb)
+{
+    return rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(rgb);
+}
+
+QString lxwText(lxw_error err)
+{
+    return QString::fromUtf8(lxw_strerror(err));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- CellRange
+
+CellRange::CellRange(int r1, int c1, int r2, int c2)
+{
+    checkAddress(r1, c1);
+    checkAddress(r2, c2);
+    row1 = std::min(r1, r2);
+    row2 = std::max(r1, r2);
+    col1 = std::min(c1, c2);
+    col2 = std::max(c1, c2);
+}
+
+CellRange CellRange::parse(QStringView ref)
+{
+    auto fail = [&]() -> CellRange {
+        throw WorkbookError(QStringLiteral("Неверная ссылка на ячейки: \"%1\"").arg(ref.toString()));
+    };
+    // One "$A$1" reference starting at pos; returns false when malformed.
+    auto cellRef = [&](qsizetype &pos, int &row, int &col) {
+        if (pos < ref.size() && ref[pos] == u'$')
+            ++pos;
+        col = 0;
+        int letters = 0;
+        while (pos < ref.size() && letters < 4) {
+            const char16_t ch = ref[pos].toUpper().unicode();
+            if (ch < u'A' || ch > u'Z')
+                break;
+            col = col * 26 + (ch - u'A' + 1);
+            ++letters;
+            ++pos;
+        }
+        if (letters == 0 || letters > 3)
+            return false;
+        if (pos < ref.size() && ref[pos] == u'$')
+            ++pos;
+        row = 0;
+        int digits = 0;
+        while (pos < ref.size() && ref[pos].isDigit() && digits < 8) {
+            row = row * 10 + ref[pos].digitValue();
+            ++digits;
+            ++pos;
+        }
+        return digits > 0 && digits < 8 && row >= 1 && row <= Workbook::MaxRows
+            && col <= Workbook::MaxColumns;
+    };
+    qsizetype pos = 0;
+    int r1 = 0, c1 = 0;
+    if (!cellRef(pos, r1, c1))
+        return fail();
+    if (pos == ref.size())
+        return CellRange(r1, c1);
+    if (ref[pos] != u':')
+        return fail();
+    ++pos;
+    int r2 = 0, c2 = 0;
+    if (!cellRef(pos, r2, c2) || pos != ref.size())
+        return fail();
+    return CellRange(r1, c1, r2, c2);
+}
+
+QString CellRange::toString() const
+{
+    QString first = Workbook::columnName(col1) + QString::number(row1);
+    if (row1 == row2 && col1 == col2)
+        return first;
+    return first + u':' + Workbook::columnName(col2) + QString::number(row2);
+}
+
+// ---------------------------------------------------------------- text storage
+
+// Cell texts live as NUL-terminated UTF-8 in large blocks: one allocation per
+// megabyte instead of one per cell, and ready to be handed to the writer as is.
+// A list repeats most of its texts (schools, classes, statuses, posts), so each
+// distinct text is kept once and shared by the cells that hold it.
+class Workbook::TextArena
+{
+public:
+    const char *store(QStringView text)
+    {
+        const qsizetype room = m_encoder.requiredSpace(text.size()) + 1;
+        char *dst = reserve(size_t(room));
+        char *end = m_encoder.appendToBuffer(dst, text);
+        const auto [known, added] = m_distinct.insert(std::string_view(dst, size_t(end - dst)));
+        if (!added)
+            return known->data();
+        *end++ = '\0';
+        const size_t used = size_t(end - dst);
+        m_cur += used;
+        m_left -= used;
+        return dst;
+    }
+
+private:
+    static constexpr size_t BlockSize = size_t(1) << 20;
+
+    char *reserve(size_t n)
+    {
+        if (n > m_left) {
+            const size_t size = std::max(BlockSize, n);
+            m_blocks.emplace_back(new char[size]);
+            m_cur = m_blocks.back().get();
+            m_left = size;
+        }
+        return m_cur;
+    }
+
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::unordered_set<std::string_view> m_distinct;
+    char *m_cur = nullptr;
+    size_t m_left = 0;
+};
+
+// ---------------------------------------------------------------- Workbook
+
+Workbook::Workbook()
+    : m_text(new TextArena), m_sheetName(QStringLiteral("Лист1"))
+{
+}
+
+Workbook::~Workbook() = default;
+
+void Workbook::setSheetName(const QString &name)
+{
+    static const QString forbidden = QStringLiteral("[]:*?/\\");
+    bool ok = !name.isEmpty() && name.size() <= 31 && !name.startsWith(u'\'') && !name.endsWith(u'\'');
+    for (QChar ch : name)
+        ok = ok && !forbidden.contains(ch);
+    if (!ok)
+        throw WorkbookError(QStringLiteral("Недопустимое имя листа: \"%1\"").arg(name));
+    m_sheetName = name;
+}
+
+void Workbook::setTitle(const QString &title)
+{
+    m_title = title;
+}
+
+Workbook::Cell &Workbook::cellAt(int row, int col)
+{
+    checkAddress(row, col);
+    if (size_t(row) > m_rows.size())
+        m_rows.resize(size_t(row));
+    std::vector<Cell> &cells = m_rows[size_t(row) - 1];
+    if (size_t(col) > cells.size()) {
+        m_widthHint = std::max(m_widthHint, col);
+        cells.reserve(size_t(m_widthHint));
+        cells.resize(size_t(col));
+    }
+    return cells[size_t(col) - 1];
+}
+
+const Workbook::Cell *Workbook::findCell(int row, int col) const
+{
+    if (row < 1 || col < 1 || size_t(row) > m_rows.size())
+        return nullptr;
+    const std::vector<Cell> &cells = m_rows[size_t(row) - 1];
+    if (size_t(col) > cells.size() || cells[size_t(col) - 1].kind == Cell::Empty)
+        return nullptr;
+    return &cells[size_t(col) - 1];
+}
+
+void Workbook::setText(int row, int col, QStringView text)
+{
+    if (text.isEmpty()) {
+        clearCell(row, col);
+        return;
+    }
+    if (text.size() > MaxTextLength) {
+        qsizetype cut = MaxTextLength;
+        if (text[cut - 1].isHighSurrogate())
+            --cut;
+        text = text.left(cut);
+    }
+    Cell &c = cellAt(row, col);
+    c.text = m_text->store(text);
+    c.kind = Cell::Text;
+}
+
+void Workbook::setNumber(int row, int col, double value)
+{
+    if (!std::isfinite(value))
+        throw WorkbookError(QStringLiteral("Значение ячейки %1 не является конечным числом")
+                                .arg(CellRange(row, col).toString()));
+    Cell &c = cellAt(row, col);
+    c.number = value;
+    c.kind = Cell::Number;
+}
+
+void Workbook::clearCell(int row, int col)
+{
+    checkAddress(row, col);
+    if (size_t(row) <= m_rows.size() && size_t(col) <= m_rows[size_t(row) - 1].size())
+        m_rows[size_t(row) - 1][size_t(col) - 1].kind = Cell::Empty;
+}
+
+QString Workbook::text(int row, int col) const
+{
+    const Cell *c = findCell(row, col);
+    if (!c)
+        return QString();
+    if (c->kind == Cell::Number)
+        return QString::number(c->number, 'g', QLocale::FloatingPointShortest);
+    return QString::fromUtf8(c->text);
+}
+
+bool Workbook::isNumber(int row, int col) const
+{
+    const Cell *c = findCell(row, col);
+    return c && c->kind == Cell::Number;
+}
+
+int Workbook::rowCount() const
+{
+    for (size_t r = m_rows.size(); r > 0; --r)
+        for (const Cell &c : m_rows[r - 1])
+            if (c.kind != Cell::Empty)
+                return int(r);
+    return 0;
+}
+
+int Workbook::columnCount() const
+{
+    int cols = 0;
+    for (const std::vector<Cell> &cells : m_rows)
+        for (size_t c = cells.size(); c > size_t(cols); --c)
+            if (cells[c - 1].kind != Cell::Empty) {
+                cols = int(c);
+                break;
+            }
+    return cols;
+}
+
+void Workbook::setColumnWidth(int col, double width)
+{
+    checkAddress(1, col);
+    if (!(width >= 0 && width <= 255))
+        throw WorkbookError(QStringLiteral("Недопустимая ширина столбца %1: %2").arg(columnName(col)).arg(width));
+    m_colWidths[col] = width;
+}
+
+void Workbook::setRowHeight(int row, double points)
+{
+    checkAddress(row, 1);
+    if (!(points >= 0 && points <= 409))
+        throw WorkbookError(QStringLiteral("Недопустимая высота строки %1: %2").arg(row).arg(points));
+    m_rowHeights[row] = points;
+}
+
+void Workbook::merge(const CellRange &r)
+{
+    if (r.row1 == r.row2 && r.col1 == r.col2)
+        return;
+    for (const CellRange &m : m_merges) {
+        if (m == r)
+            return;
+        const bool apart = r.row2 < m.row1 || m.row2 < r.row1 || r.col2 < m.col1 || m.col2 < r.col1;
+        if (!apart)
+            throw WorkbookError(QStringLiteral("Объединение %1 пересекается с объединением %2")
+                                    .arg(r.toString(), m.toString()));
+    }
+    m_merges.push_back(r);
+}
+
+void Workbook::addOp(const CellRange &r, Prop p, int32_t value)
+{
+    m_ops.push_back(Op{r, p, value});
+}
+
+void Workbook::setWrap(const CellRange &r, bool on)
+{
+    addOp(r, Prop::Wrap, on);
+}
+
+void Workbook::setBold(const CellRange &r, bool on)
+{
+    addOp(r, Prop::Bold, on);
+}
+
+void Workbook::setFontSize(const CellRange &r, double points)
+{
+    if (!(points >= 1 && points <= 409))
+        throw WorkbookError(QStringLiteral("Недопустимый размер шрифта: %1").arg(points));
+    addOp(r, Prop::FontSize, int32_t(std::lround(points * 100)));
+}
+
+void Workbook::setFontColorIndex(const CellRange &r, int index)
+{
+    if (index == ColorIndexAutomatic || index == ColorIndexNone) {
+        addOp(r, Prop::FontColor, -1);
+        return;
+    }
+    addOp(r, Prop::FontColor, int32_t(paletteRgb(index)));
+}
+
+void Workbook::setHorizontalAlignment(const CellRange &r, HAlign a)
+{
+    const int code = int(a);
+    if (code < int(HAlign::General) || code > int(HAlign::Distributed))
+        throw WorkbookError(QStringLiteral("Недопустимое горизонтальное выравнивание: %1").arg(code));
+    addOp(r, Prop::HAlign, a == HAlign::General ? 0 : code);
+}
+
+void Workbook::setVerticalAlignment(const CellRange &r, VAlign a)
+{
+    const int code = int(a);
+    if (code < int(VAlign::Top) || code > int(VAlign::Distributed))
+        throw WorkbookError(QStringLiteral("Недопустимое вертикальное выравнивание: %1").arg(code));
+    addOp(r, Prop::VAlign, a == VAlign::Bottom ? 0 : code);
+}
+
+void Workbook::setOrientation(const CellRange &r, int degrees)
+{
+    if (degrees < -90 || degrees > 90)
+        throw WorkbookError(QStringLiteral("Недопустимый угол поворота текста: %1").arg(degrees));
+    addOp(r, Prop::Rotation, degrees);
+}
+
+void Workbook::setFillColor(const CellRange &r, uint32_t windowsColor)
+{
+    if (windowsColor > 0xFFFFFFu)
+        throw WorkbookError(QStringLiteral("Недопустимый цвет заливки: %1").arg(windowsColor));
+    addOp(r, Prop::Fill, int32_t(windowsColorToRgb(windowsColor)));
+}
+
+void Workbook::setBorders(const CellRange &r)
+{
+    addOp(r, Prop::Border, 1);
+}
+
+void Workbook::select(const CellRange &r)
+{
+    m_selection = r;
+    m_hasSelection = true;
+}
+
+uint32_t Workbook::windowsColorToRgb(uint32_t c)
+{
+    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+uint32_t Workbook::paletteRgb(int colorIndex)
+{
+    if (colorIndex < 1 || colorIndex > 56)
+        throw WorkbookError(QStringLiteral("Недопустимый номер цвета палитры: %1").arg(colorIndex));
+    return kPalette[colorIndex - 1];
+}
+
+QString Workbook::columnName(int col)
+{
+    checkAddress(1, col);
+    QString name;
+    while (col > 0) {
+        const int rem = (col - 1) % 26;
+        name.prepend(QChar(u'A' + rem));
+        col = (col - 1) / 26;
+    }
+    return name;
+}
+
+// ---------------------------------------------------------------- saving
+
+// Turns the stored operations into the cells of one sheet, row after row, so
+// that libxlsxwriter can stream it (constant memory: a finished row is
+// flushed to disk and never revisited).
+struct Workbook::Writer
+{
+    const Workbook &wb;
+    lxw_workbook *book = nullptr;
+    lxw_worksheet *sheet = nullptr;
+    std::unordered_map<FormatKey, lxw_format *, FormatKeyHash> formats;
+
+    // The format state of a band of rows: between two rows where some
+    // operation starts or ends every row resolves to the same formats.
+    std::vector<uint32_t> activeOps;   // indices into wb.m_ops, in the order given
+    std::vector<uint32_t> activeMerges;
+    std::vector<FormatKey> keys;
+    std::vector<lxw_format *> bandFormats;
+    std::vector<uint8_t> bandCovered;  // merged cells other than a block's first column
+
+    explicit Writer(const Workbook &w) : wb(w) {}
+    ~Writer()
+    {
+        if (book)
+            lxw_workbook_free(book);
+    }
+
+    [[noreturn]] void fail(const QString &path, const QString &cause)
+    {
+        throw WorkbookError(QStringLiteral("Не удалось записать книгу в файл \"%1\": %2").arg(path, cause));
+    }
+
+    lxw_format *formatFor(const FormatKey &k)
+    {
+        if (k.isDefault())
+            return nullptr;
+        auto it = formats.find(k);
+        if (it != formats.end())
+            return it->second;
+        lxw_format *f = workbook_add_format(book);
+        if (k.bold)
+            format_set_bold(f);
+        if (k.wrap)
+            format_set_text_wrap(f);
+        if (k.fontSize)
+            format_set_font_size(f, k.fontSize / 100.0);
+        if (k.fontColor != FormatKey::NoColor)
+            format_set_font_color(f, lxwColor(k.fontColor));
+        if (k.hAlign)
+            format_set_align(f, lxwHAlign(k.hAlign));
+        if (k.vAlign)
+            format_set_align(f, lxwVAlign(k.vAlign));
+        if (k.rotation)
+            format_set_rotation(f, k.rotation);
+        if (k.fill != FormatKey::NoColor) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, lxwColor(k.fill));
+        }
+        if (k.border)
+            format_set_border(f, LXW_BORDER_THIN);
+        formats.emplace(k, f);
+        return f;
+    }
+
+    static void apply(FormatKey &k, const Op &op)
+    {
+        switch (op.prop) {
+        case Prop::Wrap: k.wrap = uint8_t(op.value); break;
+        case Prop::Bold: k.bold = uint8_t(op.value); break;
+        case Prop::FontSize: k.fontSize = uint16_t(op.value); break;
+        case Prop::FontColor: k.fontColor = op.value < 0 ? FormatKey::NoColor : uint32_t(op.value); break;
+        case Prop::HAlign: k.hAlign = uint8_t(op.value); break;
+        case Prop::VAlign: k.vAlign = uint8_t(op.value); break;
+        case Prop::Rotation: k.rotation = int8_t(op.value); break;
+        case Prop::Fill: k.fill = uint32_t(op.value); break;
+        case Prop::Border: k.border = uint8_t(op.value); break;
+        }
+    }
+
+    void resolveBand()
+    {
+        int width = 0;
+        for (uint32_t i : activeOps)
+            width = std::max(width, wb.m_ops[i].r.col2);
+        for (uint32_t i : activeMerges)
+            width = std::max(width, wb.m_merges[i].col2);
+        keys.assign(size_t(width), FormatKey{});
+        for (uint32_t i : activeOps) {
+            const Op &op = wb.m_ops[i];
+            for (int c = op.r.col1; c <= op.r.col2; ++c)
+                apply(keys[size_t(c) - 1], op);
+        }
+        bandFormats.resize(size_t(width));
+        for (size_t c = 0; c < keys.size(); ++c)
+            bandFormats[c] = formatFor(keys[c]);
+        bandCovered.assign(size_t(width), 0);
+        for (uint32_t i : activeMerges) {
+            const CellRange &m = wb.m_merges[i];
+            for (int c = m.col1 + 1; c <= m.col2; ++c)
+                bandCovered[size_t(c) - 1] = 1;
+        }
+    }
+
+    void write(const QString &path)
+    {
+        const QByteArray file = QFile::encodeName(path);
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        book = workbook_new_opt(file.constData(), &options);
+        if (!book)
+            fail(path, QStringLiteral("не удалось создать книгу"));
+        const QByteArray sheetName = wb.m_sheetName.toUtf8();
+        sheet = workbook_add_worksheet(book, sheetName.constData());
+        if (!sheet)
+            fail(path, QStringLiteral("не удалось создать временный файл листа"));
+        QByteArray title = wb.m_title.toUtf8();
+        if (!title.isEmpty()) {
+            lxw_doc_properties props{};
+            props.title = title.data();
+            workbook_set_properties(book, &props);
+        }
+
+        for (const auto &[col, width] : wb.m_colWidths)
+            worksheet_set_column(sheet, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
+
+        // Merges are recorded apart from the cells; with an empty text and no
+        // format libxlsxwriter writes no cells for them, so each cell of a
+        // merged block still gets its own format below.
+        for (const CellRange &m : wb.m_merges) {
+            const lxw_error err = worksheet_merge_range(sheet, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1),
+                                                        lxw_row_t(m.row2 - 1), lxw_col_t(m.col2 - 1), "", nullptr);
+            if (err != LXW_NO_ERROR)
+                fail(path, lxwText(err));
+        }
+
+        int lastRow = int(wb.m_rows.size());
+        std::vector<uint32_t> byStart(wb.m_ops.size()), byEnd(wb.m_ops.size());
+        for (uint32_t i = 0; i < wb.m_ops.size(); ++i) {
+            byStart[i] = byEnd[i] = i;
+            lastRow = std::max(lastRow, wb.m_ops[i].r.row2);
+        }
+        std::stable_sort(byStart.begin(), byStart.end(),
+                         [&](uint32_t a, uint32_t b) { return wb.m_ops[a].r.row1 < wb.m_ops[b].r.row1; });
+        std::stable_sort(byEnd.begin(), byEnd.end(),
+                         [&](uint32_t a, uint32_t b) { return wb.m_ops[a].r.row2 < wb.m_ops[b].r.row2; });
+        std::vector<uint32_t> mergeStart(wb.m_merges.size()), mergeEnd(wb.m_merges.size());
+        for (uint32_t i = 0; i < wb.m_merges.size(); ++i) {
+            mergeStart[i] = mergeEnd[i] = i;
+            lastRow = std::max(lastRow, wb.m_merges[i].row2);
+        }
+        std::sort(mergeStart.begin(), mergeStart.end(),
+                  [&](uint32_t a, uint32_t b) { return wb.m_merges[a].row1 < wb.m_merges[b].row1; });
+        std::sort(mergeEnd.begin(), mergeEnd.end(),
+                  [&](uint32_t a, uint32_t b) { return wb.m_merges[a].row2 < wb.m_merges[b].row2; });
+        if (!wb.m_rowHeights.empty())
+            lastRow = std::max(lastRow, wb.m_rowHeights.rbegin()->first);
+
+        size_t si = 0, ei = 0, msi = 0, mei = 0;
+        auto height = wb.m_rowHeights.begin();
+        static const std::vector<Cell> noCells;
+        for (int row = 1; row <= lastRow; ++row) {
+            bool changed = false;
+            for (; ei < byEnd.size() && wb.m_ops[byEnd[ei]].r.row2 < row; ++ei, changed = true)
+                activeOps.erase(std::lower_bound(activeOps.begin(), activeOps.end(), byEnd[ei]));
+            for (; si < byStart.size() && wb.m_ops[byStart[si]].r.row1 <= row; ++si, changed = true)
+                activeOps.insert(std::lower_bound(activeOps.begin(), activeOps.end(), byStart[si]), byStart[si]);
+            for (; mei < mergeEnd.size() && wb.m_merges[mergeEnd[mei]].row2 < row; ++mei, changed = true)
+                activeMerges.erase(std::find(activeMerges.begin(), activeMerges.end(), mergeEnd[mei]));
+            for (; msi < mergeStart.size() && wb.m_merges[mergeStart[msi]].row1 <= row; ++msi, changed = true)
+                activeMerges.push_back(mergeStart[msi]);
+            if (changed)
+                resolveBand();
+
+            const lxw_row_t r = lxw_row_t(row - 1);
+            if (height != wb.m_rowHeights.end() && height->first == row) {
+                worksheet_set_row(sheet, r, height->second, nullptr);
+                ++height;
+            }
+
+            const std::vector<Cell> &cells = size_t(row) <= wb.m_rows.size() ? wb.m_rows[size_t(row) - 1] : noCells;
+            const size_t width = std::max(cells.size(), bandFormats.size());
+            for (size_t c = 0; c < width; ++c) {
+                lxw_format *fmt = c < bandFormats.size() ? bandFormats[c] : nullptr;
+                bool covered = c < bandCovered.size() && bandCovered[c];
+                if (!covered && c < bandFormats.size()) {
+                    for (uint32_t i : activeMerges) {
+                        const CellRange &m = wb.m_merges[i];
+                        covered = covered || (size_t(m.col1) == c + 1 && row > m.row1);
+                    }
+                }
+                const Cell *cell = c < cells.size() ? &cells[c] : nullptr;
+                lxw_error err = LXW_NO_ERROR;
+                if (covered || !cell || cell->kind == Cell::Empty) {
+                    if (fmt)
+                        err = worksheet_write_blank(sheet, r, lxw_col_t(c), fmt);
+                } else if (cell->kind == Cell::Text) {
+                    err = worksheet_write_string(sheet, r, lxw_col_t(c), cell->text, fmt);
+                } else {
+                    err = worksheet_write_number(sheet, r, lxw_col_t(c), cell->number, fmt);
+                }
+                if (err != LXW_NO_ERROR)
+                    fail(path, QStringLiteral("ячейка %1: %2")
+                                   .arg(CellRange(row, int(c) + 1).toString(), lxwText(err)));
+            }
+        }
+
+        if (wb.m_hasSelection) {
+            const CellRange &s = wb.m_selection;
+            worksheet_set_selection(sheet, lxw_row_t(s.row1 - 1), lxw_col_t(s.col1 - 1),
+                                    lxw_row_t(s.row2 - 1), lxw_col_t(s.col2 - 1));
+        }
+
+        lxw_workbook *closing = book;
+        book = nullptr;  // workbook_close frees it whatever the outcome
+        errno = 0;
+        const lxw_error err = workbook_close(closing);
+        if (err != LXW_NO_ERROR) {
+            const int sysErr = errno;
+            QString cause = lxwText(err);
+            if (sysErr)
+                cause += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(sysErr)));
+            fail(path, cause);
+        }
+    }
+};
+
+void Workbook::save(const QString &path) const
+{
+    // Find out early and precisely whether the file can be written at all,
+    // before the whole sheet is produced; without truncating a file that is
+    // already there.
+    const QFileInfo info(path);
+    if (info.isDir())
+        throw WorkbookError(QStringLiteral("Не удалось записать книгу в файл \"%1\": это папка").arg(path));
+    const bool existed = info.exists();
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadWrite))
+            throw WorkbookError(QStringLiteral("Не удалось записать книгу в файл \"%1\": %2")
+                                    .arg(path, probe.errorString()));
+    }
+    try {
+        Writer writer(*this);
+        writer.write(path);
+    } catch (...) {
+        if (!existed)
+            QFile::remove(path);
+        throw;
+    }
+}

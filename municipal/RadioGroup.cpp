@@ -1,0 +1,31 @@
+#include "municipal/RadioGroup.h"
+
+#include <QBoxLayout>
+
+RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent,
+                       Qt::Orientation orientation)
+    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
+{
+    QBoxLayout* lay = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
+                                                    : static_cast<QBoxLayout*>(new QVBoxLayout(this));
+    lay->setContentsMargins(6, 2, 6, 2);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items.at(i), this);
+        b->setObjectName(QStringLiteral("Item%1").arg(i));
+        m_group->addButton(b, i);
+        lay->addWidget(b);
+    }
+    lay->addStretch(1);
+    connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QAbstractButton* b = m_group->button(index))
+        b->setChecked(true);
+}
+
+QRadioButton* RadioGroup::button(int index) const
+{
+    return qobject_cast<QRadioButton*>(m_group->button(index));
+}

@@ -1,0 +1,27 @@
+#pragma once
+// A titled group of mutually exclusive choices addressed by index, the way the
+// rating window's filters and edit mode are kept.  Only a user's click is
+// announced: setting the index from code changes nothing else, so loading a
+// regulated group into the filters does not re-read the list once per filter.
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QStringList>
+
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    RadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr,
+               Qt::Orientation orientation = Qt::Horizontal);
+
+    int itemIndex() const { return m_group->checkedId(); }
+    void setItemIndex(int index);
+    int count() const { return int(m_group->buttons().size()); }
+    QRadioButton* button(int index) const;
+
+signals:
+    void clicked(int index);
+
+private:
+    QButtonGroup* m_group;
+};

@@ -1,0 +1,144 @@
+#pragma once
+// The final rating of the municipal stage of one olympiad in the coordinator's
+// municipality: the stage entries of the chosen classes (optionally one gender,
+// with or without limited health abilities), highest score first.  Here the
+// coordinator enters and corrects scores and statuses, sets and applies the
+// winner and prize-winner thresholds, imports the jury's score workbook and
+// exports the rating with each pupil's mentor.
+#include <QColor>
+#include <QHash>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+#include "municipal/PupilIndex.h"
+
+class Dataset;
+class DbGrid;
+class DbLookupCombo;
+class ProgressLabel;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class RadioGroup;
+class Workbook;
+
+class TFormCreateRatingFinal : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormCreateRatingFinal(QWidget* parent = nullptr);
+    ~TFormCreateRatingFinal() override;
+
+    // Chooses the score workbook instead of the file dialog when set (an empty
+    // path means the choice was cancelled).  Automation and tests use it.
+    static std::function<QString()> openFileHook;
+
+    // A full name split at the first and the next blank, each part trimmed
+    // and encoded as the names are stored, ready to compare with tkz_users.
+    using FIO = PupilName;
+    static FIO GetFIO(const QString& Mess);
+
+    // Reading the rating and its filters.
+    void FormCreate();
+    void DBLookupComboBox1CloseUp();   // another olympiad
+    void DBLookupListGroupCloseUp();   // another regulated group
+    void readGroup();
+    bool initGroup();
+    bool checkClass() const;
+    QString classGroup() const;
+    void readData();
+    bool permissionEdit();
+    void EditNoEdit();
+
+    // Score entry and statuses.
+    void RadioGroup1Click();
+    void DBGrid1CellClick(int row, const QString& field);
+    void DBGrid1DblClick();
+    void BitBtn3Click();
+    void PopupStatusPopup();
+    void updateStatus(int IDstatis);
+
+    // Thresholds.
+    void fillWinner();
+    void EditWinnerMaxChange();
+    bool checkWinner();
+    void BitBtn2Click();
+    void updatePreview();
+
+    // Workbooks.
+    void BitBtn5Click();   // score import
+    void BitBtn4Click();   // rating export
+
+    // The first row of the rating whose stored names match (case-insensitive,
+    // a stored value may continue beyond the searched one); -1 when none.
+    int findPupil(const FIO& fio) const;
+
+    Dataset* rating() const { return m_rating; }
+    int olympiadID() const;
+    bool editAllowed() const { return m_canEdit; }
+    QColor statusColor(int row) const;
+    // The path of the last saved rating workbook (empty before the first).
+    QString lastExportPath() const { return m_lastExport; }
+
+    // Controls, under the names the window's users and tests know them by.
+    DbLookupCombo* DBLookupComboBox1;
+    DbLookupCombo* DBLookupListGroup;
+    QGroupBox* GroupBoxClass;
+    QCheckBox* CheckBox[11];   // CheckBox1 .. CheckBox11
+    RadioGroup* RadioGroupGender;
+    RadioGroup* RadioGroupOVZ;
+    RadioGroup* RadioGroup1;
+    QLineEdit* EditWinnerMin;
+    QLineEdit* EditWinnerMax;
+    QLineEdit* EditWinner;
+    QLabel* LabelWinner[4];    // "Призер: от", "до", "Победитель: от", "баллов и больше"
+    QPushButton* BitBtn2;      // "Применить к рейтингу"
+    QLabel* Label7;            // the read-only notice
+    QLabel* LabelPreview;      // what the typed thresholds would make of the rating
+    QPushButton* BitBtn3;      // "Редактировать"
+    QPushButton* BitBtn4;      // "Экспорт"
+    QPushButton* BitBtn5;      // "Импорт"
+    DbGrid* DBGrid1;
+    QMenu* PopupStatus;
+    QAction* N[6];             // N1 .. N6
+    ProgressLabel* ProgressBar1;
+    QLabel* Lb;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildUi();
+    void setTableMode(bool table);
+    void setEditControlsEnabled(bool on);
+    void refreshButtons();
+    void showBusy(int maximum);
+    void hideBusy();
+    // The rating's FROM and WHERE as readData last assembled them.
+    QString ratingFromWhere() const { return m_fromWhere; }
+    void writeRatingWorkbook(Workbook& wb);
+
+    Dataset* m_edu;           // EDUwoc
+    Dataset* m_group;         // GETgroup
+    Dataset* m_groupInit;     // GETgroupInit
+    Dataset* m_permission;    // GETpermissionR
+    Dataset* m_rating;        // GETcreateRaitngFinal
+    Dataset* m_winner;        // EDUratingFinal
+    Dataset* m_updWinner;     // UPDWinner
+    Dataset* m_emptySQL;      // statements built here
+    Dataset* m_updStatus;     // UPDstatus
+    Dataset* m_updStatusResult; // UPDstatusResult
+    Dataset* m_nameArea;      // GETnameArea
+
+    QString m_fromWhere;
+    QString m_lastExport;
+    bool m_canEdit = false;
+    bool m_loading = false;   // choices made by code, not by the user
+};
+
+extern TFormCreateRatingFinal* FormCreateRatingFinal;

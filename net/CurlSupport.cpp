@@ -1,0 +1,41 @@
+#include "net/CurlSupport.h"
+
+#include <mutex>
+#include <stdexcept>
+
+void curlGlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const CURLcode rc = curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (rc != CURLE_OK)
+            throw std::runtime_error(std::string("libcurl initialisation failed: ") + curl_easy_strerror(rc));
+    });
+}
+
+CurlEasy curlEasyNew()
+{
+    curlGlobalInit();
+    CurlEasy h(curl_easy_init());
+    if (!h)
+        throw std::runtime_error("libcurl could not create a transfer handle");
+    return h;
+}
+
+void CurlSlist::append(const QByteArray& item)
+{
+    curl_slist* grown = curl_slist_append(list_.get(), item.constData());
+    if (!grown)
+        throw std::bad_alloc();
+    // curl_slist_append returns the same head once the list exists.
+    list_.release();
+    list_.reset(grown);
+}
+
+QString curlErrorText(CURLcode code, const char* errorBuffer)
+{
+    QString text = errorBuffer ? QString::fromUtf8(errorBuffer).trimmed() : QString();
+    if (text.isEmpty())
+        text = QString::fromUtf8(curl_easy_strerror(code));
+    return text;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+// Small shared pieces for the libcurl clients of net/: one process-wide
+// initialisation, owning handles, and the text of a failed transfer.
+
+#include <curl/curl.h>
+
+#include <QString>
+
+#include <memory>
+
+// curl_global_init must run once before the first handle in any thread;
+// every client calls this before curl_easy_init (cheap after the first call).
+void curlGlobalInit();
+
+struct CurlEasyDeleter {
+    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
+
+// A fresh easy handle (after curlGlobalInit); throws std::runtime_error when
+// libcurl cannot allocate one.
+CurlEasy curlEasyNew();
+
+struct CurlSlistDeleter {
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+// A string list for options such as CURLOPT_MAIL_RCPT, freed with its owner.
+class CurlSlist {
+public:
+    void append(const QByteArray& item);
+    curl_slist* get() const { return list_.get(); }
+
+private:
+    std::unique_ptr<curl_slist, CurlSlistDeleter> list_;
+};
+
+// The client's text for a failed transfer: libcurl's error buffer when it
+// says something, else the generic text of the code.
+QString curlErrorText(CURLcode code, const char* errorBuffer);

@@ -1,0 +1,339 @@
+// The rating window: what it lists under its filters, who may edit, and the
+// three ways of changing a score or a status.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
+#include "DialogRecorder.h"
+#include "RatingFixture.h"
+#include "municipal/UnitCreateRatingFinalEdit.h"
+#include "ui/DbLookupCombo.h"
+
+using namespace rating;
+
+namespace {
+
+// Class 11 of "Математика" with every kind of pupil the filters separate.
+const QList<Pupil> kFilterPupils = {
+    {201, "Анина", "Анна", "Андреевна", 11, 40, 3, kMath, 0, 0},      // girl, no ОВЗ
+    {202, "Борин", "Борис", "Борисович", 11, 35, 3, kMath, 1, 0},     // boy, no ОВЗ
+    {203, "Верина", "Вера", "Викторовна", 11, 30, 3, kMath, 0, 1},    // girl with ОВЗ
+    {204, "Глебов", "Глеб", "Глебович", 11, 25, 3, kMath},            // no additional data at all
+    {205, "Дарьина", "Дарья", "Денисовна", 11, 45, 3, kMath, 0, 0, 4, 0},   // inactive account
+    {206, "Егоров", "Егор", "Егорович", 11, 50, 3, kMath, 1, 0, 7},         // a school coordinator
+    {207, "Жанова", "Жанна", "Жановна", 10, 20, 3, kMath, 0, 0},      // class 10
+};
+
+QString fio(const Pupil& p)
+{
+    return p.surname + " " + p.name + " " + p.patronymic;
+}
+
+QStringList names(std::initializer_list<int> ids)
+{
+    QStringList out;
+    for (int id : ids)
+        for (const Pupil& p : kFilterPupils)
+            if (p.id == id)
+                out << fio(p);
+    return out;
+}
+
+}  // namespace
+
+TEST(RatingWindow, OpensOnTheFirstOlympiadWithItsLastGroupLoaded)
+{
+    TestDb db(fixture(kFilterPupils, QStringLiteral(
+        "INSERT INTO tkz_summingup (EduID, isActive, class10, class11, gender, ovz) VALUES (1, 1, 0, 1, 0, 1);\n"
+        "INSERT INTO tkz_summingup (EduID, isActive, class5, gender, ovz) VALUES (1, 0, 1, 1, 1)")));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    EXPECT_EQ(w->windowTitle(), "Формирование окончательного рейтинга муниципального этапа");
+    // Olympiads by name, without the elementary-school one.
+    EXPECT_EQ(w->DBLookupComboBox1->count(), 2);
+    EXPECT_EQ(w->DBLookupComboBox1->currentText(), "Математика");
+    // The last active group: class 11, girls, with ОВЗ.
+    EXPECT_EQ(w->DBLookupListGroup->count(), 2);
+    EXPECT_EQ(w->DBLookupListGroup->currentText(), "Классы: 11, Гендер: Ж, ОВЗ: Есть");
+    EXPECT_EQ(w->classGroup(), "11");
+    EXPECT_EQ(w->RadioGroupGender->itemIndex(), 1);
+    EXPECT_EQ(w->RadioGroupOVZ->itemIndex(), 2);
+    EXPECT_EQ(listed(w), names({203}));
+
+    // Choosing the first group loads it and re-reads the list.
+    w->DBLookupListGroup->setCurrentIndex(0);
+    EXPECT_EQ(w->classGroup(), "9,10,11");
+    EXPECT_EQ(w->RadioGroupGender->itemIndex(), 0);
+    EXPECT_EQ(listed(w), names({201, 202, 203, 204, 207}));
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
+    delete w;
+}
+
+TEST(RatingWindow, FiltersMapToStoredValuesAndNeverListOthersAccounts)
+{
+    TestDb db(fixture(kFilterPupils));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    setClasses(w, {11});
+    struct Case {
+        int gender, ovz;
+        QStringList expected;   // highest score first
+    };
+    const Case cases[] = {
+        {0, 0, names({201, 202, 203, 204})},
+        {1, 0, names({201, 203})},        // "Ж" is gender 0
+        {2, 0, names({202})},             // "М" is gender 1
+        {0, 1, names({201, 202})},        // "Нет ОВЗ" is ovz 0
+        {0, 2, names({203})},             // "Есть ОВЗ" is ovz 1
+        {1, 1, names({201})},
+        {0, 0, names({201, 202, 203, 204})},   // back to all: the pupil without extra data returns
+    };
+    for (const Case& c : cases) {
+        w->RadioGroupGender->button(c.gender)->click();
+        w->RadioGroupOVZ->button(c.ovz)->click();
+        EXPECT_EQ(listed(w), c.expected) << c.gender << "/" << c.ovz;
+    }
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
+    delete w;
+}
+
+TEST(RatingWindow, UntickingTheLastClassKeepsTheList)
+{
+    TestDb db(fixture(kFilterPupils));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    setClasses(w, {10});
+    EXPECT_EQ(listed(w), names({207}));
+    w->CheckBox[9]->click();
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
+    EXPECT_EQ(rec.last().text, "Не выбран класс обучения");
+    EXPECT_EQ(listed(w), names({207}));
+    delete w;
+}
+
+TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
+{
+    TestDb db(fixture(kFilterPupils, QStringLiteral(
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) "
+        "VALUES (301, 4, '%1', '%2', '%3', 1, 1, 1);\n"
+        "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
+        "areaID, statusparticipantID, result) VALUES (301, 301, 11, 11, 2, 2, 2, 1, 3, 12)")
+        .arg(b64("Физиков"), b64("Фома"), b64("Фомич"))));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    ASSERT_TRUE(w->editAllowed());
+    EXPECT_TRUE(w->BitBtn2->isEnabled());
+    EXPECT_TRUE(w->BitBtn5->isEnabled());
+    EXPECT_TRUE(w->Label7->text().isEmpty());
+
+    w->DBLookupComboBox1->setCurrentIndex(1);   // "Физика": levelMunicipal = 0, no group
+    ASSERT_EQ(w->DBLookupComboBox1->currentText(), "Физика");
+    EXPECT_EQ(listed(w), QStringList{"Физиков Фома Фомич"});
+    EXPECT_FALSE(w->editAllowed());
+    for (QWidget* c : {(QWidget*)w->EditWinnerMin, (QWidget*)w->EditWinnerMax, (QWidget*)w->EditWinner,
+                       (QWidget*)w->BitBtn2, (QWidget*)w->RadioGroup1, (QWidget*)w->BitBtn3, (QWidget*)w->BitBtn5})
+        EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+    EXPECT_TRUE(w->BitBtn4->isEnabled());
+    EXPECT_EQ(w->RadioGroup1->itemIndex(), 1);
+    EXPECT_EQ(w->Label7->text(), "По этой олимпиаде редактирование закрыто администратором, но Вы можете "
+                                 "просматривать и экспортировать данные");
+    // The score cannot be edited in the grid, and clicks give no hints.
+    const QModelIndex cell = w->DBGrid1->model()->index(0, w->DBGrid1->viewColumnOf("result"));
+    EXPECT_FALSE(w->DBGrid1->model()->flags(cell) & Qt::ItemIsEditable);
+    w->DBGrid1->edit(cell);
+    EXPECT_EQ(w->DBGrid1->indexWidget(cell), nullptr);
+    clickCell(w->DBGrid1, 0, "fioCalc");
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
+    delete w;
+}
+
+TEST(RatingWindow, ScoreAndClassOfParticipationAreEditedInPlaceInTheUsersLocale)
+{
+    TestDb db(fixture(kFilterPupils));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    setClasses(w, {11});
+    DbGrid* grid = w->DBGrid1;
+    const int row = rowOf(w, 203);
+    struct Edit {
+        const char* field;
+        const char* typed;
+        bool refused;
+    };
+    const Edit edits[] = {{"result", "17,5", false}, {"classPart", "12", false}, {"result", "17.5x", true}};
+    for (const Edit& e : edits) {
+        const QModelIndex cell = grid->model()->index(row, grid->viewColumnOf(e.field));
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
+        ASSERT_NE(editor, nullptr) << e.field;
+        editor->setText(e.typed);
+        // Leaving the row stores it.
+        grid->setCurrentIndex(grid->model()->index(row == 0 ? 1 : 0, cell.column()));
+        EXPECT_EQ(rec.count(), e.refused ? 1 : 0) << e.typed;
+        rec.clear();
+    }
+    EXPECT_DOUBLE_EQ(resultOf(db, 203), 17.5);
+    EXPECT_EQ(db.scalar("SELECT classPart FROM tkz_application WHERE id=203").toInt(), 12);
+    EXPECT_EQ(db.scalar("SELECT classStudy FROM tkz_application WHERE id=203").toInt(), 11);
+    delete w;
+}
+
+TEST(RatingWindow, TableModeHintsForColumnsThatCannotBeTyped)
+{
+    TestDb db(fixture(kFilterPupils));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    struct Case {
+        const char* field;
+        QString hint;
+    };
+    const Case cases[] = {
+        {"fioCalc", "Это поле не может быть отредактировано в таблице.\n\rТаблично можно изменить только результат, статус и класс участия."},
+        {"classStudy", "Это поле не может быть отредактировано в таблице.\n\rТаблично можно изменить только результат, статус и класс участия."},
+        {"nameStatus", "Это поле редактируется кликом правой клавиши мыши.\n\rили в табличном режиме."},
+        {"result", QString()},
+        {"classPart", QString()},
+    };
+    for (const Case& c : cases) {
+        rec.clear();
+        clickCell(w->DBGrid1, 0, c.field);
+        if (c.hint.isEmpty()) {
+            EXPECT_EQ(rec.count(), 0) << c.field;
+        } else {
+            ASSERT_EQ(rec.count(), 1) << c.field;
+            EXPECT_EQ(rec.last().text, c.hint);
+            EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
+        }
+    }
+    // In the separate-window mode a click says nothing.
+    w->RadioGroup1->button(0)->click();
+    rec.clear();
+    clickCell(w->DBGrid1, 0, "fioCalc");
+    EXPECT_EQ(rec.count(), 0);
+    delete w;
+}
+
+TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
+{
+    QList<Pupil> pupils = kFilterPupils;
+    pupils[2].status = 14;   // 203: did not come
+    TestDb db(fixture(pupils));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    setClasses(w, {11});
+    const int row = rowOf(w, 203);
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(row, w->DBGrid1->viewColumnOf("nameStatus")));
+    ASSERT_EQ(w->rating()->current(), row);
+
+    w->PopupStatusPopup();
+    QStringList ticked;
+    for (QAction* a : w->N)
+        if (a->isChecked())
+            ticked << a->objectName();
+    EXPECT_EQ(ticked, QStringList{"N6"});
+    EXPECT_EQ(w->N[5]->text(), "Не прибыл на муниципальный этап");
+
+    const struct { int item, status; QColor colour; } choices[] = {
+        {1, 6, QColor(240, 128, 128)}, {2, 12, QColor(255, 218, 185)}, {3, 8, QColor(152, 251, 152)},
+        {4, 9, QColor(250, 250, 210)}, {0, 3, QColor()},
+    };
+    for (const auto& c : choices) {
+        w->N[c.item]->trigger();
+        EXPECT_EQ(statusOf(db, 203), c.status);
+        // Same row number afterwards, painted after its new status.
+        EXPECT_EQ(w->rating()->current(), row);
+        const QVariant bg = w->rating()->model()->data(w->rating()->model()->index(row, 0), Qt::BackgroundRole);
+        EXPECT_EQ(bg.value<QColor>(), c.colour) << c.status;
+    }
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
+    delete w;
+}
+
+TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
+{
+    TestDb db(fixture(kFilterPupils));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    setClasses(w, {11});
+    w->RadioGroup1->button(0)->click();
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
+    EXPECT_FALSE(w->DBGrid1->model()->flags(w->DBGrid1->model()->index(0, w->DBGrid1->viewColumnOf("result")))
+                 & Qt::ItemIsEditable);
+    w->rating()->setCurrent(rowOf(w, 204));   // Глебов, 25 points, last of four
+
+    QString seenStatus, seenName, seenResult;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<TFormCreateRatingFinalEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), "Редактирование (изменение) результата и статуса");
+        seenStatus = dlg->LabelEdu->text();
+        seenName = dlg->LabelFIO->text();
+        seenResult = dlg->EditResult->text();
+        dlg->EditResult->setText("38,75");
+        auto* status = dlg->findChild<DbLookupCombo*>("DBLookupComboBox1");
+        status->setCurrentIndex(status->findText("Призер муниципального этапа"));
+        dlg->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    w->BitBtn3->click();
+
+    EXPECT_EQ(seenStatus, "Участник муниципального этапа");
+    EXPECT_EQ(seenName, "Глебов Глеб Глебович");
+    EXPECT_EQ(seenResult, "25");
+    EXPECT_DOUBLE_EQ(resultOf(db, 204), 38.75);
+    EXPECT_EQ(statusOf(db, 204), 12);
+    // Now second by score; the selection went with him.
+    EXPECT_EQ(listed(w).indexOf("Глебов Глеб Глебович"), 1);
+    EXPECT_EQ(w->rating()->current(), 1);
+
+    // Cancelled: nothing is written.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TFormCreateRatingFinalEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->EditResult->setText("1");
+        dlg->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    w->BitBtn3->click();
+    EXPECT_DOUBLE_EQ(resultOf(db, 204), 38.75);
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
+    delete w;
+}
+
+TEST(RatingWindow, TitleClickSortsByThatColumn)
+{
+    TestDb db(fixture(kFilterPupils));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    setClasses(w, {10, 11});
+    EXPECT_EQ(listed(w), names({201, 202, 203, 204, 207}));   // highest score first
+    w->DBGrid1->clickTitle("classStudy");
+    EXPECT_EQ(w->rating()->sql().last(), "ORDER BY classStudy");
+    EXPECT_EQ(listed(w).first(), fio(kFilterPupils[6]));
+    w->DBGrid1->clickTitle("result");
+    EXPECT_EQ(listed(w), names({207, 204, 203, 202, 201}));
+    delete w;
+}
+
+TEST(RatingWindow, GetFioSplitsAtTheFirstTwoBlanks)
+{
+    struct Case {
+        QString text, surname, name, patronymic;
+    };
+    const Case cases[] = {
+        {"Иванов Иван Иванович", "Иванов", "Иван", "Иванович"},
+        {"Иванов  Иван Иванович", "Иванов", "", "Иван Иванович"},
+        {"Петрова Анна", "Петрова", "Анна", ""},
+        {"Оглы Мамед Али оглы ", "Оглы", "Мамед", "Али оглы"},
+        {"Сидоров", "Сидоров", "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto f = TFormCreateRatingFinal::GetFIO(c.text);
+        EXPECT_EQ(f.surname, b64(c.surname)) << c.text.toStdString();
+        EXPECT_EQ(f.name, b64(c.name)) << c.text.toStdString();
+        EXPECT_EQ(f.patronymic, b64(c.patronymic)) << c.text.toStdString();
+    }
+}
