@@ -203,6 +203,10 @@ private:
 
 void Parser::run()
 {
+    // One edit for the whole text: outside an edit block the cursor lays out
+    // its block again after every insertion, which makes a paragraph of many
+    // short runs quadratic to build.
+    m_cursor.beginEditBlock();
     const qsizetype n = m_data.size();
     const char* d = m_data.constData();
     while (m_pos < n) {
@@ -307,6 +311,7 @@ void Parser::run()
         m_cursor.deletePreviousChar();
     else
         m_cursor.setBlockFormat(blockFormat(st().para));
+    m_cursor.endEditBlock();
 }
 
 void Parser::openGroup()
@@ -753,8 +758,12 @@ bool RtfReader::isRtf(const QByteArray& bytes)
 
 void RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
 {
+    // A loaded file is not an edit to undo.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
     doc->clear();
     Parser(rtf, doc).run();
+    doc->setUndoRedoEnabled(undo);
 }
 
 int RtfReader::codePageOfCharset(int charset)
