@@ -1,6 +1,7 @@
 #include "app/UnitMainMC.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
 #include <QMenu>
@@ -119,6 +120,7 @@ TFormMainMC::TFormMainMC(QWidget* parent) : QMainWindow(parent)
     m_panel1->setText(prefix + QString::number(QDate::currentDate().year()) + QStringLiteral(", v.5.0"));
     m_panels[0]->setText(QStringLiteral("Не авторизованный пользователь"));
     m_panels[1]->setText(QStringLiteral("Здесь будут размещаться краткие подсказки"));
+    qApp->installEventFilter(this);
 }
 
 TFormMainMC::~TFormMainMC()
@@ -292,6 +294,16 @@ void TFormMainMC::Permission()
             a->setEnabled(false);
     }
     emptySQL.close();
+}
+
+bool TFormMainMC::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && !w->toolTip().isEmpty() && (w == this || isAncestorOf(w) || w->window()->parentWidget() == this))
+            ApplicationEvents1Hint(event->type() == QEvent::Enter ? w->toolTip() : QString());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormMainMC::ApplicationEvents1Hint(const QString& hint)

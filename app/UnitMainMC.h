@@ -74,6 +74,8 @@ signals:
     void firstShown();
 
 protected:
+    // The application-wide hint hook: any control under the mouse puts its hint in panel 1.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

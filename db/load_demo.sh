@@ -48,4 +48,7 @@ fi
 
 /usr/bin/python3 "$here/gen_demo.py" --size "$size" --out "$out"
 mariadb "${conn[@]}" "$database" <"$out/demo.sql"
+# Fresh statistics: right after a bulk load the server would plan the large
+# lists from the empty tables' numbers.
+mariadb "${conn[@]}" "$database" -e "ANALYZE TABLE tkz_application, tkz_users, tkz_users4add, tkz_usersmentor, tkz_schools, tkz_userseducation" >/dev/null
 echo "demo data loaded into $database"

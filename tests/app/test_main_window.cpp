@@ -1,6 +1,7 @@
 // Start-up, connection and the main window, driven as a user would.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
@@ -230,6 +231,60 @@ TEST_F(MainWindowTest, LogoStaysCentredOnResize)
     const QSize outer = main->frameGeometry().size();
     EXPECT_EQ(main->Image2()->x(), (outer.width() - main->Image2()->width()) / 2);
     EXPECT_EQ(main->Image2()->y(), (outer.height() - main->Image2()->height()) / 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, SameListTwiceOpensTwoWindowsAndClosingOneKeepsTheOther)
+{
+    db->execScript(
+        "INSERT INTO tkz_areas (id, name) VALUES (1, 'Район')" ";\n"
+        "INSERT INTO tkz_schools (id, area_id, name, isActive) VALUES (3, 1, 'Школа', 1)" ";\n"
+        "INSERT INTO tkz_subjects (id, name) VALUES (1, 'Математика')" ";\n"
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, schoolID, isActive) VALUES "
+        "(20, 10, 'SXZhbm92', 'SXZhbg==', 'SXZhbm92aWNo', '', 'e@x.ru', 1, 3, 1)" ";\n"
+        "INSERT INTO tkz_userseducation (usersID, educationListID, classPart) VALUES (20, 1, 0)");
+    DialogRecorder rec;
+    main = createMainWindow(db->writeConfig());
+    DataMC->userID = 1;
+    DataMC->areaID = 1;
+    main->trigger("N32");
+    main->trigger("N32");
+    auto list = main->mdiArea()->subWindowList();
+    ASSERT_EQ(list.size(), 2);
+    auto* grid0 = list.at(0)->widget()->findChild<QAbstractItemView*>("DBGrid1");
+    auto* grid1 = list.at(1)->widget()->findChild<QAbstractItemView*>("DBGrid1");
+    ASSERT_TRUE(grid0 && grid1);
+    EXPECT_EQ(grid1->model()->rowCount(), grid0->model()->rowCount());
+    EXPECT_GT(grid1->model()->rowCount(), 0);
+    list.at(0)->close();
+    QApplication::processEvents();
+    list = main->mdiArea()->subWindowList();
+    ASSERT_EQ(list.size(), 1);
+    // The other window's own list is untouched.
+    EXPECT_GT(list.at(0)->widget()->findChild<QAbstractItemView*>("DBGrid1")->model()->rowCount(), 0);
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("|").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HintOfTheControlUnderTheMouseGoesToPanelOne)
+{
+    main = createMainWindow(db->writeConfig());
+    main->show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(main->Panel1(), &enter);
+    EXPECT_EQ(main->statusPanel(1)->text(), QString("Открыть сайт \"Тавелин\" в браузере по умолчанию"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(main->Panel1(), &leave);
+    EXPECT_EQ(main->statusPanel(1)->text(), QString());
+    emit main->FindMnuItem(main->MainMenu1(), "N45")->hovered();
+    EXPECT_EQ(main->statusPanel(1)->text(),
+              QString("Выставление участникам баллов, набранных ими в ходе муниципального этапа олимпиад и построение рейтинга"));
 }
 
 }  // namespace
