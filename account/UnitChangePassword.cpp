@@ -1,16 +1,12 @@
 #include "account/UnitChangePassword.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "security/Bcrypt.h"
+#include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
 TFormChangePassword* FormChangePassword = nullptr;
@@ -21,36 +17,17 @@ TFormChangePassword::TFormChangePassword(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormChangePassword"));
     setWindowTitle(QStringLiteral("Установить новый пароль"));
 
-    EditPassword = new QLineEdit(this);
-    EditPassword->setObjectName(QStringLiteral("EditPassword"));
-    EditPassword->setMaxLength(25);
-    EditPassword->setEchoMode(QLineEdit::Password);
-    EditPassword->setToolTip(QStringLiteral("Введите Ваш новый пароль"));
-    EditPassword->setPlaceholderText(QStringLiteral("Введите Ваш новый  пароль"));
+    EditPassword = Controls::makePasswordEdit(this, QStringLiteral("EditPassword"), 25,
+                                              QStringLiteral("Введите Ваш новый пароль"),
+                                              QStringLiteral("Введите Ваш новый  пароль"));
+    QHBoxLayout* buttons = Controls::addOkCancel(
+        this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Изменить пароль"),
+         QStringLiteral("Изменить пароль в АИС и выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то отправка письма не состоится")},
+        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
-    auto* label1 = new QLabel(QStringLiteral("Новый пароль:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setBuddy(EditPassword);
-
-    BitBtn1 = new QPushButton(QStringLiteral("Изменить пароль"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Изменить пароль в АИС и выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то отправка письма не состоится"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setToolTip(QStringLiteral("Отмена"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* form = new QFormLayout;
-    form->addRow(label1, EditPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
+    Controls::column(this, {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Новый пароль:"), EditPassword}}),
+                            buttons});
     setMinimumWidth(400);
 }
 

@@ -1,11 +1,6 @@
 #include "account/UnitForgotPassword.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "account/UnitChangePassword.h"
@@ -13,6 +8,7 @@
 #include "data/Dataset.h"
 #include "data/MailSend.h"
 #include "security/Bcrypt.h"
+#include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
 TFormForgotPassword* FormForgotPassword = nullptr;
@@ -23,35 +19,16 @@ TFormForgotPassword::TFormForgotPassword(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormForgotPassword"));
     setWindowTitle(QStringLiteral("Восстановление пароля"));
 
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(256);
-    Edit1->setToolTip(QStringLiteral("Введите свой логин"));
-    Edit1->setPlaceholderText(QStringLiteral("Поля для ввода логина"));
+    Edit1 = Controls::makeEdit(this, QStringLiteral("Edit1"), 256, QStringLiteral("Введите свой логин"),
+                               QStringLiteral("Поля для ввода логина"));
+    QHBoxLayout* buttons = Controls::addOkCancel(
+        this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Восстановить"),
+         QStringLiteral("Выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то обратитесь к школьному координатору")},
+        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
-    auto* label1 = new QLabel(QStringLiteral("Логин (E-Mail):"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setBuddy(Edit1);
-
-    BitBtn1 = new QPushButton(QStringLiteral("Восстановить"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то обратитесь к школьному координатору"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setToolTip(QStringLiteral("Отмена"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* form = new QFormLayout;
-    form->addRow(label1, Edit1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
+    Controls::column(this, {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1}}),
+                            buttons});
     setMinimumWidth(420);
 }
 

@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
 TFormGeneralData* FormGeneralData = nullptr;
@@ -18,21 +18,9 @@ namespace {
 
 QLabel* redStar(QWidget* parent, const QString& name)
 {
-    auto* l = new QLabel(QStringLiteral("*"), parent);
-    l->setObjectName(name);
+    QLabel* l = Controls::makeLabel(parent, name, QStringLiteral("*"));
     l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     return l;
-}
-
-QLineEdit* nameEdit(QWidget* parent, const QString& objectName, int maxLength, const QString& hint,
-                    const QString& placeholder)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(objectName);
-    e->setMaxLength(maxLength);
-    e->setToolTip(hint);
-    e->setPlaceholderText(placeholder);
-    return e;
 }
 
 }  // namespace
@@ -43,17 +31,17 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormGeneralData"));
     setWindowTitle(QStringLiteral("Редактирование основных личных данных муниципального координатора"));
 
-    Editsurname = nameEdit(this, QStringLiteral("Editsurname"), 64,
+    Editsurname = Controls::makeEdit(this, QStringLiteral("Editsurname"), 64,
         QStringLiteral("Введите фамилию на кириллице (русской раскладке клавиатуры). Латиница и цифры не допустимы. Разрешено использование дефиса"),
         QStringLiteral("Введите фамилию на кириллице - русской раскладке клавиатуры"));
-    Editname = nameEdit(this, QStringLiteral("Editname"), 64,
+    Editname = Controls::makeEdit(this, QStringLiteral("Editname"), 64,
         QStringLiteral("Введите имя на кириллице - русской раскладке клавиатуры. Латиница и цифры не допустимы. Разрешено использование дефиса"),
         QStringLiteral("Введите имя на кириллице - русской раскладке клавиатуры"));
-    Editpatronymic = nameEdit(this, QStringLiteral("Editpatronymic"), 64,
+    Editpatronymic = Controls::makeEdit(this, QStringLiteral("Editpatronymic"), 64,
         QStringLiteral("Введите отчество на кириллице (русской раскладке клавиатуры). Латиница и цифры не допустимы. Разрешено использование дефиса"),
         QStringLiteral("Введите отчество на кириллице - русской раскладке клавиатуры"));
-    EditPhone = nameEdit(this, QStringLiteral("EditPhone"), 32, QStringLiteral("№ телефона"),
-                         QStringLiteral("№ телефона"));
+    EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), 32, QStringLiteral("№ телефона"),
+                                   QStringLiteral("№ телефона"));
 
     LabelEmail = new QLabel(this);
     LabelEmail->setObjectName(QStringLiteral("LabelEmail"));
@@ -62,11 +50,9 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
 
     auto* grid = new QGridLayout;
     auto addRow = [&](int row, const QString& labelName, const QString& caption, QWidget* field, bool required) {
-        auto* label = new QLabel(caption, this);
-        label->setObjectName(labelName);
-        if (auto* edit = qobject_cast<QLineEdit*>(field))
-            label->setBuddy(edit);
-        grid->addWidget(label, row, 0);
+        // The login is shown, not typed: its label names it through its accessible name.
+        QWidget* buddy = qobject_cast<QLineEdit*>(field);
+        grid->addWidget(Controls::makeLabel(this, labelName, caption, buddy), row, 0);
         grid->addWidget(field, row, 1);
         if (required)
             grid->addWidget(redStar(this, labelName + QStringLiteral("Star")), row, 2);
@@ -82,34 +68,17 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
     // The note names the red star the way the fields show it.
     auto* note = new QHBoxLayout;
     note->setSpacing(2);
-    auto* note1 = new QLabel(QStringLiteral("Примечание: Символом "), this);
-    note1->setObjectName(QStringLiteral("LabelNote1"));
-    auto* note2 = new QLabel(QStringLiteral("Обозначены обязательные для ввода поля"), this);
-    note2->setObjectName(QStringLiteral("LabelNote2"));
-    note->addWidget(note1);
+    note->addWidget(Controls::makeLabel(this, QStringLiteral("LabelNote1"), QStringLiteral("Примечание: Символом ")));
     note->addWidget(redStar(this, QStringLiteral("LabelNoteStar")));
-    note->addWidget(note2);
+    note->addWidget(Controls::makeLabel(this, QStringLiteral("LabelNote2"),
+                                        QStringLiteral("Обозначены обязательные для ввода поля")));
     note->addStretch();
 
-    BitBtn1 = new QPushButton(QStringLiteral("Сохранить"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Сохранить в БД внесенные изменения"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setToolTip(QStringLiteral("Отмена"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout* buttons = Controls::addOkCancel(
+        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
+        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addLayout(note);
-    lay->addLayout(buttons);
+    Controls::column(this, {grid, note, buttons});
 
     connect(Editsurname, &QLineEdit::textChanged, this, &TFormGeneralData::EditsurnameChange);
     connect(Editname, &QLineEdit::textChanged, this, &TFormGeneralData::EditnameChange);

@@ -1,10 +1,10 @@
 #include "account/UnitPasswordEdit.h"
 
-#include <QHBoxLayout>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
+
+#include "ui/Controls.h"
 
 TFormPasswordEdit* FormPasswordEdit = nullptr;
 
@@ -14,42 +14,20 @@ TFormPasswordEdit::TFormPasswordEdit(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormPasswordEdit"));
     setWindowTitle(QStringLiteral("Проверка пароля"));
 
-    Label1 = new QLabel(QStringLiteral("МK"), this);   // Cyrillic Em, Latin K: the design text
-    Label1->setObjectName(QStringLiteral("Label1"));
+    // Cyrillic Em, Latin K: the design text.
+    Label1 = Controls::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("МK"));
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
 
-    Label2 = new QLabel(QStringLiteral("Пароль:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Edit2 = new QLineEdit(this);
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Edit2->setMaxLength(25);
-    Edit2->setEchoMode(QLineEdit::Password);
-    Edit2->setToolTip(QStringLiteral("Поле для ввода пароля"));
-    Edit2->setPlaceholderText(QStringLiteral("Поле для ввода пароля"));
-    Label2->setBuddy(Edit2);
+    Edit2 = Controls::makePasswordEdit(this, QStringLiteral("Edit2"), 25, QStringLiteral("Поле для ввода пароля"),
+                                       QStringLiteral("Поле для ввода пароля"));
+    QHBoxLayout* buttons = Controls::addOkCancel(
+        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Проверить"), QStringLiteral("Проверить правильность пароля")},
+        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена всех действий и закрытие окна")});
 
-    BitBtn1 = new QPushButton(QStringLiteral("Проверить"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Проверить правильность пароля"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setToolTip(QStringLiteral("Отмена всех действий и закрытие окна"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* field = new QHBoxLayout;
-    field->addWidget(Label2);
-    field->addWidget(Edit2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* v = new QVBoxLayout(this);
-    v->addWidget(Label1);
-    v->addLayout(field);
-    v->addLayout(buttons);
+    auto* field = new QFormLayout;
+    Label2 = Controls::addFormRow(field, QStringLiteral("Label2"), QStringLiteral("Пароль:"), Edit2);
+    Controls::column(this, {Label1, field, buttons});
 }
 
 TFormPasswordEdit::~TFormPasswordEdit()

@@ -1,15 +1,11 @@
 #include "account/UnitWorkPost.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <memory>
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
 TFormWorkPost* FormWorkPost = nullptr;
@@ -20,45 +16,20 @@ TFormWorkPost::TFormWorkPost(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormWorkPost"));
     setWindowTitle(QStringLiteral("Редактирование места работы и должности"));
 
-    EditplaceWork = new QLineEdit(this);
-    EditplaceWork->setObjectName(QStringLiteral("EditplaceWork"));
-    EditplaceWork->setMaxLength(255);
-    EditplaceWork->setToolTip(QStringLiteral("Введите место работы"));
-    EditplaceWork->setPlaceholderText(QStringLiteral("Ваше место работы"));
+    EditplaceWork = Controls::makeEdit(this, QStringLiteral("EditplaceWork"), 255,
+                                       QStringLiteral("Введите место работы"), QStringLiteral("Ваше место работы"));
+    EditpostWork = Controls::makeEdit(this, QStringLiteral("EditpostWork"), 255,
+                                      QStringLiteral("Введите Вашу занимаемую должность"),
+                                      QStringLiteral("Ваша занимаемая должность"));
+    QHBoxLayout* buttons = Controls::addOkCancel(
+        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
+        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
-    EditpostWork = new QLineEdit(this);
-    EditpostWork->setObjectName(QStringLiteral("EditpostWork"));
-    EditpostWork->setMaxLength(255);
-    EditpostWork->setToolTip(QStringLiteral("Введите Вашу занимаемую должность"));
-    EditpostWork->setPlaceholderText(QStringLiteral("Ваша занимаемая должность"));
-
-    auto* label1 = new QLabel(QStringLiteral("Место работы:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setBuddy(EditplaceWork);
-    auto* label2 = new QLabel(QStringLiteral("Должность:"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setBuddy(EditpostWork);
-
-    BitBtn1 = new QPushButton(QStringLiteral("Сохранить"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Сохранить в БД внесенные изменения"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setToolTip(QStringLiteral("Отмена"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* form = new QFormLayout;
-    form->addRow(label1, EditplaceWork);
-    form->addRow(label2, EditpostWork);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
+    Controls::column(this, {Controls::formLayout({
+                                {QStringLiteral("Label1"), QStringLiteral("Место работы:"), EditplaceWork},
+                                {QStringLiteral("Label2"), QStringLiteral("Должность:"), EditpostWork},
+                            }),
+                            buttons});
     setMinimumWidth(480);
 }
 

@@ -1,13 +1,10 @@
 #include "municipal/UnitCreateRatingFinalEdit.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "data/Dataset.h"
+#include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 
 TFormCreateRatingFinalEdit* FormCreateRatingFinalEdit = nullptr;
@@ -19,50 +16,32 @@ TFormCreateRatingFinalEdit::TFormCreateRatingFinalEdit(QWidget* parent) : QDialo
     setWindowTitle(QStringLiteral("Редактирование (изменение) результата и статуса"));
     setModal(true);
 
-    LabelEdu = new QLabel(this);
-    LabelEdu->setObjectName(QStringLiteral("LabelEdu"));
-    LabelFIO = new QLabel(this);
-    LabelFIO->setObjectName(QStringLiteral("LabelFIO"));
+    LabelEdu = Controls::makeLabel(this, QStringLiteral("LabelEdu"), QString());
+    LabelFIO = Controls::makeLabel(this, QStringLiteral("LabelFIO"), QString());
     QFont bold = LabelFIO->font();
     bold.setBold(true);
     LabelFIO->setFont(bold);
 
-    EditResult = new QLineEdit(this);
-    EditResult->setObjectName(QStringLiteral("EditResult"));
-    EditResult->setToolTip(QStringLiteral("Ввод значения результата"));
-    auto* resultLabel = new QLabel(QStringLiteral("Результат:"), this);
-    resultLabel->setBuddy(EditResult);
+    EditResult = Controls::makeEdit(this, QStringLiteral("EditResult"), Controls::kAnyLength,
+                                    QStringLiteral("Ввод значения результата"));
 
     m_status = Dataset::fromCatalog(QStringLiteral("GETstatus"), this);
     DBLookupComboBox1 = new DbLookupCombo(this);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setToolTip(QStringLiteral("Назначение нового статуса участнику"));
     DBLookupComboBox1->setSource(m_status, QStringLiteral("id"), QStringLiteral("nameStatus"));
-    auto* statusLabel = new QLabel(QStringLiteral("Статус участника:"), this);
-    statusLabel->setBuddy(DBLookupComboBox1);
     m_status->open();
 
-    BitBtn1 = new QPushButton(QStringLiteral("Применить"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Записать в БД изменения"));
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("Отмена"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout* buttons = Controls::addOkCancel(
+        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Применить"), QStringLiteral("Записать в БД изменения")},
+        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QString()});
 
-    auto* form = new QFormLayout;
-    form->addRow(resultLabel, EditResult);
-    form->addRow(statusLabel, DBLookupComboBox1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(LabelEdu);
-    lay->addWidget(LabelFIO);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
+    Controls::column(this, {LabelEdu, LabelFIO,
+                            Controls::formLayout({
+                                {QString(), QStringLiteral("Результат:"), EditResult},
+                                {QString(), QStringLiteral("Статус участника:"), DBLookupComboBox1},
+                            }),
+                            buttons});
     resize(520, 180);
 }
 

@@ -8,6 +8,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "ui/Controls.h"
 #include "ui/ProgressLabel.h"
 
 TFormListExpertM* FormListExpertM = nullptr;
@@ -42,15 +43,12 @@ TFormListAccounts::TFormListAccounts(const Kind& kind, QWidget* parent)
     ProgressBar1 = new ProgressLabel(this);
     m_xls = std::make_unique<SheetExporter>(ProgressBar1, this);
 
-    BitBtn1 = new QPushButton(QStringLiteral("&Закрыть"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setToolTip(QStringLiteral("Закрыть режим просмотра списка ШК"));
-    BitBtn2 = new QPushButton(QStringLiteral("(Де)Активировать"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setToolTip(QStringLiteral("Изменить активность координатора на противоположенную"));
-    BitBtn4 = new QPushButton(QStringLiteral("Экспорт"), this);
-    BitBtn4->setObjectName(QStringLiteral("BitBtn4"));
-    BitBtn4->setToolTip(QStringLiteral("Экспорт списка в MS Excel"));
+    BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+                                   QStringLiteral("Закрыть режим просмотра списка ШК"));
+    BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"),
+                                   QStringLiteral("Изменить активность координатора на противоположенную"));
+    BitBtn4 = Controls::makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
+                                   QStringLiteral("Экспорт списка в MS Excel"));
     for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn4})
         b->setStatusTip(b->toolTip());
     connect(BitBtn1, &QPushButton::clicked, this, &TFormListAccounts::BitBtn1Click);

@@ -10,6 +10,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "security/Bcrypt.h"
+#include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
 TFormListSchool* FormListSchool = nullptr;
@@ -65,9 +66,8 @@ TFormListSchool::TFormListSchool(QWidget* parent)
                         parent)
 {
     FormListSchool = this;
-    BitBtn3 = new QPushButton(QStringLiteral("Новый пароль"), this);
-    BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn3->setToolTip(QStringLiteral("Назначить школьному координатору новый пароль"));
+    BitBtn3 = Controls::makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Новый пароль"),
+                                   QStringLiteral("Назначить школьному координатору новый пароль"));
     BitBtn3->setStatusTip(BitBtn3->toolTip());
     connect(BitBtn3, &QPushButton::clicked, this, &TFormListSchool::BitBtn3Click);
     buttons()->insertWidget(buttons()->indexOf(BitBtn4), BitBtn3);

@@ -1,0 +1,101 @@
+#include "ui/Controls.h"
+
+#include <QDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Controls {
+
+QLineEdit* makeEdit(QWidget* parent, const QString& name, int maxLength, const QString& hint,
+                    const QString& placeholder)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    if (maxLength != kAnyLength)
+        e->setMaxLength(maxLength);
+    if (!hint.isEmpty())
+        e->setToolTip(hint);
+    if (!placeholder.isEmpty())
+        e->setPlaceholderText(placeholder);
+    return e;
+}
+
+QLineEdit* makePasswordEdit(QWidget* parent, const QString& name, int maxLength, const QString& hint,
+                            const QString& placeholder)
+{
+    QLineEdit* e = makeEdit(parent, name, maxLength, hint, placeholder);
+    e->setEchoMode(QLineEdit::Password);
+    return e;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    if (!name.isEmpty())
+        l->setObjectName(name);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (!hint.isEmpty())
+        b->setToolTip(hint);
+    return b;
+}
+
+QHBoxLayout* addOkCancel(QDialog* dialog, QPushButton*& ok, const ButtonText& okText, QPushButton*& cancel,
+                         const ButtonText& cancelText)
+{
+    ok = makeButton(dialog, okText.name, okText.caption, okText.hint);
+    ok->setDefault(true);
+    cancel = makeButton(dialog, cancelText.name, cancelText.caption, cancelText.hint);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttonRow({ok, cancel});
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+QLabel* addFormRow(QFormLayout* form, const QString& labelName, const QString& text, QWidget* field)
+{
+    QLabel* label = makeLabel(field->parentWidget(), labelName, text, field);
+    form->addRow(label, field);
+    return label;
+}
+
+QFormLayout* formLayout(std::initializer_list<FormRow> rows)
+{
+    auto* form = new QFormLayout;
+    for (const FormRow& r : rows)
+        addFormRow(form, r.labelName, r.text, r.field);
+    return form;
+}
+
+QVBoxLayout* column(QWidget* owner, std::initializer_list<Part> parts)
+{
+    auto* lay = new QVBoxLayout(owner);
+    for (const Part& p : parts) {
+        if (p.widget())
+            lay->addWidget(p.widget());
+        else if (p.layout())
+            lay->addLayout(p.layout());
+    }
+    return lay;
+}
+
+}  // namespace Controls
