@@ -106,5 +106,6 @@ void TFormAnnPrewiew::loadBody(QTextEdit* edit, const QByteArray& bytes)
     if (RtfReader::isRtf(bytes))
         RtfReader::read(bytes, edit->document());
     else
-        edit->setPlainText(QString::fromLatin1(bytes));
+        // Plain 8-bit text is read the way a Russian desktop reads it: code page 1251.
+        edit->setPlainText(RtfReader::decode(bytes, 1251));
 }

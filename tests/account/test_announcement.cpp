@@ -345,8 +345,8 @@ TEST_F(AnnouncementWindow, ShowsEachStoredFormOfTheBody)
     } cases[] = {
         {"rtf", true, QString::fromLatin1(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'b8\'ec \b \'e7\'e0\'ff\'e2\'ee\'ea\par})"),
          0x00FF0000, u"Приём заявок", QColor(0, 0, 255)},
-        {"plain 8-bit text", true, QString::fromUtf16(u"Caf\u00e9 ouvert\r\nligne 2"), 0x00FFFFFF,
-         u"Café ouvert\nligne 2", QColor(Qt::white)},
+        {"plain 8-bit text in code page 1251", true, QString::fromLatin1("\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xe2\xf1\xe5\xec"),
+         0x00FFFFFF, u"Привет\nвсем", QColor(Qt::white)},
         // Only the low byte of a character above U+00FF is kept: "с", "т", "о" are
         // U+0441, U+0442, U+043E.
         {"characters above U+00FF", true, QString::fromUtf16(u"сто"), 0x000000FF, u"AB>", QColor(255, 0, 0)},
