@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -130,6 +131,17 @@ inline void clickCell(DbGrid* grid, int row, const QString& field)
     QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(vp, &press);
     QApplication::sendEvent(vp, &release);
+}
+
+// A right click on a grid cell: the request for its context menu.
+inline void rightClickCell(DbGrid* grid, int row, const QString& field)
+{
+    const QModelIndex i = grid->model()->index(row, grid->viewColumnOf(field));
+    grid->scrollTo(i);
+    const QPoint at = grid->visualRect(i).center();
+    QWidget* vp = grid->viewport();
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
+    QApplication::sendEvent(vp, &e);
 }
 
 inline void setClasses(TFormCreateRatingFinal* w, std::initializer_list<int> ticked)

@@ -72,6 +72,20 @@ TEST(RatingWindow, OpensOnTheFirstOlympiadWithItsLastGroupLoaded)
     delete w;
 }
 
+TEST(RatingWindow, WithoutARegulatedGroupOnlyClassElevenIsRead)
+{
+    TestDb db(fixture(kFilterPupils, QStringLiteral("DELETE FROM tkz_summingup")));
+    DialogRecorder rec;
+    auto* w = openWindow(db);
+    EXPECT_EQ(w->DBLookupListGroup->count(), 0);
+    EXPECT_EQ(w->classGroup(), "11");
+    EXPECT_EQ(w->RadioGroupGender->itemIndex(), 0);
+    EXPECT_EQ(w->RadioGroupOVZ->itemIndex(), 0);
+    EXPECT_EQ(listed(w), names({201, 202, 203, 204}));
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
+    delete w;
+}
+
 TEST(RatingWindow, FiltersMapToStoredValuesAndNeverListOthersAccounts)
 {
     TestDb db(fixture(kFilterPupils));
@@ -147,6 +161,9 @@ TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
     w->DBGrid1->edit(cell);
     EXPECT_EQ(w->DBGrid1->indexWidget(cell), nullptr);
     clickCell(w->DBGrid1, 0, "fioCalc");
+    // Nor is there a status menu.
+    rightClickCell(w->DBGrid1, 0, "nameStatus");
+    EXPECT_FALSE(w->PopupStatus->isVisible());
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
     delete w;
 }
@@ -222,34 +239,46 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
 {
     QList<Pupil> pupils = kFilterPupils;
     pupils[2].status = 14;   // 203: did not come
+    pupils[3].status = 15;   // 204: set elsewhere, only painted
     TestDb db(fixture(pupils));
     DialogRecorder rec;
     auto* w = openWindow(db);
     setClasses(w, {11});
     const int row = rowOf(w, 203);
-    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(row, w->DBGrid1->viewColumnOf("nameStatus")));
-    ASSERT_EQ(w->rating()->current(), row);
+    auto colourOf = [w](int r) {
+        return w->rating()->model()->data(w->rating()->model()->index(r, 0), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(colourOf(rowOf(w, 204)), QColor(192, 192, 192));
+    EXPECT_EQ(colourOf(row), QColor());
 
-    w->PopupStatusPopup();
-    QStringList ticked;
-    for (QAction* a : w->N)
-        if (a->isChecked())
-            ticked << a->objectName();
-    EXPECT_EQ(ticked, QStringList{"N6"});
-    EXPECT_EQ(w->N[5]->text(), "Не прибыл на муниципальный этап");
+    // Only the status column has the menu.
+    rightClickCell(w->DBGrid1, row, "result");
+    EXPECT_FALSE(w->PopupStatus->isVisible());
 
+    // Each right click ticks the row's present status alone; each choice is
+    // stored at once and the selection stays on the same row number.
     const struct { int item, status; QColor colour; } choices[] = {
         {1, 6, QColor(240, 128, 128)}, {2, 12, QColor(255, 218, 185)}, {3, 8, QColor(152, 251, 152)},
         {4, 9, QColor(250, 250, 210)}, {0, 3, QColor()},
     };
+    QString tickedBefore = "N6";
     for (const auto& c : choices) {
+        rightClickCell(w->DBGrid1, row, "nameStatus");
+        ASSERT_TRUE(w->PopupStatus->isVisible());
+        ASSERT_EQ(w->rating()->current(), row);
+        QStringList ticked;
+        for (QAction* a : w->N)
+            if (a->isChecked())
+                ticked << a->objectName();
+        EXPECT_EQ(ticked, QStringList{tickedBefore}) << c.status;
         w->N[c.item]->trigger();
+        w->PopupStatus->hide();
         EXPECT_EQ(statusOf(db, 203), c.status);
-        // Same row number afterwards, painted after its new status.
         EXPECT_EQ(w->rating()->current(), row);
-        const QVariant bg = w->rating()->model()->data(w->rating()->model()->index(row, 0), Qt::BackgroundRole);
-        EXPECT_EQ(bg.value<QColor>(), c.colour) << c.status;
+        EXPECT_EQ(colourOf(row), c.colour) << c.status;
+        tickedBefore = w->N[c.item]->objectName();
     }
+    EXPECT_EQ(w->N[5]->text(), "Не прибыл на муниципальный этап");
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
     delete w;
 }
@@ -300,6 +329,23 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
     w->BitBtn3->click();
     EXPECT_DOUBLE_EQ(resultOf(db, 204), 38.75);
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
+
+    // A score with a decimal point is no number in the user's locale: the
+    // error is shown and neither score nor status is written.
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TFormCreateRatingFinalEdit*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->EditResult->setText("12.5");
+        auto* status = dlg->findChild<DbLookupCombo*>("DBLookupComboBox1");
+        status->setCurrentIndex(status->findText("Победитель муниципального этапа"));
+        dlg->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    w->BitBtn3->click();
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(rec.last().text.contains("12.5")) << rec.last().text.toStdString();
+    EXPECT_DOUBLE_EQ(resultOf(db, 204), 38.75);
+    EXPECT_EQ(statusOf(db, 204), 12);
     delete w;
 }
 
