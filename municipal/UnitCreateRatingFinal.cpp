@@ -934,8 +934,12 @@ void TFormCreateRatingFinal::BitBtn5Click()
             break;
         }
     }
-    if (inTransaction && !db.commit())
+    // A commit the server refuses stores none of the scores: that is an
+    // import error too, not a finished import.
+    if (inTransaction && !db.commit()) {
         db.rollback();
+        failed = true;
+    }
     sheet.reset();
     if (failed) {
         hideBusy();
