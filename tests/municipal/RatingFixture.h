@@ -133,6 +133,23 @@ inline void clickCell(DbGrid* grid, int row, const QString& field)
     QApplication::sendEvent(vp, &release);
 }
 
+// A double click on a grid cell, with the press and release around it.
+inline void doubleClickCell(DbGrid* grid, int row, const QString& field)
+{
+    const QModelIndex i = grid->model()->index(row, grid->viewColumnOf(field));
+    grid->scrollTo(i);
+    const QPoint at = grid->visualRect(i).center();
+    QWidget* vp = grid->viewport();
+    const QPoint global = vp->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(vp, &press);
+    QApplication::sendEvent(vp, &release);
+    QApplication::sendEvent(vp, &twice);
+    QApplication::sendEvent(vp, &release);
+}
+
 // A right click on a grid cell: the request for its context menu.
 inline void rightClickCell(DbGrid* grid, int row, const QString& field)
 {

@@ -319,14 +319,18 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
     EXPECT_EQ(listed(w).indexOf("Глебов Глеб Глебович"), 1);
     EXPECT_EQ(w->rating()->current(), 1);
 
-    // Cancelled: nothing is written.
-    QTimer::singleShot(0, [] {
+    // A double click on a row opens the same dialog; cancelled, it writes nothing.
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
         auto* dlg = qobject_cast<TFormCreateRatingFinalEdit*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
+        opened = dlg->LabelFIO->text();
         dlg->EditResult->setText("1");
         dlg->findChild<QPushButton*>("BitBtn2")->click();
     });
-    w->BitBtn3->click();
+    doubleClickCell(w->DBGrid1, 1, "fioCalc");
+    QApplication::processEvents();
+    EXPECT_EQ(opened, "Глебов Глеб Глебович");
     EXPECT_DOUBLE_EQ(resultOf(db, 204), 38.75);
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
 
