@@ -83,6 +83,9 @@ double toNumber(const QString& text)
     return v;
 }
 
+// Rows of the score workbook stored by one statement.
+constexpr int kImportBatch = 500;
+
 QVariant nullInt()
 {
     return QVariant(QMetaType::fromType<int>());
@@ -904,10 +907,59 @@ void TFormCreateRatingFinal::BitBtn5Click()
     // once instead of one commit each.
     QSqlDatabase db = QSqlDatabase::database(TDataMC::connectionName(), false);
     const bool inTransaction = db.transaction();
-    // Prepared once for the whole file rather than once per row.
-    QSqlQuery importAUTO(db);
-    const bool prepared = importAUTO.prepare(SqlCatalog::lines(QStringLiteral("importAUTO")).join(QLatin1Char(' ')));
+    // The scores go to the server a few hundred rows per statement: one
+    // statement per row costs a round trip each, and thousands of those were
+    // most of an import's time.
+    struct Score {
+        QVariant id;
+        double value;
+        int notFoundLength;   // of the names not found, those above this row
+    };
+    QVector<Score> batch;
+    batch.reserve(kImportBatch);
     bool failed = false;
+    auto storeBatch = [&] {
+        if (batch.isEmpty())
+            return;
+        // The arms run from the last row up, so that of two rows of one pupil
+        // the later one counts, as it would row by row.
+        QString sql = QStringLiteral("UPDATE `tkz_application` SET `result`=CASE `id`");
+        for (int i = 0; i < batch.size(); ++i)
+            sql += QStringLiteral(" WHEN ? THEN ?");
+        sql += QStringLiteral(" END WHERE `id` IN (?");
+        for (int i = 1; i < batch.size(); ++i)
+            sql += QStringLiteral(",?");
+        sql += QLatin1Char(')');
+        QSqlQuery all(db);
+        bool stored = all.prepare(sql);
+        if (stored) {
+            int k = 0;
+            for (int i = batch.size() - 1; i >= 0; --i) {
+                all.bindValue(k++, batch.at(i).id);
+                all.bindValue(k++, batch.at(i).value);
+            }
+            for (const Score& s : batch)
+                all.bindValue(k++, s.id);
+            stored = all.exec();
+        }
+        if (!stored) {
+            // The server refused the statement (and with it every row of it):
+            // store the rows one by one up to the refused one, which is where
+            // the import stops.
+            QSqlQuery importAUTO(db);
+            const bool prepared = importAUTO.prepare(SqlCatalog::lines(QStringLiteral("importAUTO")).join(QLatin1Char(' ')));
+            for (const Score& s : batch) {
+                importAUTO.bindValue(QStringLiteral(":result"), s.value);
+                importAUTO.bindValue(QStringLiteral(":id"), s.id);
+                if (!prepared || !importAUTO.exec()) {
+                    notFound.truncate(s.notFoundLength);
+                    failed = true;
+                    break;
+                }
+            }
+        }
+        batch.clear();
+    };
     for (int r = 2;; ++r) {
         ProgressBar1->step(r);
         const QString name = cellText(r, 1);
@@ -922,18 +974,21 @@ void TFormCreateRatingFinal::BitBtn5Click()
         if (score.isEmpty())
             score = QStringLiteral("0");
         double value = 0;
-        try {
-            value = toNumber(score);
-            importAUTO.bindValue(QStringLiteral(":result"), value);
-            importAUTO.bindValue(QStringLiteral(":id"), m_rating->value(row, QStringLiteral("id")));
-            if (!prepared || !importAUTO.exec())
-                throw DbError(importAUTO.lastError().text(), importAUTO.lastError().nativeErrorCode().toInt());
-        } catch (const std::exception&) {
-            // Stop at the first bad row; what came before it stays stored.
+        if (!parseNumber(score, &value)) {
+            // Stop at the first bad row; what came before it is stored.
+            storeBatch();
             failed = true;
             break;
         }
+        batch.push_back({m_rating->value(row, QStringLiteral("id")), value, int(notFound.size())});
+        if (batch.size() == kImportBatch) {
+            storeBatch();
+            if (failed)
+                break;
+        }
     }
+    if (!failed)
+        storeBatch();
     // A commit the server refuses stores none of the scores: that is an
     // import error too, not a finished import.
     if (inTransaction && !db.commit()) {

@@ -148,29 +148,86 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
 
 TEST(ScoreImport, StopsAtTheFirstBadRowKeepingWhatCameBefore)
 {
+    // The bad row is either a score that is no number in the user's locale or
+    // one the server refuses; a pupil named twice keeps the later score.
+    struct Case {
+        const char* what;
+        QJsonValue badScore;
+        QString trigger;
+    };
+    const Case cases[] = {
+        {"a decimal point", "12.5", QString()},
+        {"refused by the server", 66,
+         "CREATE TRIGGER refuse_score BEFORE UPDATE ON tkz_application FOR EACH ROW "
+         "BEGIN IF NEW.result = 66 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no such score'; END IF; END"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir tmp;
+        const QString book = openpyxlBook(tmp.path(), {
+            {"A2", "Анина Анна Андреевна"}, {"B2", "10"},
+            {"A3", "Глебов  Глеб Глебович"}, {"B3", "8"},
+            {"A4", "Анина Анна Андреевна"}, {"B4", "17,5"},
+            {"A5", "Борин Борис Борисович"}, {"B5", c.badScore},
+            {"A6", "Жанова Жанна Жановна"}, {"B6", "30"},     // not listed, but below the bad row
+            {"A7", "Верина Вера Викторовна"}, {"B7", "7"},
+        });
+        TestDb db(fixture(kPupils));
+        if (!c.trigger.isEmpty())
+            db.exec(c.trigger);
+        DialogRecorder rec;
+        auto* w = openWindow(db);
+        setClasses(w, {11});
+        ImportHook hook(book);
+        w->BitBtn5->click();
+
+        EXPECT_DOUBLE_EQ(resultOf(db, 201), 17.5) << c.what;
+        EXPECT_DOUBLE_EQ(resultOf(db, 202), 35) << c.what;
+        EXPECT_DOUBLE_EQ(resultOf(db, 203), 30) << c.what;
+        ASSERT_EQ(rec.count(), 3) << c.what << ": " << rec.texts().join("|").toStdString();
+        EXPECT_EQ(rec.records().at(1).kind, Dialogs::Kind::Error) << c.what;
+        EXPECT_EQ(rec.records().at(1).text, "Ошибка импорта") << c.what;
+        EXPECT_EQ(rec.records().at(2).text, "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\r") << c.what;
+        EXPECT_TRUE(w->DBGrid1->isEnabled()) << c.what;
+        EXPECT_FALSE(w->ProgressBar1->isVisible()) << c.what;
+        EXPECT_DOUBLE_EQ(w->rating()->value(rowOf(w, 201), "result").toDouble(), 17.5) << c.what;
+        delete w;
+    }
+}
+
+TEST(ScoreImport, ALongWorkbookIsStoredWhole)
+{
+    // More rows than one statement of the import carries; the pupil of the
+    // first row comes again in the last, and that later score counts.
+    constexpr int kRows = 1100;
+    QStringList users, apps;
+    QJsonObject cells{{"A1", "ФИО"}, {"B1", "Балл"}};
+    QLocale loc;
+    for (int n = 0; n < kRows; ++n) {
+        const int id = 1000 + n;
+        const QString surname = QStringLiteral("Ученик%1").arg(id);
+        users << QStringLiteral("(%1, 4, '%2', '%3', '%4', 1, 1, 1)").arg(id).arg(b64(surname), b64("Имя"), b64("Отчество"));
+        apps << QStringLiteral("(%1, %1, 11, 11, 1, 2, 2, 1, 3, 0)").arg(id);
+        cells.insert(QStringLiteral("A%1").arg(n + 2), surname + " Имя Отчество");
+        cells.insert(QStringLiteral("B%1").arg(n + 2), loc.toString(n % 50 + 0.25));
+    }
+    cells.insert(QStringLiteral("A%1").arg(kRows + 2), "Ученик1000 Имя Отчество");
+    cells.insert(QStringLiteral("B%1").arg(kRows + 2), "1,5");
     QTemporaryDir tmp;
-    const QString book = openpyxlBook(tmp.path(), {
-        {"A2", "Анина Анна Андреевна"}, {"B2", "17,5"},
-        {"A3", "Глебов  Глеб Глебович"}, {"B3", "8"},
-        {"A4", "Борин Борис Борисович"}, {"B4", "12.5"},   // a decimal point is no number in Russian
-        {"A5", "Верина Вера Викторовна"}, {"B5", "7"},
-    });
-    TestDb db(fixture(kPupils));
+    const QString book = openpyxlBook(tmp.path(), cells);
+    TestDb db(fixture({}, QStringLiteral(
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) VALUES %1;\n"
+        "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
+        "areaID, statusparticipantID, result) VALUES %2").arg(users.join(','), apps.join(','))));
     DialogRecorder rec;
     auto* w = openWindow(db);
-    setClasses(w, {11});
+    ASSERT_EQ(w->rating()->recordCount(), kRows);
     ImportHook hook(book);
     w->BitBtn5->click();
 
-    EXPECT_DOUBLE_EQ(resultOf(db, 201), 17.5);
-    EXPECT_DOUBLE_EQ(resultOf(db, 202), 35);
-    EXPECT_DOUBLE_EQ(resultOf(db, 203), 30);
-    ASSERT_EQ(rec.count(), 3) << rec.texts().join("|").toStdString();
-    EXPECT_EQ(rec.records().at(1).kind, Dialogs::Kind::Error);
-    EXPECT_EQ(rec.records().at(1).text, "Ошибка импорта");
-    EXPECT_EQ(rec.records().at(2).text, "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\r");
-    EXPECT_TRUE(w->DBGrid1->isEnabled());
-    EXPECT_DOUBLE_EQ(w->rating()->value(rowOf(w, 201), "result").toDouble(), 17.5);
+    EXPECT_EQ(rec.texts(), (QStringList{kInstruction, "Импорт завершен"}));
+    EXPECT_EQ(db.count(QStringLiteral("tkz_application WHERE id BETWEEN 1001 AND 2099 AND result = MOD(id - 1000, 50) + 0.25")),
+              kRows - 1);
+    EXPECT_DOUBLE_EQ(resultOf(db, 1000), 1.5);
     delete w;
 }
 
