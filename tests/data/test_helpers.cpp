@@ -1,6 +1,7 @@
 // The data module's shared helpers and the Dataset they work on, against the real server.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -81,6 +82,11 @@ TEST_F(DataModuleTest, DirectoryCreateMakesTheFolderOnceAndFailsQuietly)
     f.close();
     TDataMC other(s);
     EXPECT_FALSE(other.DirectoryCreate("Рейтинги"));
+
+    // With no settings read, the folders go beside the program, not into the
+    // current directory.
+    TDataMC unset{Settings()};
+    EXPECT_EQ(unset.outputFolder("Списки"), QCoreApplication::applicationDirPath() + "/Списки");
 }
 
 TEST_F(DataModuleTest, DatasetBindsNamesWithoutRegardToCaseAndKeepsLiteralColons)
