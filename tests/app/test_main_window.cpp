@@ -263,15 +263,23 @@ TEST_F(MainWindowTest, MenuTreeIsTheCoordinatorsMenu)
 
 TEST_F(MainWindowTest, NoticeLineTakesTheDeploymentsPrefix)
 {
-    // Written by hand, as a deployment would: commas in a value are text.
-    const QString path = db->writeConfig();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::Append | QIODevice::Text));
-    f.write("\n[program]\nNoticePrefix=ГБУ ДО Центр одарённых детей, \n");
-    f.close();
-    main = createMainWindow(path);
-    EXPECT_EQ(main->Panel1()->text(),
-              QString("ГБУ ДО Центр одарённых детей, ") + QString::number(QDate::currentDate().year()) + ", v.5.0");
+    // Written by hand, as a deployment would: commas in a plain value are
+    // text, and a quoted value keeps its escaped quotes.
+    struct { const char* line; const char* prefix; } cases[] = {
+        {"NoticePrefix=ГБУ ДО Центр одарённых детей, ", "ГБУ ДО Центр одарённых детей, "},
+        {"NoticePrefix=\"Центр \\\"Тавелин\\\", \"", "Центр \"Тавелин\", "},
+    };
+    for (const auto& c : cases) {
+        const QString path = db->writeConfig();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::Append | QIODevice::Text));
+        f.write(QByteArray("\n[program]\n") + c.line + "\n");
+        f.close();
+        delete main;
+        main = createMainWindow(path);
+        EXPECT_EQ(main->Panel1()->text(),
+                  QString(c.prefix) + QString::number(QDate::currentDate().year()) + ", v.5.0") << c.line;
+    }
 }
 
 TEST_F(MainWindowTest, AboutBoxOpensModallyAndClosesWithItsButton)
