@@ -7,6 +7,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/MailSend.h"
+#include "net/SmtpClient.h"
 #include "security/Bcrypt.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -86,6 +87,9 @@ void TFormForgotPassword::N10Click(QWidget* parent)
     account->first();
     const QString address = account->text(QStringLiteral("email"));
     account->close();
+    // An address the mail client cannot take would leave the account with a
+    // password that nobody is told; it is refused before anything changes.
+    SmtpClient::parseRecipients(address);
 
     const QString newPassword = TDataMC::generatePassword(7);
     std::unique_ptr<Dataset> upd(Dataset::fromCatalog(QStringLiteral("newPassword")));

@@ -118,14 +118,15 @@ bool SheetExporter::createXLS(const QString& appCaption)
 
 QString SheetExporter::fileName(int n, const QString& prefix, const QDate& date)
 {
-    // The prefix is kept as given, blanks included; only what would turn it
-    // into a path of other folders is replaced.
-    QString safe = prefix;
+    // The prefix and the date are kept as given, blanks included; only what
+    // would turn the name into a path of other folders is replaced.  Both can
+    // hold a slash: an area's name, and the short date of locales such as
+    // en_US ("1/31/25").
+    QString safe = prefix + QLocale().toString(date, QLocale::ShortFormat);
     for (QChar& ch : safe)
         if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20)
             ch = QLatin1Char('_');
-    return QStringLiteral("(%1)").arg(n) + safe + QLocale().toString(date, QLocale::ShortFormat)
-        + QStringLiteral(".xlsx");
+    return QStringLiteral("(%1)").arg(n) + safe + QStringLiteral(".xlsx");
 }
 
 QString SheetExporter::freePath(const QString& dir, const QString& prefix, const QDate& date)

@@ -117,7 +117,8 @@ public:
 
     ProgressLabel* progress() const { return m_progress; }
 
-    // "(n)" + prefix + date + ".xlsx": the date in the locale's short format.
+    // "(n)" + prefix + date + ".xlsx": the date in the locale's short format;
+    // a slash or backslash in either becomes "_", so the file stays in its folder.
     static QString fileName(int n, const QString& prefix, const QDate& date);
     // The first name from n = 0 that no file in dir has yet.
     static QString freePath(const QString& dir, const QString& prefix, const QDate& date);

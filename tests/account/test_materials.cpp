@@ -91,8 +91,8 @@ TEST_F(MaterialsWindowTest, ChosenRowOpensItsDocumentFromTheServer)
     grid->setCurrentIndex(grid->model()->index(1, grid->viewColumnOf("nameEdu")));
     view->click();
     doubleClick(grid, 2, grid->viewColumnOf("comment"));
-    // Sorting by the file name puts "a_fiz_2023.zip" first again, "fiz_2024.pdf" last.
-    grid->clickTitle("comment");   // Архив, Задания МЭ, Ключи
+    // Sorted by comment (Архив, Задания МЭ, Ключи) the last row is another document.
+    grid->clickTitle("comment");
     ASSERT_EQ(ds->recordCount(), 3);
     grid->setCurrentIndex(grid->model()->index(2, 0));
     view->click();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <arpa/inet.h>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -59,6 +61,21 @@ void whenShown(std::function<void(D*)> fn, int attempts = 200)
     });
 }
 
+// Runs a menu action as the main window's menu does, from an event, so that
+// what it throws reaches the application's general error handler.
+void fromMenu(const std::function<void()>& action)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, qApp, [&] {
+        struct Quit {
+            QEventLoop& loop;
+            ~Quit() { loop.quit(); }
+        } quit{loop};
+        action();
+    });
+    loop.exec();
+}
+
 // A loopback port that nothing listens on: taken from the system, then freed.
 int closedPort()
 {
@@ -75,11 +92,16 @@ int closedPort()
 
 class OwnAccountTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { smtp = new SmtpTestServer; }
+    static void SetUpTestSuite()
+    {
+        smtp = new SmtpTestServer;
+        plainSmtp = new SmtpTestServer(SmtpTestServer::Options{false});
+    }
     static void TearDownTestSuite()
     {
         delete smtp;
-        smtp = nullptr;
+        delete plainSmtp;
+        smtp = plainSmtp = nullptr;
     }
 
     void SetUp() override
@@ -108,14 +130,14 @@ protected:
     }
 
     // The data module on this database, sending through the given port.
-    void startDataModule(int mailPort)
+    void startDataModule(int mailPort, const QString& mailPassword = QString())
     {
         delete DataMC;
         Settings s = db->settings();
         s.mail.host = QStringLiteral("127.0.0.1");
         s.mail.port = mailPort;
         s.mail.user = smtp->user();
-        s.mail.password = smtp->password();
+        s.mail.password = mailPassword.isNull() ? smtp->password() : mailPassword;
         s.mail.caFile = smtp->certFile();
         s.mail.timeoutSec = 20;
         DataMC = new TDataMC(s);
@@ -133,12 +155,41 @@ protected:
         return db->scalar(QStringLiteral("SELECT `%1` FROM `tkz_users` WHERE `id`=%2").arg(field).arg(id)).toString();
     }
 
+    // Letters that fail on the way: no server, a server without STARTTLS,
+    // a refused account password.
+    struct MailFailure {
+        const char* name;
+        std::function<void(OwnAccountTest*)> arrange;
+        const char* clientWords;   // part of the error box's text
+    };
+    static std::vector<MailFailure> mailFailures()
+    {
+        return {
+            {"no server", [](OwnAccountTest* t) { t->startDataModule(closedPort()); }, "connect"},
+            {"no STARTTLS", [](OwnAccountTest* t) { t->startDataModule(plainSmtp->port()); }, "STARTTLS"},
+            {"wrong account password",
+             [](OwnAccountTest* t) { t->startDataModule(smtp->port(), smtp->password() + QLatin1Char('x')); }, "535"},
+        };
+    }
+    // The one box of a failed letter: the general handler's, with the client's words.
+    static void expectMailErrorBox(const DialogRecorder& rec, const char* clientWords)
+    {
+        ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
+        EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+        EXPECT_EQ(rec.last().title, "Velmora");
+        EXPECT_TRUE(rec.last().text.contains(QString::fromUtf8(clientWords), Qt::CaseInsensitive))
+            << rec.last().text.toStdString();
+    }
+    static bool noLetterAnywhere() { return plainSmtp->letters().isEmpty(); }
+
     static SmtpTestServer* smtp;
+    static SmtpTestServer* plainSmtp;   // offers no STARTTLS
     std::unique_ptr<TestDb> db;
     QString oldHash;
     QStringList lettersBefore;
 };
 SmtpTestServer* OwnAccountTest::smtp = nullptr;
+SmtpTestServer* OwnAccountTest::plainSmtp = nullptr;
 
 // ------------------------------------------------------------ personal data
 
@@ -341,16 +392,25 @@ TEST_F(OwnAccountTest, BlankOrCancelledNewPasswordChangesNothing)
 
 TEST_F(OwnAccountTest, NewPasswordStaysStoredWhenTheLetterFails)
 {
-    startDataModule(closedPort());
-    DialogRecorder rec;
-    whenShown<TFormChangePassword>([](TFormChangePassword* d) {
-        d->findChild<QLineEdit*>("EditPassword")->setText("Kept-After-Failure");
-        d->findChild<QPushButton*>("BitBtn1")->click();
-    });
-    EXPECT_THROW(TFormChangePassword::N104Click(nullptr), std::exception);
-    EXPECT_TRUE(TBCrypt::CheckPassword("Kept-After-Failure", storedHash(1)));
-    EXPECT_EQ(rec.count(), 0) << "the mail error is the general handler's to show";
-    EXPECT_EQ(FormChangePassword, nullptr);
+    int n = 0;
+    for (const MailFailure& f : mailFailures()) {
+        SCOPED_TRACE(f.name);
+        f.arrange(this);
+        const QString typed = QStringLiteral("Kept-After-Failure-%1").arg(++n);
+        DialogRecorder rec;
+        whenShown<TFormChangePassword>([typed](TFormChangePassword* d) {
+            d->findChild<QLineEdit*>("EditPassword")->setText(typed);
+            d->findChild<QPushButton*>("BitBtn1")->click();
+        });
+        fromMenu([] { TFormChangePassword::N104Click(nullptr); });
+
+        expectMailErrorBox(rec, f.clientWords);
+        EXPECT_TRUE(TBCrypt::CheckPassword(typed, storedHash(1)));
+        EXPECT_EQ(storedHash(2), oldHash);
+        EXPECT_TRUE(sentNow().isEmpty());
+        EXPECT_TRUE(noLetterAnywhere());
+        EXPECT_EQ(FormChangePassword, nullptr);
+    }
 }
 
 // ------------------------------------------------------------ forgotten password
@@ -436,15 +496,41 @@ TEST_F(OwnAccountTest, LookAlikeAddressGetsNoLetterTheAccountsOwnAddressDoes)
 
 TEST_F(OwnAccountTest, ResetPasswordStaysStoredWhenTheLetterFails)
 {
-    startDataModule(closedPort());
+    for (const MailFailure& f : mailFailures()) {
+        SCOPED_TRACE(f.name);
+        f.arrange(this);
+        DataMC->userID = -1;
+        const QString before = storedHash(3);
+        DialogRecorder rec;
+        fromMenu([] { resetFor(QString::fromLatin1(kPupilMail)); });
+
+        expectMailErrorBox(rec, f.clientWords);
+        const QString hash = storedHash(3);
+        EXPECT_NE(hash, before);
+        EXPECT_FALSE(TBCrypt::CheckPassword(QString::fromLatin1(kOldPassword), hash));
+        EXPECT_EQ(storedHash(1), oldHash);
+        EXPECT_TRUE(sentNow().isEmpty());
+        EXPECT_TRUE(noLetterAnywhere());
+        EXPECT_EQ(FormForgotPassword, nullptr);
+    }
+}
+
+TEST_F(OwnAccountTest, AddressTheMailCannotTakeIsRefusedBeforeTheReset)
+{
+    // A local part in Cyrillic needs an extension of mail that the letter
+    // cannot rely on; resetting first would leave a password nobody knows.
+    db->exec(QStringLiteral("INSERT INTO `tkz_users` (`id`,`roleID`,`surname`,`email`,`password`,`areaID`) "
+                            "VALUES (4,4,'%1','ученик@school.test','%2',5)")
+                 .arg(b64("Ученик"), oldHash));
     DataMC->userID = -1;
     DialogRecorder rec;
-    EXPECT_THROW(resetFor(QString::fromLatin1(kPupilMail)), std::exception);
-    const QString hash = storedHash(3);
-    EXPECT_NE(hash, oldHash);
-    EXPECT_FALSE(TBCrypt::CheckPassword(QString::fromLatin1(kOldPassword), hash));
-    EXPECT_EQ(storedHash(1), oldHash);
-    EXPECT_EQ(FormForgotPassword, nullptr);
+    fromMenu([] { resetFor(QStringLiteral("ученик@school.test")); });
+
+    ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(rec.last().text.contains("ученик@school.test")) << rec.last().text.toStdString();
+    EXPECT_TRUE(TBCrypt::CheckPassword(QString::fromLatin1(kOldPassword), storedHash(4))) << "the password was reset";
+    EXPECT_TRUE(sentNow().isEmpty());
 }
 
 }  // namespace

@@ -91,6 +91,30 @@ TEST_F(ExportSheetTest, NamesCountFromZeroNeverOverwriteAndKeepTheBlanksOfThePre
               "Пустой район");
 }
 
+// A slash in the area's name or in the short date of the user's locale
+// (en_US writes 12/31/25) must not lead the file into other folders.
+TEST_F(ExportSheetTest, SlashesInTheNameKeepTheFileInItsFolder)
+{
+    struct LocaleGuard {
+        QLocale saved;
+        ~LocaleGuard() { QLocale::setDefault(saved); }
+    } guard;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    ASSERT_TRUE(date.contains('/'));
+
+    DialogRecorder rec;
+    DesktopRecorder desk;
+    SheetExporter xls(&progress);
+    const QString saved = xls.exportList(sheetOf("Районы / школы "), &areas, &grid);
+
+    const QString expected = listDir() + "/(0)Районы _ школы " + QString(date).replace('/', '_') + ".xlsx";
+    EXPECT_EQ(saved, expected);
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + expected);
+    EXPECT_EQ(QDir(listDir()).entryList(QDir::Files), QStringList{QFileInfo(expected).fileName()});
+}
+
 // Each way an export can fail tells the user once, writes no file, opens
 // nothing and gives the list back enabled on the row it was on.
 TEST_F(ExportSheetTest, FailuresTellTheUserAndLeaveNothingBehind)
