@@ -113,11 +113,9 @@ TFormMainMC::TFormMainMC(QWidget* parent) : QMainWindow(parent)
 
     buildMenu();
 
-    // FormCreate
-    QString prefix = DataMC ? DataMC->settings().noticePrefix : QString();
-    if (prefix.isEmpty())
-        prefix = QStringLiteral("Образовательный центр \"Тавелин\", ");
-    m_panel1->setText(prefix + QString::number(QDate::currentDate().year()) + QStringLiteral(", v.5.0"));
+    // FormCreate.  The data module, and with it the deployment's wording of
+    // the notice line, comes after the window: attachDataModule applies it.
+    setNoticeLine(QString());
     m_panels[0]->setText(QStringLiteral("Не авторизованный пользователь"));
     m_panels[1]->setText(QStringLiteral("Здесь будут размещаться краткие подсказки"));
     qApp->installEventFilter(this);
@@ -132,8 +130,15 @@ TFormMainMC::~TFormMainMC()
         FormMainMC = nullptr;
 }
 
+void TFormMainMC::setNoticeLine(const QString& prefix)
+{
+    const QString start = prefix.isEmpty() ? QStringLiteral("Образовательный центр \"Тавелин\", ") : prefix;
+    m_panel1->setText(start + QString::number(QDate::currentDate().year()) + QStringLiteral(", v.5.0"));
+}
+
 void TFormMainMC::attachDataModule(TDataMC* dm)
 {
+    setNoticeLine(dm->settings().noticePrefix);
     connect(dm, &TDataMC::connectionChanged, this, [this](bool open) { showLamp(open ? 1 : 0); });
     showLamp(dm->connected() ? 1 : 0);
 }

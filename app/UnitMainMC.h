@@ -20,8 +20,11 @@ public:
     explicit TFormMainMC(QWidget* parent = nullptr);
     ~TFormMainMC() override;
 
-    // The lamp follows the data module's connection.
+    // The lamp follows the data module's connection; the notice line takes
+    // the deployment's prefix from its settings.
     void attachDataModule(TDataMC* dm);
+    // The notice line: prefix (the centre's name by default), year, version.
+    void setNoticeLine(const QString& prefix);
 
     // Menu permissions.
     void enableMenu(bool EnableItem);

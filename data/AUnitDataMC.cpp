@@ -1,5 +1,6 @@
 #include "data/AUnitDataMC.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -204,7 +205,10 @@ QString TDataMC::RefToCell(int RowID, int ColID)
 
 QString TDataMC::outputFolder(const QString& DirectoryName) const
 {
-    return QDir(m_settings.outputBase).filePath(DirectoryName);
+    // Without settings (none could be read) the folders go beside the program,
+    // never into whatever the current directory happens to be.
+    const QString base = m_settings.outputBase.isEmpty() ? QCoreApplication::applicationDirPath() : m_settings.outputBase;
+    return QDir(base).filePath(DirectoryName);
 }
 
 bool TDataMC::DirectoryCreate(const QString& DirectoryName) const

@@ -245,6 +245,8 @@ void Dataset::open()
     if (!ok)
         throw toDbError(q.lastError());
 
+    // The columns change with the rows: views hear of both in one reset.
+    m_model.beginResetModel();
     const QSqlRecord rec = q.record();
     m_fields.clear();
     for (int i = 0; i < rec.count(); ++i)
@@ -254,7 +256,6 @@ void Dataset::open()
         m_fields << c.first;
 
     const int width = m_fields.size();
-    m_model.beginResetModel();
     while (q.next()) {
         QVector<QVariant> row(width);
         for (int i = 0; i < m_storedCount; ++i)

@@ -23,6 +23,16 @@ QString Settings::locate(const QStringList& arguments)
         + QStringLiteral("/velmora.ini");
 }
 
+// QSettings reads an unquoted INI value with commas as a list of texts; a
+// notice line or a sender's name keeps its commas.
+static QString text(const QSettings& ini, const char* key, const QString& fallback = QString())
+{
+    const QVariant v = ini.value(QLatin1String(key), fallback);
+    if (v.typeId() == QMetaType::QStringList)
+        return v.toStringList().join(QStringLiteral(", "));
+    return v.toString();
+}
+
 Settings Settings::load(const QString& path)
 {
     QFileInfo fi(path);
@@ -58,19 +68,19 @@ Settings Settings::load(const QString& path)
     s.mail.port = ini.value("Port", 587).toInt();
     s.mail.user = ini.value("User").toString();
     s.mail.password = QString::fromUtf8(QByteArray::fromBase64(ini.value("Password").toString().toLatin1()));
-    s.mail.fromName = ini.value("FromName").toString();
+    s.mail.fromName = text(ini, "FromName");
     s.mail.fromAddress = ini.value("FromAddress", s.mail.user).toString();
     s.mail.caFile = ini.value("CaFile").toString();
     s.mail.timeoutSec = ini.value("TimeoutSec", 30).toInt();
     ini.endGroup();
 
     ini.beginGroup("program");
-    s.outputBase = ini.value("OutputBase").toString();
+    s.outputBase = text(ini, "OutputBase");
     if (s.outputBase.isEmpty())
         s.outputBase = QCoreApplication::applicationDirPath();
-    s.updater = ini.value("Updater", QStringLiteral("Updrix.exe")).toString();
-    s.siteUrl = ini.value("Site").toString();
-    s.noticePrefix = ini.value("NoticePrefix", QStringLiteral("Образовательный центр \"Тавелин\", ")).toString();
+    s.updater = text(ini, "Updater", QStringLiteral("Updrix.exe"));
+    s.siteUrl = text(ini, "Site");
+    s.noticePrefix = text(ini, "NoticePrefix", QStringLiteral("Образовательный центр \"Тавелин\", "));
     ini.endGroup();
     return s;
 }

@@ -4,8 +4,9 @@
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // The name only: a display name would be appended by the desktop to
+    // every window caption ("... — Velmora"), and the captions are exact.
     setApplicationName(QStringLiteral("Velmora"));
-    setApplicationDisplayName(QStringLiteral("Velmora"));
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

@@ -4,14 +4,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "account/UnitAnnPrewiew.h"
 #include "account/UnitCheckauthorization.h"
+#include "account/UpdateCheck.h"
 #include "app/MenuTree.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
@@ -31,10 +35,11 @@ protected:
             " (10, 3, '%1', '%2', '%3', 'coord@x.ru', '%4', 5, 1),"
             " (11, 3, '%1', '%2', '%3', 'blocked@x.ru', '%4', 5, 0),"
             " (12, 7, '%1', '%2', '%3', 'school@x.ru', '%4', 5, 1),"
-            " (13, 3, '%1', '%2', '%3', 'y@x.ru', '$2y$04$abcdefghijklmnopqrstuu5Zy7mIhmwvJZBk7j5s7a1Fe0hYVCfO', 5, 1)")
-            .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), hash));
+            " (13, 3, '%1', '%2', '%3', 'y@x.ru', '$2y$04$abcdefghijklmnopqrstuu5Zy7mIhmwvJZBk7j5s7a1Fe0hYVCfO', 5, 1);\n"
+            // The program is up to date: no update offer at first show.
+            "INSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%5')")
+            .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), hash, UpdateCheck::ownVersion()));
         main = createMainWindow(db->writeConfig());
-        main->setAnnouncementViewer([this](QWidget*) { ++announcements; });
         main->show();
         QApplication::processEvents();
     }
@@ -59,16 +64,29 @@ protected:
             (ok ? FormCheckauthorization->BitBtn1 : FormCheckauthorization->BitBtn2)->click();
         };
         QTimer::singleShot(0, fill);
+        // The announcement, when one opens after the sign-in, is read and closed with its button.
+        QTimer watcher;
+        watcher.setInterval(5);
+        QObject::connect(&watcher, &QTimer::timeout, [this] {
+            if (FormAnnPrewiew && FormAnnPrewiew->isVisible()) {
+                ++announcements;
+                announcementText = FormAnnPrewiew->RichEdit1->toPlainText();
+                FormAnnPrewiew->BitBtn1->click();
+            }
+        });
+        watcher.start();
         QAction* n2 = main->FindMnuItem(main->MainMenu1(), "N2");
         QMetaObject::invokeMethod(n2, "trigger", Qt::QueuedConnection);
         QApplication::processEvents();
         QApplication::processEvents();
+        watcher.stop();
     }
     bool enabled(const char* item) { return main->FindMnuItem(main->MainMenu1(), item)->isEnabled(); }
 
     std::unique_ptr<TestDb> db;
     TFormMainMC* main = nullptr;
     int announcements = 0;
+    QString announcementText;
 };
 
 TEST_F(SignInTest, SuccessSetsIdentityStatusLastEnterAndMenu)
@@ -91,16 +109,26 @@ TEST_F(SignInTest, SuccessSetsIdentityStatusLastEnterAndMenu)
 
 TEST_F(SignInTest, AnnouncementOnlyWhenActive)
 {
-    struct { const char* fixture; int shown; } cases[] = {
-        {"INSERT INTO tkz_advertisement1 (roleID, isActive, BodyAdv) VALUES (3, 1, 'text')", 1},
+    // Stored as the site stores it: one 8-bit character per byte of code page 1251.
+    const QString body = QString::fromLatin1("\xcf\xf0\xe8\xb8\xec \xe7\xe0\xff\xe2\xee\xea \xee\xf2\xea\xf0\xfb\xf2");
+    struct { QString fixture; int shown; } cases[] = {
+        {"INSERT INTO tkz_advertisement1 (roleID, isActive, BodyAdv) VALUES (4, 1, 'pupils')", 0},
+        {QString("INSERT INTO tkz_advertisement1 (roleID, isActive, BodyAdv) VALUES (3, 1, '%1')").arg(body), 1},
         {"UPDATE tkz_advertisement1 SET isActive=2 WHERE roleID=3", 0},
         {"UPDATE tkz_advertisement1 SET isActive=0 WHERE roleID=3", 0},
     };
     for (const auto& c : cases) {
         db->exec(c.fixture);
         announcements = 0;
+        announcementText.clear();
+        DialogRecorder rec;
         signIn("coord@x.ru", "Secret-1");
-        EXPECT_EQ(announcements, c.shown) << c.fixture;
+        ASSERT_EQ(DataMC->userID, 10) << c.fixture.toStdString();
+        EXPECT_EQ(announcements, c.shown) << c.fixture.toStdString();
+        if (c.shown) {
+            EXPECT_EQ(announcementText, QString("Приём заявок открыт"));
+        }
+        EXPECT_EQ(rec.count(), 0) << rec.texts().join("|").toStdString();
     }
 }
 
@@ -128,16 +156,29 @@ TEST_F(SignInTest, FailuresSignOutWithTheirMessage)
     }
 }
 
-TEST_F(SignInTest, UnreadableStoredHashChangesNothing)
+TEST_F(SignInTest, ErrorsOnTheWayChangeNothing)
 {
-    signIn("coord@x.ru", "Secret-1");
-    DialogRecorder rec;
-    signIn("y@x.ru", "whatever");
-    ASSERT_EQ(rec.count(), 1);
-    EXPECT_EQ(rec.last().text, QString("Invalid hash string"));
-    EXPECT_EQ(DataMC->userID, 10);
-    EXPECT_TRUE(enabled("N32"));
-    EXPECT_EQ(main->statusPanel(0)->text(), QString("МK: Сидорова Анна Петровна"));
+    struct { const char* name; const char* login; bool dropConnection; QString message; } cases[] = {
+        {"stored 2y hash", "y@x.ru", false, "Invalid hash string"},
+        {"connection closed", "coord@x.ru", true, "Нет соединения с базой данных"},
+    };
+    for (const auto& c : cases) {
+        signIn("coord@x.ru", "Secret-1");
+        ASSERT_EQ(DataMC->userID, 10);
+        if (c.dropConnection)
+            DataMC->disconnectDB();
+        DialogRecorder rec;
+        signIn(c.login, "whatever");
+        ASSERT_EQ(rec.count(), 1) << c.name;
+        // Shown by the general error handler.
+        EXPECT_EQ(rec.last().text, c.message) << c.name;
+        EXPECT_EQ(rec.last().title, QString("Velmora")) << c.name;
+        EXPECT_EQ(DataMC->userID, 10) << c.name;
+        EXPECT_EQ(DataMC->areaID, 5) << c.name;
+        EXPECT_TRUE(enabled("N32")) << c.name;
+        EXPECT_EQ(main->statusPanel(0)->text(), QString("МK: Сидорова Анна Петровна")) << c.name;
+        ASSERT_TRUE(DataMC->connectDB());
+    }
 }
 
 TEST_F(SignInTest, CancelKeepsTheSignedInState)
@@ -146,6 +187,7 @@ TEST_F(SignInTest, CancelKeepsTheSignedInState)
     signIn("nobody@x.ru", "x", /*ok=*/false);
     EXPECT_EQ(DataMC->userID, 10);
     EXPECT_TRUE(enabled("N32"));
+    EXPECT_EQ(main->statusPanel(0)->text(), QString("МK: Сидорова Анна Петровна"));
 }
 
 TEST_F(SignInTest, DialogLimitsAndTexts)
@@ -157,8 +199,34 @@ TEST_F(SignInTest, DialogLimitsAndTexts)
     EXPECT_EQ(dlg.Edit2->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dlg.Edit1->placeholderText(), QString("Поле для ввода логина администратора"));
     EXPECT_EQ(dlg.Edit2->placeholderText(), QString("Поле для ввода пароля администратора"));
+    // The login's hint has always been the password's.
+    EXPECT_EQ(dlg.Edit1->toolTip(), QString("Поле для ввода пароля"));
+    EXPECT_EQ(dlg.Edit2->toolTip(), QString("Поле для ввода пароля"));
+    struct { const char* label; const char* text; QWidget* field; } labels[] = {
+        {"Label1", "Логин (E-Mail):", dlg.Edit1},
+        {"Label2", "Пароль:", dlg.Edit2},
+    };
+    for (const auto& l : labels) {
+        auto* label = dlg.findChild<QLabel*>(l.label);
+        ASSERT_NE(label, nullptr) << l.label;
+        EXPECT_EQ(label->text(), QString(l.text));
+        EXPECT_EQ(label->buddy(), l.field) << l.label;
+    }
+    EXPECT_EQ(dlg.findChild<QPushButton*>("BitBtn1"), dlg.BitBtn1);
+    EXPECT_EQ(dlg.BitBtn1->toolTip(), QString("Вход в кабинет"));
+    EXPECT_EQ(dlg.findChild<QPushButton*>("BitBtn2"), dlg.BitBtn2);
+    EXPECT_EQ(dlg.BitBtn2->text(), QString("Отмена"));
+    EXPECT_EQ(dlg.BitBtn2->toolTip(), QString("Отмена"));
     dlg.Edit2->setText(QString(40, 'x'));
     EXPECT_EQ(dlg.Edit2->text().size(), 25);
+
+    // Showing the dialog empties the password and puts the cursor in the login.
+    dlg.Edit1->setText("coord@x.ru");
+    dlg.show();
+    EXPECT_TRUE(dlg.Edit2->text().isEmpty());
+    EXPECT_EQ(dlg.Edit1->text(), QString("coord@x.ru"));
+    EXPECT_EQ(dlg.focusWidget(), dlg.Edit1);
+    dlg.close();
 }
 
 TEST_F(SignInTest, PermissionTableCases)
@@ -178,6 +246,8 @@ TEST_F(SignInTest, PermissionTableCases)
         {"(3,'N8',0)", true, {"N8"}, {"N51", "N53", "N54", "N52"}},
         {"(3,'N45',5),(3,'N44',NULL),(3,'NoSuch',0)", true, {"N44"}, {"N45", "N43"}},
         {"(3,'N45',0)", false, {"N45", "N32"}, {"N2", "N10", "onLine1"}},
+        // Rows of other roles are not the coordinators'.
+        {"(4,'N32',0),(7,'N45',0)", true, {}, {"N32", "N45"}},
     };
     for (const Case& c : cases) {
         db->exec("DELETE FROM tkz_permissionuser");

@@ -1,6 +1,7 @@
 // The data module's shared helpers and the Dataset they work on, against the real server.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -81,6 +82,11 @@ TEST_F(DataModuleTest, DirectoryCreateMakesTheFolderOnceAndFailsQuietly)
     f.close();
     TDataMC other(s);
     EXPECT_FALSE(other.DirectoryCreate("Рейтинги"));
+
+    // With no settings read, the folders go beside the program, not into the
+    // current directory.
+    TDataMC unset{Settings()};
+    EXPECT_EQ(unset.outputFolder("Списки"), QCoreApplication::applicationDirPath() + "/Списки");
 }
 
 TEST_F(DataModuleTest, DatasetBindsNamesWithoutRegardToCaseAndKeepsLiteralColons)
@@ -100,37 +106,54 @@ TEST_F(DataModuleTest, DatasetBindsNamesWithoutRegardToCaseAndKeepsLiteralColons
     EXPECT_THROW(missing.open(), AppError);
 }
 
-TEST_F(DataModuleTest, SortSqlOrdersByTheStoredColumn)
+TEST_F(DataModuleTest, SortSqlOrdersAListByTheStoredColumn)
 {
+    // The participant search, as its grid shows it: decoded names over Base64.
     db->execScript(QString(
-        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, isActive) VALUES"
-        " (1, 4, '%1', '%2', '%2', '', 'a@x.ru', 1, 1),"
-        " (2, 4, '%3', '%2', '%2', '', 'b@x.ru', 1, 1),"
-        " (3, 4, '%4', '%2', '%2', '', 'c@x.ru', 1, 1)")
-        .arg(b64("Яковлев"), b64("Иван"), b64("Андреев"), b64("Борисов")));
-    Dataset ds;
-    ds.setSql({"SELECT `id`, `surname`, `name`, `patronymic` FROM `tkz_users`", "ORDER BY id"});
-    TDataMC::addFioCalc(&ds);
-    TDataMC::addNameCalcs(&ds, "nameCalc");
-    ds.open();
-    EXPECT_EQ(ds.value(0, "fioCalc").toString(), QString("Яковлев Иван Иван"));
-    EXPECT_EQ(ds.value(1, "surnameCalc").toString(), QString("Андреев"));
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, email, areaID, isActive) VALUES"
+        " (1, 4, '%1', '%4', '%5', 'a@x.ru', 1, 1),"
+        " (2, 4, '%2', '%4', '%5', 'b@x.ru', 1, 1),"
+        " (3, 4, '%3', '%4', '%5', 'c@x.ru', 1, 1),"
+        " (4, 4, '%3', '%4', '%5', 'd@x.ru', 2, 1)" ";\n"
+        "INSERT INTO tkz_users4add (usersID, classStudy) VALUES (1, 5), (2, 9), (3, 7), (4, 8)")
+        .arg(b64("Яковлев"), b64("Андреев"), b64("Борисов"), b64("Иван"), b64("Ильич")));
+    std::unique_ptr<Dataset> ds(Dataset::fromCatalog("searchUser4"));
+    TDataMC::addFioCalc(ds.get());
+    TDataMC::addNameCalcs(ds.get(), "namePCalc");
+    ds->setParam("areaID", 1);
+    ds->setParam("searchString", "");
+    ds->open();
+    ASSERT_EQ(ds->recordCount(), 3);
+    const auto column = [&](const char* field) {
+        QStringList out;
+        for (int r = 0; r < ds->recordCount(); ++r)
+            out << ds->value(r, field).toString();
+        return out;
+    };
 
-    DataMC->SortSQL(&ds, "fioCalc");
-    EXPECT_EQ(ds.sql().last(), QString("ORDER BY surname"));
-    // The order is that of the stored Base64 text.
-    QStringList stored;
-    for (int r = 0; r < ds.recordCount(); ++r)
-        stored << ds.value(r, "surname").toString();
-    QStringList sorted = stored;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(stored, sorted);
+    // Title clicks: the field of the clicked column, "Calc" taken off, on the last line.
+    struct { const char* field; const char* orderBy; QStringList surnames; } cases[] = {
+        {"classStudy", "ORDER BY classStudy", {"Яковлев", "Борисов", "Андреев"}},
+        // The joined name sorts by the stored surname: Base64 "0JD…" < "0JH…" < "0K/…".
+        {"fioCalc", "ORDER BY surname", {"Андреев", "Борисов", "Яковлев"}},
+        {"classStudy", "ORDER BY classStudy", {"Яковлев", "Борисов", "Андреев"}},
+        {"surnameCalc", "ORDER BY surname", {"Андреев", "Борисов", "Яковлев"}},
+        {"namePCalc", "ORDER BY nameP", {}},
+    };
+    for (const auto& c : cases) {
+        DataMC->SortSQL(ds.get(), c.field);
+        EXPECT_EQ(ds->sql().last(), QString(c.orderBy)) << c.field;
+        EXPECT_EQ(ds->recordCount(), 3) << c.field;
+        if (!c.surnames.isEmpty()) {
+            EXPECT_EQ(column("surnameCalc"), c.surnames) << c.field;
+        }
+    }
+    ASSERT_TRUE(ds->locate("id", 2));
+    EXPECT_EQ(ds->text("fioCalc"), QString("Андреев Иван Ильич"));
+    EXPECT_EQ(ds->text("namePCalc"), QString("Иван"));
 
-    DataMC->SortSQL(&ds, "nameCalc");
-    EXPECT_EQ(ds.sql().last(), QString("ORDER BY name"));
-    DataMC->SortSQL(&ds, "id");
-    EXPECT_EQ(ds.value(0, "id").toInt(), 1);
-    EXPECT_THROW(DataMC->SortSQL(&ds, "id; DROP TABLE x"), AppError);
+    // A field name is never more than a name.
+    EXPECT_THROW(DataMC->SortSQL(ds.get(), "id; DROP TABLE x"), AppError);
 }
 
 TEST_F(DataModuleTest, ExistsFileServerComparesWithoutCase)
