@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QVarLengthArray>
+#include <array>
+#include <memory>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -241,36 +244,92 @@ QString TDataMC::decode(const QVariant& stored)
 {
     if (stored.isNull())
         return {};
-    return QString::fromUtf8(QByteArray::fromBase64(stored.toString().toLatin1()));
+    // Straight from the stored UTF-16 text into one buffer: long lists decode
+    // three names per row.  Characters outside the alphabet are skipped, as
+    // the permissive decoders of the other programs do.
+    static const auto table = [] {
+        std::array<qint8, 128> t;
+        t.fill(-1);
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            t[uchar(alphabet[i])] = qint8(i);
+        return t;
+    }();
+    const QString text = stored.toString();
+    QVarLengthArray<char, 256> out;
+    out.reserve(text.size() * 3 / 4 + 3);
+    quint32 acc = 0;
+    int bits = 0;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'=')
+            break;
+        if (c >= 128 || table[c] < 0)
+            continue;
+        acc = (acc << 6) | quint32(table[c]);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.append(char((acc >> bits) & 0xFF));
+        }
+    }
+    return QString::fromUtf8(out.constData(), out.size());
 }
+
+namespace {
+
+// Column numbers of a calculated field's sources, found again only when the
+// dataset has been reopened (its columns may differ).
+struct SourceColumns {
+    quint64 generation = ~quint64(0);
+    QVector<int> cols;
+    const QVector<int>& of(const Dataset& d, const QStringList& names)
+    {
+        if (generation != d.generation()) {
+            cols.clear();
+            for (const QString& n : names)
+                cols << d.fieldIndex(n);
+            generation = d.generation();
+        }
+        return cols;
+    }
+};
+
+// A decoded copy of one stored column.
+Dataset::CalcFn decodedColumn(const QString& field)
+{
+    auto cache = std::make_shared<SourceColumns>();
+    return [cache, field](const Dataset& d, int row) -> QVariant {
+        return TDataMC::decode(d.value(row, cache->of(d, {field}).at(0)));
+    };
+}
+
+}  // namespace
 
 void TDataMC::addFioCalc(Dataset* ds, const QString& calcName)
 {
-    ds->addCalcField(calcName, [](const Dataset& d, int row) -> QVariant {
-        const QString nameField = d.hasField(QStringLiteral("nameP")) ? QStringLiteral("nameP") : QStringLiteral("name");
-        return decode(d.value(row, QStringLiteral("surname"))) + QLatin1Char(' ')
-            + decode(d.value(row, nameField)) + QLatin1Char(' ')
-            + decode(d.value(row, QStringLiteral("patronymic")));
+    auto cache = std::make_shared<SourceColumns>();
+    ds->addCalcField(calcName, [cache](const Dataset& d, int row) -> QVariant {
+        // The name column is nameP where the query renames it.
+        const QVector<int>& c = cache->of(d, {QStringLiteral("surname"), QStringLiteral("nameP"),
+                                              QStringLiteral("name"), QStringLiteral("patronymic")});
+        if (c.at(0) < 0 || c.at(3) < 0 || (c.at(1) < 0 && c.at(2) < 0))
+            throw AppError(QStringLiteral("%1: Field 'surname', 'name' or 'patronymic' not found").arg(d.objectName()));
+        return decode(d.value(row, c.at(0))) + QLatin1Char(' ')
+            + decode(d.value(row, c.at(1) >= 0 ? c.at(1) : c.at(2))) + QLatin1Char(' ')
+            + decode(d.value(row, c.at(3)));
     });
 }
 
 void TDataMC::addNameCalcs(Dataset* ds, const QString& nameCalc)
 {
     const QString nameField = nameCalc.left(nameCalc.size() - 4);   // namePCalc -> nameP
-    ds->addCalcField(QStringLiteral("surnameCalc"), [](const Dataset& d, int row) -> QVariant {
-        return decode(d.value(row, QStringLiteral("surname")));
-    });
-    ds->addCalcField(nameCalc, [nameField](const Dataset& d, int row) -> QVariant {
-        return decode(d.value(row, nameField));
-    });
-    ds->addCalcField(QStringLiteral("patronymicCalc"), [](const Dataset& d, int row) -> QVariant {
-        return decode(d.value(row, QStringLiteral("patronymic")));
-    });
+    ds->addCalcField(QStringLiteral("surnameCalc"), decodedColumn(QStringLiteral("surname")));
+    ds->addCalcField(nameCalc, decodedColumn(nameField));
+    ds->addCalcField(QStringLiteral("patronymicCalc"), decodedColumn(QStringLiteral("patronymic")));
 }
 
 void TDataMC::addPhoneCalc(Dataset* ds)
 {
-    ds->addCalcField(QStringLiteral("phoneCalc"), [](const Dataset& d, int row) -> QVariant {
-        return decode(d.value(row, QStringLiteral("phone")));
-    });
+    ds->addCalcField(QStringLiteral("phoneCalc"), decodedColumn(QStringLiteral("phone")));
 }

@@ -249,6 +249,8 @@ void Dataset::open()
     m_model.beginResetModel();
     const QSqlRecord rec = q.record();
     m_fields.clear();
+    m_index.clear();
+    ++m_generation;
     for (int i = 0; i < rec.count(); ++i)
         m_fields << rec.fieldName(i);
     m_storedCount = m_fields.size();
@@ -308,10 +310,14 @@ void Dataset::close()
 
 int Dataset::fieldIndex(const QString& name) const
 {
-    for (int i = 0; i < m_fields.size(); ++i)
-        if (m_fields.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    // Calculated fields look their sources up once per row of a large list,
+    // so names resolve through a table made when the field list is known.
+    if (m_index.size() == 0 && !m_fields.isEmpty()) {
+        for (int i = 0; i < m_fields.size(); ++i)
+            if (!m_index.contains(m_fields.at(i).toCaseFolded()))
+                m_index.insert(m_fields.at(i).toCaseFolded(), i);
+    }
+    return m_index.value(name.toCaseFolded(), -1);
 }
 
 QVariant Dataset::value(int row, int col) const

@@ -94,6 +94,9 @@ public:
     int integer(const QString& field) const { return value(field).toInt(); }
 
     void addCalcField(const QString& name, CalcFn fn);
+    // Changes each time the rows are read anew: calculated fields key their
+    // column look-ups on it.
+    quint64 generation() const { return m_generation; }
 
     // The current row: -1 when there are no rows.
     int current() const { return m_current; }
@@ -132,7 +135,9 @@ private:
     QStringList m_sql;
     QHash<QString, QVariant> m_params;   // lower-case name -> value
     QStringList m_fields;                // stored fields, then calculated ones
+    mutable QHash<QString, int> m_index;   // case-folded name -> first column of that name
     int m_storedCount = 0;
+    quint64 m_generation = 0;
     QVector<QVector<QVariant>> m_rows;
     QVector<QPair<QString, CalcFn>> m_calc;
     int m_current = -1;
