@@ -48,21 +48,6 @@ void TFormChangePassword::showEvent(QShowEvent* e)
     FormShow();
 }
 
-MailAccount TFormChangePassword::mailAccount()
-{
-    const MailSettings& m = DataMC->settings().mail;
-    MailAccount a;
-    a.host = m.host;
-    a.port = m.port;
-    a.user = m.user;
-    a.password = m.password;
-    a.fromName = m.fromName;
-    a.fromAddress = m.fromAddress;
-    a.caFile = m.caFile;
-    a.timeoutSec = m.timeoutSec;
-    return a;
-}
-
 void TFormChangePassword::N104Click(QWidget* parent)
 {
     auto dialog = std::make_unique<TFormChangePassword>(parent);
@@ -83,7 +68,7 @@ void TFormChangePassword::N104Click(QWidget* parent)
     upd->setParam(QStringLiteral("NEWpassword"), TBCrypt::HashPassword(password));
     upd->exec();
 
-    const bool sent = MailSend(mailAccount(), QStringLiteral("Изменение пароля"), kPasswordLetterSender,
+    const bool sent = MailSend(DataMC->settings().mail, QStringLiteral("Изменение пароля"), kPasswordLetterSender,
                                passwordLetterBody(kNewPasswordTitle, password), DataMC->LoginUser);
     if (sent)
         Dialogs::information(QStringLiteral("На электронную почту ") + DataMC->LoginUser

@@ -17,8 +17,7 @@ public:
     // The whole "new password" menu action.
     static void N104Click(QWidget* parent);
 
-    // The sending account of the password letters, from the program's settings.
-    static MailAccount mailAccount();
+
 
     void FormShow();
 

@@ -97,7 +97,7 @@ void TFormForgotPassword::N10Click(QWidget* parent)
     upd->setParam(QStringLiteral("NEWpassword"), TBCrypt::HashPassword(newPassword));
     upd->exec();
 
-    const bool sent = MailSend(TFormChangePassword::mailAccount(), QStringLiteral("Восстановление пароля"),
+    const bool sent = MailSend(DataMC->settings().mail, QStringLiteral("Восстановление пароля"),
                                kPasswordLetterSender, passwordLetterBody(kRestoredPasswordTitle, newPassword),
                                address);
     if (sent)

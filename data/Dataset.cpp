@@ -224,15 +224,16 @@ static DbError toDbError(const QSqlError& e)
     return DbError(text, e.nativeErrorCode().toInt());
 }
 
-void Dataset::open()
+// Runs the text with its parameters bound; without parameters the plain
+// text protocol is used (cheaper for the long lists).
+QSqlQuery Dataset::run(bool forwardOnly) const
 {
-    close();
     QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("Нет соединения с базой данных"), 2006);
     const Prepared p = prepareText();
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(forwardOnly);
     bool ok;
     if (p.names.isEmpty()) {
         ok = q.exec(p.text);
@@ -244,6 +245,13 @@ void Dataset::open()
     }
     if (!ok)
         throw toDbError(q.lastError());
+    return q;
+}
+
+void Dataset::open()
+{
+    close();
+    QSqlQuery q = run(true);
 
     // The columns change with the rows: views hear of both in one reset.
     m_model.beginResetModel();
@@ -275,22 +283,7 @@ void Dataset::open()
 
 int Dataset::exec()
 {
-    QSqlDatabase db = database();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Нет соединения с базой данных"), 2006);
-    const Prepared p = prepareText();
-    QSqlQuery q(db);
-    bool ok;
-    if (p.names.isEmpty()) {
-        ok = q.exec(p.text);
-    } else {
-        if (!q.prepare(p.text))
-            throw toDbError(q.lastError());
-        bindAll(q, p);
-        ok = q.exec();
-    }
-    if (!ok)
-        throw toDbError(q.lastError());
+    QSqlQuery q = run(false);
     m_lastInsertId = q.lastInsertId();
     return q.numRowsAffected();
 }

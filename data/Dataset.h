@@ -128,6 +128,7 @@ private:
     struct Prepared { QString text; QStringList names; };
     Prepared prepareText() const;
     void bindAll(class QSqlQuery& q, const Prepared& p) const;
+    class QSqlQuery run(bool forwardOnly) const;
     void computeCalc(int row);
     QSqlDatabase database() const;
 

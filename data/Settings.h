@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "data/MailSend.h"
 
 struct NetProfileSettings {
     // Base64 text of each value, as stored.
@@ -13,18 +14,9 @@ struct NetProfileSettings {
     QString httpHost, httpPort, ftpHost, ftpPort, ftpUser, ftpPassword;
 };
 
-struct MailSettings {
-    QString host;
-    int port = 587;
-    QString user, password;   // password kept as Base64 text in the file
-    QString fromName, fromAddress;
-    QString caFile;           // extra trusted CA for a private server
-    int timeoutSec = 30;
-};
-
 struct Settings {
     NetProfileSettings profile[2];
-    MailSettings mail;
+    MailAccount mail;       // the SMTP account of password letters
     QString outputBase;     // folder under which "Списки", "Рейтинги", ... are made
     QString updater;        // external updater program
     QString siteUrl;        // the centre's web site
