@@ -250,6 +250,12 @@ QMdiSubWindow* TFormMainMC::addChild(QWidget* window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // Lists open large enough to work in: at least three quarters of the
+    // client area, never larger than it.
+    const QSize area = m_mdi->viewport()->size();
+    const QSize want = sub->sizeHint().expandedTo(area * 3 / 4).boundedTo(area);
+    if (want.isValid() && !want.isEmpty())
+        sub->resize(want);
     window->show();
     return sub;
 }

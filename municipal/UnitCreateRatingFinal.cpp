@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -371,19 +372,16 @@ void TFormCreateRatingFinal::buildUi()
 
 void TFormCreateRatingFinal::FormCreate()
 {
-    m_loading = true;
-    try {
+    {
+        // Choices filled by code re-read nothing until the list is read once below.
+        QScopedValueRollback<bool> loading(m_loading, true);
         m_edu->open();
         if (m_edu->recordCount() > 0)
             DBLookupComboBox1->setCurrentIndex(0);
         readGroup();
         initGroup();
         fillWinner();
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     readData();
     EditNoEdit();
 }
@@ -396,16 +394,12 @@ int TFormCreateRatingFinal::olympiadID() const
 void TFormCreateRatingFinal::DBLookupComboBox1CloseUp()
 {
     DBGrid1->postPending();
-    m_loading = true;
-    try {
+    {
+        QScopedValueRollback<bool> loading(m_loading, true);
         readGroup();
         fillWinner();
         initGroup();
-    } catch (...) {
-        m_loading = false;
-        throw;
     }
-    m_loading = false;
     readData();
     EditNoEdit();
 }
@@ -418,14 +412,12 @@ void TFormCreateRatingFinal::DBLookupListGroupCloseUp()
 
 void TFormCreateRatingFinal::readGroup()
 {
-    const bool was = m_loading;
-    m_loading = true;
+    QScopedValueRollback<bool> loading(m_loading, true);
     m_group->close();
     m_group->setParam(QStringLiteral("eduID"), olympiadID());
     m_group->open();
     if (m_group->recordCount() > 0)
         DBLookupListGroup->setKeyValue(m_group->value(m_group->recordCount() - 1, QStringLiteral("id")));
-    m_loading = was;
 }
 
 bool TFormCreateRatingFinal::initGroup()
