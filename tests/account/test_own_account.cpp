@@ -494,7 +494,7 @@ TEST_F(OwnAccountTest, LookAlikeAddressGetsNoLetterTheAccountsOwnAddressDoes)
     EXPECT_TRUE(TBCrypt::CheckPassword(mailedPassword(all.first()), storedHash(3)));
 }
 
-TEST_F(OwnAccountTest, ResetPasswordStaysStoredWhenTheLetterFails)
+TEST_F(OwnAccountTest, AFailedLetterLeavesTheAccountWithItsPreviousPassword)
 {
     for (const MailFailure& f : mailFailures()) {
         SCOPED_TRACE(f.name);
@@ -505,9 +505,9 @@ TEST_F(OwnAccountTest, ResetPasswordStaysStoredWhenTheLetterFails)
         fromMenu([] { resetFor(QString::fromLatin1(kPupilMail)); });
 
         expectMailErrorBox(rec, f.clientWords);
-        const QString hash = storedHash(3);
-        EXPECT_NE(hash, before);
-        EXPECT_FALSE(TBCrypt::CheckPassword(QString::fromLatin1(kOldPassword), hash));
+        // Nobody learnt a new password, so none was kept.
+        EXPECT_EQ(storedHash(3), before);
+        EXPECT_TRUE(TBCrypt::CheckPassword(QString::fromLatin1(kOldPassword), storedHash(3)));
         EXPECT_EQ(storedHash(1), oldHash);
         EXPECT_TRUE(sentNow().isEmpty());
         EXPECT_TRUE(noLetterAnywhere());
