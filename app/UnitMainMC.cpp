@@ -413,6 +413,9 @@ void TFormMainMC::N139Click()
 
 void TFormMainMC::N2Click()
 {
+    // A server that was down at start, or has gone since, may be back.
+    if (DataMC)
+        DataMC->ensureConnected();
     TFormCheckauthorization dlg(this);
     if (dlg.exec() != QDialog::Accepted)
         return;   // whoever was signed in stays signed in

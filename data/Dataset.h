@@ -16,6 +16,7 @@
 #include <functional>
 
 class Dataset;
+struct StatementAttempt;
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -128,7 +129,8 @@ private:
     struct Prepared { QString text; QStringList names; };
     Prepared prepareText() const;
     void bindAll(class QSqlQuery& q, const Prepared& p) const;
-    class QSqlQuery run(bool forwardOnly) const;
+    class QSqlQuery run(bool forwardOnly, bool write) const;
+    class QSqlQuery execute(const std::function<StatementAttempt(const QSqlDatabase&)>& attempt, bool write) const;
     void computeCalc(int row);
     QSqlDatabase database() const;
 
