@@ -1,0 +1,86 @@
+// The local stack keeps its secrets: its files are its owner's alone, the
+// database account reaches only the workstation's and the tests' databases,
+// and no password stands on a command line that every user can read.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "TestDb.h"
+
+namespace {
+
+// The stack's folder, found through the settings file it wrote.
+QString stackFolder()
+{
+    const QString config = qEnvironmentVariable("VELMORA_CONFIG");
+    return config.isEmpty() ? QString() : QFileInfo(config).absolutePath();
+}
+
+int mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+TEST(StackSecrets, FilesAreTheOwnersAlone)
+{
+    const QString run = stackFolder();
+    ASSERT_FALSE(run.isEmpty()) << "VELMORA_CONFIG does not name the stack's settings";
+    for (const char* name : {"db.secret", "smtp.secret", "velmora.ini", "stack.env", "mysql-tls/server-key.pem",
+                             "mysql-tls/ca-key.pem", "."}) {
+        SCOPED_TRACE(name);
+        const QString path = QDir(run).filePath(QString::fromLatin1(name));
+        if (!QFileInfo::exists(path) && QString(name) == "smtp.secret")
+            continue;   // a stack without the mail server
+        const int m = mode(path);
+        ASSERT_GE(m, 0) << "missing";
+        EXPECT_EQ(m & 077, 0) << "mode " << QString::number(m, 8).toStdString();
+    }
+    EXPECT_EQ(mode(TestDb::clientOptionFile()), 0600);
+}
+
+TEST(StackSecrets, TheAccountReachesOnlyItsOwnDatabases)
+{
+    TestDb db;
+    QSqlQuery q(db.db());
+    ASSERT_TRUE(q.exec("SHOW GRANTS FOR CURRENT_USER()"));
+    QStringList grants;
+    while (q.next())
+        grants << q.value(0).toString();
+    for (const QString& g : grants) {
+        EXPECT_FALSE(g.contains("WITH GRANT OPTION")) << g.toStdString();
+        if (g.contains(" ON *.* ")) {
+            EXPECT_TRUE(g.startsWith("GRANT USAGE ON *.*")) << g.toStdString();
+        }
+    }
+    // The tests' own databases are its; the server's and any other are not.
+    EXPECT_FALSE(q.exec("SELECT COUNT(*) FROM mysql.user"));
+    EXPECT_FALSE(q.exec(QStringLiteral("CREATE DATABASE `outsider_%1`").arg(::getpid())));
+    EXPECT_EQ(q.lastError().nativeErrorCode(), "1044");
+}
+
+TEST(StackSecrets, NoPasswordOnACommandLine)
+{
+    // The mail server of the stack reads its password from a file.
+    const QString run = stackFolder();
+    QFile pidFile(QDir(run).filePath("smtp.pid"));
+    QFile secret(QDir(run).filePath("smtp.secret"));
+    if (!pidFile.open(QIODevice::ReadOnly) || !secret.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the stack runs no mail server";
+    const QByteArray password = secret.readAll().trimmed();
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pidFile.readAll().trimmed())));
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QByteArray args = cmdline.readAll();
+    EXPECT_TRUE(args.contains("smtp_server.py"));
+    EXPECT_FALSE(args.contains(password)) << "the mail password is on the server's command line";
+}
+
+}  // namespace
