@@ -55,9 +55,7 @@ void TDataMC::DataModuleCreate()
             QStringLiteral("Port=") + fromBase64(p.port),
         };
     }
-    areaID = 0;
-    userID = -1;
-    FIO.clear();
+    session = Session();
     changeNET(0);
     connectDB();
 }
@@ -332,4 +330,24 @@ void TDataMC::addNameCalcs(Dataset* ds, const QString& nameCalc)
 void TDataMC::addPhoneCalc(Dataset* ds)
 {
     ds->addCalcField(QStringLiteral("phoneCalc"), decodedColumn(QStringLiteral("phone")));
+}
+
+void TDataMC::setSession(const Session& s)
+{
+    if (s == session)
+        return;
+    session = s;
+    emit identityChanged();
+}
+
+QString TDataMC::areaName()
+{
+    if (session.areaName.isEmpty() && session.areaID != 0) {
+        std::unique_ptr<Dataset> q(Dataset::fromCatalog(QStringLiteral("GETnameArea")));
+        q->setParam(QStringLiteral("areaID"), session.areaID);
+        q->open();
+        if (q->recordCount() > 0)
+            session.areaName = q->value(0, QStringLiteral("name")).toString();
+    }
+    return session.areaName;
 }

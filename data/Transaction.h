@@ -1,0 +1,27 @@
+#pragma once
+// Statements that must succeed together run inside one Transaction: it
+// begins on construction and rolls back when it goes out of scope without
+// commit(), so an exception anywhere between leaves the database as it was.
+// A lost link inside it is reported, never retried: the statements before it
+// are gone with the server's rollback, and running the rest would store half.
+#include <QString>
+
+class Transaction {
+public:
+    // An empty connection name means the program's connection.
+    explicit Transaction(const QString& connectionName = QString());
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    // Throws DbError when the server refuses the commit (nothing is stored then).
+    void commit();
+    bool active() const { return m_active; }
+
+    // Whether a Transaction is open on the connection (statements then must not be retried).
+    static bool inProgress(const QString& connectionName = QString());
+
+private:
+    QString m_connection;
+    bool m_active = false;
+};
