@@ -1,28 +1,21 @@
 #pragma once
 // The list of methodological materials published on the centre's file
 // server; a chosen document is opened by the desktop from the server.
-#include <QWidget>
+#include <QPointer>
 
-class Dataset;
-class DbGrid;
-class QPushButton;
+#include "forms/ListWindow.h"
 
-class TFormMethod : public QWidget {
+class TFormMethod : public ListWindow {
     Q_OBJECT
 public:
     explicit TFormMethod(QWidget* parent = nullptr);
-    ~TFormMethod() override;
 
     // The server address of the current row's document.
     QString documentAddress() const;
     // "Просмотр" and a double click: opens the current row's document.
     void BitBtn4Click();
-    void DBGrid1DblClick();
 
-    Dataset* GETmethod;
-    DbGrid* DBGrid1;
-    QPushButton* BitBtn4;
-    QPushButton* BitBtn1;   // "&Закрыть"
+    QPushButton* BitBtn4;   // "Просмотр"
 };
 
-extern TFormMethod* FormMethod;
+inline QPointer<TFormMethod> FormMethod;

@@ -140,6 +140,9 @@ void TFormMainMC::attachDataModule(TDataMC* dm)
 {
     setNoticeLine(dm->settings().noticePrefix);
     connect(dm, &TDataMC::connectionChanged, this, [this](bool open) { showLamp(open ? 1 : 0); });
+    // A window opened for one coordinator must not go on showing (or writing
+    // into) that area's rows once somebody else, or nobody, is signed in.
+    connect(dm, &TDataMC::identityChanged, this, [this] { N136Click(); });
     showLamp(dm->connected() ? 1 : 0);
 }
 
@@ -433,10 +436,13 @@ void TFormMainMC::N2Click()
         const QString stored = QString::fromLatin1(Qauthorization.value(0, QStringLiteral("password")).toString().toLatin1());
         // A stored hash the checker cannot read raises here and changes nothing.
         if (TBCrypt::CheckPassword(dlg.Edit2->text(), stored)) {
-            DataMC->userID = Qauthorization.value(0, QStringLiteral("id")).toInt();
-            DataMC->areaID = Qauthorization.value(0, QStringLiteral("areaID")).toInt();
-            DataMC->FIO = Qauthorization.value(0, QStringLiteral("fioCalc")).toString();
-            DataMC->LoginUser = dlg.Edit1->text();
+            Session s;
+            s.userID = Qauthorization.value(0, QStringLiteral("id")).toInt();
+            s.areaID = Qauthorization.value(0, QStringLiteral("areaID")).toInt();
+            s.FIO = Qauthorization.value(0, QStringLiteral("fioCalc")).toString();
+            s.LoginUser = dlg.Edit1->text();
+            DataMC->setSession(s);
+            DataMC->areaName();
             setStatusPanel(0, QStringLiteral("МK: ") + DataMC->FIO);
 
             Dataset LastEnter;
@@ -450,16 +456,14 @@ void TFormMainMC::N2Click()
             if (isViewAnn() && m_showAnnouncement)
                 m_showAnnouncement(this);
         } else {
-            DataMC->userID = -1;
-            DataMC->areaID = 0;
+            DataMC->setSession(Session());
             setStatusPanel(0, QStringLiteral("Не авторизованный пользователь"));
             Dialogs::error(QStringLiteral("Не верный пароль или учетная запись заблокирована"), this);
             enableMenu(false);
         }
     } else {
         Dialogs::error(QStringLiteral("Не верный логин"), this);
-        DataMC->areaID = 0;
-        DataMC->userID = -1;
+        DataMC->setSession(Session());
         setStatusPanel(0, QStringLiteral("Не авторизованный пользователь"));
         enableMenu(false);
     }

@@ -60,9 +60,7 @@ void TDataMC::DataModuleCreate()
             QStringLiteral("Port=") + fromBase64(p.port),
         };
     }
-    areaID = 0;
-    userID = -1;
-    FIO.clear();
+    session = Session();
     changeNET(0);
     connectDB();
 }
@@ -329,7 +327,7 @@ QSqlQuery TDataMC::runStatement(const StatementFn& attempt, bool write)
 void TDataMC::beginTransaction()
 {
     if (m_transaction)
-        throw AppError(QStringLiteral("Транзакция уже открыта"));
+        throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
     // Nothing is written yet: a link lost before the start is reconnected
     // and the start tried once more, like any statement.
     runStatement([](const QSqlDatabase& db) {
@@ -568,4 +566,27 @@ void TDataMC::addNameCalcs(Dataset* ds, const QString& nameCalc)
 void TDataMC::addPhoneCalc(Dataset* ds)
 {
     ds->addCalcField(QStringLiteral("phoneCalc"), decodedColumn(QStringLiteral("phone")));
+}
+
+void TDataMC::setSession(const Session& s)
+{
+    if (s == session) {
+        if (!s.areaName.isEmpty())
+            session.areaName = s.areaName;
+        return;
+    }
+    session = s;
+    emit identityChanged();
+}
+
+QString TDataMC::areaName()
+{
+    if (session.areaName.isEmpty() && session.areaID != 0) {
+        std::unique_ptr<Dataset> q(Dataset::fromCatalog(QStringLiteral("GETnameArea")));
+        q->setParam(QStringLiteral("areaID"), session.areaID);
+        q->open();
+        if (q->recordCount() > 0)
+            session.areaName = q->value(0, QStringLiteral("name")).toString();
+    }
+    return session.areaName;
 }

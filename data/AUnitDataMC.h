@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "data/Errors.h"
+#include "data/Session.h"
 #include "data/Settings.h"
 
 class Dataset;
@@ -83,11 +84,17 @@ public:
     QString FTPuserName;
     QString FTPpassword;
 
-    // Signed-in identity.
-    int userID = -1;
-    int areaID = 0;
-    QString FIO;
-    QString LoginUser;
+    // Signed-in identity.  The fields are the session's own, under the names
+    // the windows know; setSession() replaces them all at once.
+    Session session;
+    int& userID = session.userID;
+    int& areaID = session.areaID;
+    QString& FIO = session.FIO;
+    QString& LoginUser = session.LoginUser;
+    // Replaces the identity; identityChanged() follows when it differs.
+    void setSession(const Session& s);
+    // The name of the signed-in area (read once per area when sign-in did not).
+    QString areaName();
 
     // ---- shared helpers
     // Replaces the ORDER BY on the last line of the query's SQL and reopens it.
@@ -114,6 +121,8 @@ public:
 signals:
     // Connected (true) or disconnected (false): the main window shows its lamp.
     void connectionChanged(bool open);
+    // Another user (or nobody) is signed in now: windows of the old identity must go.
+    void identityChanged();
 
 private:
     void dropLink();

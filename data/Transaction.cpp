@@ -1,33 +1,96 @@
 #include "data/Transaction.h"
 
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
 
-Transaction::Transaction()
+namespace {
+
+// Transactions open on connections other than the program's (a test's own).
+QSet<QString>& open()
 {
-    if (!DataMC)
-        throw AppError(QStringLiteral("Нет модуля данных: транзакция невозможна"));
-    DataMC->beginTransaction();
-    m_open = true;
+    static QSet<QString> names;
+    return names;
+}
+
+QString resolved(const QString& name)
+{
+    return name.isEmpty() ? TDataMC::connectionName() : name;
+}
+
+DbError toDbError(const QSqlError& e)
+{
+    return DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
+}
+
+}  // namespace
+
+bool Transaction::onProgramConnection() const
+{
+    return DataMC && m_connection == TDataMC::connectionName();
+}
+
+Transaction::Transaction(const QString& connectionName) : m_connection(resolved(connectionName))
+{
+    if (onProgramConnection()) {
+        // The data module knows the link: it reconnects one lost before
+        // the start and refuses a second transaction.
+        DataMC->beginTransaction();
+    } else {
+        if (open().contains(m_connection))
+            throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (!db.transaction())
+            throw toDbError(db.lastError());
+        open().insert(m_connection);
+    }
+    m_active = true;
 }
 
 Transaction::~Transaction()
 {
-    if (m_open && DataMC)
+    if (!m_active)
+        return;
+    if (onProgramConnection()) {
         DataMC->endTransaction();
+    } else {
+        QSqlDatabase::database(m_connection, false).rollback();
+        open().remove(m_connection);
+    }
 }
 
 void Transaction::commit()
 {
-    if (!m_open)
-        throw AppError(QStringLiteral("Транзакция уже завершена"));
-    try {
-        DataMC->commitTransaction();
-    } catch (...) {
-        m_open = false;
+    if (!m_active)
+        return;
+    m_active = false;
+    if (onProgramConnection()) {
+        try {
+            DataMC->commitTransaction();
+        } catch (...) {
+            DataMC->endTransaction();
+            throw;
+        }
         DataMC->endTransaction();
-        throw;
+        return;
     }
-    m_open = false;
-    DataMC->endTransaction();
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const bool ok = db.commit();
+    open().remove(m_connection);
+    if (!ok) {
+        const QSqlError e = db.lastError();
+        db.rollback();
+        throw toDbError(e);
+    }
+}
+
+bool Transaction::inProgress(const QString& connectionName)
+{
+    const QString name = resolved(connectionName);
+    if (DataMC && name == TDataMC::connectionName())
+        return DataMC->inTransaction();
+    return open().contains(name);
 }

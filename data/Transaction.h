@@ -1,24 +1,37 @@
 #pragma once
-// Statements that must succeed together run inside one Transaction on the
-// program's connection: it rolls back unless commit() is called.
+// Statements that must succeed together run inside one Transaction: it
+// begins on construction and rolls back when it goes out of scope without
+// commit(), so an exception anywhere between leaves the database as it was.
 //
 //     Transaction t;      // START TRANSACTION
 //     a.exec(); b.exec(); // a lost link here is reported, never retried
 //     t.commit();
 //
-// A link lost inside it is not reconnected while it lives: the server has
-// rolled everything back, so nothing may run as if it still held.  The next
-// statement after it reconnects.  One transaction at a time.
+// A lost link inside it is reported, never retried: the statements before it
+// are gone with the server's rollback, and running the rest would store
+// half.  On the program's connection nothing reconnects while it lives; the
+// next statement after it does (TDataMC::runStatement).  One at a time per
+// connection.
+#include <QString>
+
 class Transaction {
 public:
-    Transaction();
+    // An empty connection name means the program's connection.
+    explicit Transaction(const QString& connectionName = QString());
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    // Throws DbError when the server refuses; nothing is stored then.
+    // Throws DbError when the server refuses the commit (nothing is stored then).
     void commit();
+    bool active() const { return m_active; }
+
+    // Whether a Transaction is open on the connection (statements then must not be retried).
+    static bool inProgress(const QString& connectionName = QString());
 
 private:
-    bool m_open = false;
+    bool onProgramConnection() const;
+
+    QString m_connection;
+    bool m_active = false;
 };

@@ -1,12 +1,10 @@
 #pragma once
-// The export every list window shares: a workbook with a three-row title
-// block, a header row, one row per record and a formatting pass, saved in an
-// output folder under a name that is never reused, then opened for the user.
-//
-// A window states only its sheet (SheetDescription: folder, prefix, titles,
-// headers, widths, fields, colouring) and hands it with its Dataset to a
-// SheetExporter, which does the rest: folder check, the stage texts and the
-// progress of its ProgressLabel, writing, saving, the information box.
+// The sheet every list export shares: a title block, a header row, one row
+// per record and a formatting pass.  A window states only its sheet
+// (SheetDescription: folder, prefix, titles, headers, widths, fields,
+// colouring); writeSheet() turns it and a Dataset into a Workbook.  This layer
+// knows no widget and no window: the flow around it (folder check, progress,
+// message boxes, opening the file) is forms/ExportFlow.
 #include <QDate>
 #include <QList>
 #include <QMap>
@@ -20,8 +18,6 @@
 #include "export/Workbook.h"
 
 class Dataset;
-class ProgressLabel;
-class QWidget;
 
 // Fill colours of data rows, as red + 256*green + 65536*blue.
 namespace SheetColors {
@@ -46,8 +42,6 @@ enum class Centre {
     AreaTwoLines,  // centre, "Муниципальное образование:" and the area on lines of their own
 };
 QString centre(Centre form = Centre::Plain, const QString& areaName = QString());
-// The name of the signed-in coordinator's area (GETnameArea).
-QString areaName();
 }  // namespace SheetTitles
 
 struct SheetColumn {
@@ -89,45 +83,22 @@ struct SheetDescription {
                                                                  uint32_t color);
 };
 
-class SheetExporter {
-public:
-    // progress is the window's ProgressBar1; its label Lb is styled and hidden here.
-    explicit SheetExporter(ProgressLabel* progress, QWidget* owner = nullptr);
-    ~SheetExporter();
-    SheetExporter(const SheetExporter&) = delete;
-    SheetExporter& operator=(const SheetExporter&) = delete;
-
-    // The whole export of ds (in its current order) as d describes it.
-    // boundControl (the grid) is disabled while the records are walked.
-    // Returns the saved file, or an empty string when the export stopped
-    // (the user has been told why).
-    QString exportList(const SheetDescription& d, Dataset* ds, QWidget* boundControl = nullptr);
-
-    // The steps, for writers that fill the sheet themselves.
-    // Makes the folder; on failure shows its error box and returns false.
-    bool checkFolder(const QString& folder) const;
-    // A fresh workbook titled appCaption; false (and the label says so) if none could be made.
-    bool createXLS(const QString& appCaption);
-    Workbook* book() const { return m_book.get(); }
-    // Saves under the first free name, tells the user, opens the file and
-    // releases the workbook.  Returns the path, empty when saving failed.
-    QString saveXLS(const QString& prefixFileName, const QString& folder = QStringLiteral("Списки"));
-    // Drops a half-written workbook and clears the label and the progress.
-    void abandon();
-
-    ProgressLabel* progress() const { return m_progress; }
-
-    // "(n)" + prefix + date + ".xlsx": the date in the locale's short format;
-    // a slash or backslash in either becomes "_", so the file stays in its folder.
-    static QString fileName(int n, const QString& prefix, const QDate& date);
-    // The first name from n = 0 that no file in dir has yet.
-    static QString freePath(const QString& dir, const QString& prefix, const QDate& date);
-
-private:
-    void stage(const QString& text);
-    void cleanup();
-
-    ProgressLabel* m_progress;
-    QWidget* m_owner;
-    std::unique_ptr<Workbook> m_book;
+// Reports the writer's progress: the stage texts and the records written.
+struct SheetProgress {
+    std::function<void(const QString& stage)> stage;
+    std::function<void(int recordsWritten)> step;
 };
+
+// Writes the whole sheet of ds (in its current order) into wb.  Throws
+// AppError when a column names a field the list does not have; the current
+// row of ds is left where it was.
+void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const SheetProgress& progress = {});
+
+namespace SheetFiles {
+// "(n)" + prefix + date + ".xlsx": the date in the locale's short format;
+// a slash, a backslash or a control character in either becomes "_", so the
+// file stays in its folder.
+QString fileName(int n, const QString& prefix, const QDate& date);
+// The first name from n = 0 that no file in dir has yet.
+QString freePath(const QString& dir, const QString& prefix, const QDate& date);
+}  // namespace SheetFiles

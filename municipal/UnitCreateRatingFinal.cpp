@@ -26,7 +26,7 @@
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "data/SqlCatalog.h"
-#include "export/ExportSheet.h"
+#include "forms/ExportFlow.h"
 #include "export/XlsxReader.h"
 #include "municipal/RadioGroup.h"
 #include "municipal/UnitCreateRatingFinalEdit.h"
@@ -1021,7 +1021,7 @@ void TFormCreateRatingFinal::BitBtn4Click()
     if (!DataMC->DirectoryCreate(QStringLiteral("Рейтинги")))
         return;
     ProgressBar1->show();
-    SheetExporter xls(ProgressBar1, this);
+    ExportFlow xls(ProgressBar1, this);
     const int keep = m_rating->current();
     DBGrid1->setEnabled(false);
     if (!xls.createXLS(QStringLiteral("Рейтинг по результатам муниципального этапа"))) {
@@ -1056,7 +1056,7 @@ void TFormCreateRatingFinal::writeRatingWorkbook(Workbook& wb)
     wb.range(4, 1, 4, 7).merge();
     wb.range(4, 8, 4, kColumns).merge();
     wb.setText(1, 1, SheetTitles::ministry());
-    wb.setText(2, 1, SheetTitles::centre(SheetTitles::Centre::AreaSentence, SheetTitles::areaName()));
+    wb.setText(2, 1, SheetTitles::centre(SheetTitles::Centre::AreaSentence, ExportFlow::areaName()));
     wb.setText(3, 1, DBLookupComboBox1->currentText() + QStringLiteral(". Рейтинг муниципального этапа"));
     wb.setText(4, 1, QStringLiteral("Сведения об участнике"));
     wb.setText(4, 8, QStringLiteral("Сведения о наставнике"));

@@ -1,12 +1,13 @@
 #pragma once
 // The list of school-stage experts of the own area.
-#include "staff/UnitListExpertM.h"
+#include <QPointer>
 
-class TFormListExpertS : public TFormListAccounts {
+#include "staff/AccountLists.h"
+
+class TFormListExpertS : public ListWindow {
     Q_OBJECT
 public:
     explicit TFormListExpertS(QWidget* parent = nullptr);
-    ~TFormListExpertS() override;
 };
 
-extern TFormListExpertS* FormListExpertS;
+inline QPointer<TFormListExpertS> FormListExpertS;

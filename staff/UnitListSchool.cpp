@@ -1,6 +1,5 @@
 #include "staff/UnitListSchool.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,14 +12,11 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-TFormListSchool* FormListSchool = nullptr;
-
-static void coordinatorCalcFields(Dataset* ds)
+static void coordinatorCalcFields(Dataset& ds)
 {
-    TDataMC::addNameCalcs(ds, QStringLiteral("nameCalc"));
-    TDataMC::addPhoneCalc(ds);
+    TDataMC::addNameCalcs(&ds, QStringLiteral("nameCalc"));
+    TDataMC::addPhoneCalc(&ds);
 }
-
 static QList<GridColumn> coordinatorGridColumns()
 {
     const Qt::Alignment centre = Qt::AlignCenter;
@@ -55,36 +51,22 @@ static QList<SheetColumn> coordinatorSheetColumns()
 }
 
 TFormListSchool::TFormListSchool(QWidget* parent)
-    : TFormListAccounts(Kind{QStringLiteral("FormListSchool"),
-                             QStringLiteral("Список школьных координаторов"),
-                             QStringLiteral("GETlistSchool"),
-                             coordinatorCalcFields,
-                             coordinatorGridColumns(),
-                             QStringLiteral("Школьные координаторы. "),
-                             QStringLiteral("Список школьных координаторов. "),
-                             coordinatorSheetColumns()},
-                        parent)
+    : ListWindow(accountListSpec({QStringLiteral("FormListSchool"),
+                                  QStringLiteral("Список школьных координаторов"),
+                                  QStringLiteral("GETlistSchool"),
+                                  coordinatorCalcFields,
+                                  coordinatorGridColumns(),
+                                  QStringLiteral("Школьные координаторы. "),
+                                  QStringLiteral("Список школьных координаторов. "),
+                                  coordinatorSheetColumns()}),
+                 parent)
 {
     FormListSchool = this;
-    BitBtn3 = Controls::makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Новый пароль"),
-                                   QStringLiteral("Назначить школьному координатору новый пароль"));
-    BitBtn3->setStatusTip(BitBtn3->toolTip());
-    connect(BitBtn3, &QPushButton::clicked, this, &TFormListSchool::BitBtn3Click);
-    buttons()->insertWidget(buttons()->indexOf(BitBtn4), BitBtn3);
-    FormCreate();
-}
-
-TFormListSchool::~TFormListSchool()
-{
-    if (FormListSchool == this)
-        FormListSchool = nullptr;
-}
-
-void TFormListSchool::enableForRows(bool hasRows)
-{
-    TFormListAccounts::enableForRows(hasRows);
     // Without a row there is nobody to give a password to.
-    BitBtn3->setEnabled(hasRows);
+    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Новый пароль"),
+                         QStringLiteral("Назначить школьному координатору новый пароль")},
+                        [this] { BitBtn3Click(); });
+    start();
 }
 
 void TFormListSchool::BitBtn3Click()

@@ -1,20 +1,18 @@
 #pragma once
 // The list of school coordinators of the own area; besides blocking and the
 // export it sets a new password for the picked coordinator.
-#include "staff/UnitListExpertM.h"
+#include <QPointer>
 
-class TFormListSchool : public TFormListAccounts {
+#include "staff/AccountLists.h"
+
+class TFormListSchool : public ListWindow {
     Q_OBJECT
 public:
     explicit TFormListSchool(QWidget* parent = nullptr);
-    ~TFormListSchool() override;
 
     QPushButton* BitBtn3;   // "Новый пароль"
 
     void BitBtn3Click();
-
-protected:
-    void enableForRows(bool hasRows) override;
 };
 
-extern TFormListSchool* FormListSchool;
+inline QPointer<TFormListSchool> FormListSchool;

@@ -1,6 +1,7 @@
 #include "ui/Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 #include "data/Errors.h"
 
@@ -77,6 +78,66 @@ void showException(const std::exception& e, QWidget* parent)
     if (!worthShowing(e))
         return;
     showErrorText(errorText(e), parent);
+}
+
+static FileRecorder& currentFiles()
+{
+    static FileRecorder r;
+    return r;
+}
+
+void setFileRecorder(FileRecorder r)
+{
+    currentFiles() = std::move(r);
+}
+
+FileRecorder fileRecorder()
+{
+    return currentFiles();
+}
+
+static QStringList choose(const FileRequest& req, QWidget* parent)
+{
+    if (currentFiles())
+        return currentFiles()(req);
+    QWidget* p = parent ? parent : QApplication::activeWindow();
+    switch (req.kind) {
+    case FileKind::OpenFile: {
+        const QString f = QFileDialog::getOpenFileName(p, req.title, req.directory, req.filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    case FileKind::OpenFiles:
+        return QFileDialog::getOpenFileNames(p, req.title, req.directory, req.filter);
+    case FileKind::SaveFile: {
+        const QString f = QFileDialog::getSaveFileName(p, req.title, req.directory, req.filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    case FileKind::Folder: {
+        const QString f = QFileDialog::getExistingDirectory(p, req.title, req.directory);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    }
+    return {};
+}
+
+QString openFile(const QString& title, const QString& filter, QWidget* parent, const QString& directory)
+{
+    return choose({FileKind::OpenFile, title, directory, filter}, parent).value(0);
+}
+
+QStringList openFiles(const QString& title, const QString& filter, QWidget* parent, const QString& directory)
+{
+    return choose({FileKind::OpenFiles, title, directory, filter}, parent);
+}
+
+QString saveFile(const QString& title, const QString& suggested, const QString& filter, QWidget* parent)
+{
+    return choose({FileKind::SaveFile, title, suggested, filter}, parent).value(0);
+}
+
+QString chooseFolder(const QString& title, QWidget* parent, const QString& directory)
+{
+    return choose({FileKind::Folder, title, directory, QString()}, parent).value(0);
 }
 
 }  // namespace Dialogs

@@ -3,6 +3,7 @@
 // toolkit's standard English ones and tests can capture and answer each box.
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 #include <exception>
 #include <functional>
 
@@ -37,5 +38,30 @@ bool confirmYesCancel(const QString& text, QWidget* parent = nullptr);
 // The general error handler's box: the error's text, titled with the program's name.
 void showException(const std::exception& e, QWidget* parent = nullptr);
 void showErrorText(const QString& text, QWidget* parent = nullptr);
+
+// ---- file choosers, recordable like the boxes
+
+enum class FileKind { OpenFile, OpenFiles, SaveFile, Folder };
+
+struct FileRequest {
+    FileKind kind;
+    QString title;
+    QString directory;   // start folder, or the suggested file for SaveFile
+    QString filter;      // "Книги Excel (*.xlsx)"; empty for folders
+};
+
+// A file recorder answers instead of the user: the chosen paths, none for Cancel.
+using FileRecorder = std::function<QStringList(const FileRequest&)>;
+void setFileRecorder(FileRecorder recorder);   // an empty one restores real choosers
+FileRecorder fileRecorder();
+
+// Each returns what was chosen; empty when the user cancelled.
+QString openFile(const QString& title, const QString& filter, QWidget* parent = nullptr,
+                 const QString& directory = QString());
+QStringList openFiles(const QString& title, const QString& filter, QWidget* parent = nullptr,
+                      const QString& directory = QString());
+QString saveFile(const QString& title, const QString& suggested, const QString& filter,
+                 QWidget* parent = nullptr);
+QString chooseFolder(const QString& title, QWidget* parent = nullptr, const QString& directory = QString());
 
 }  // namespace Dialogs

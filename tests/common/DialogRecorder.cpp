@@ -1,7 +1,11 @@
 #include "DialogRecorder.h"
 
-DialogRecorder::DialogRecorder() : m_previous(Dialogs::recorder())
+DialogRecorder::DialogRecorder() : m_previous(Dialogs::recorder()), m_previousFiles(Dialogs::fileRecorder())
 {
+    Dialogs::setFileRecorder([this](const Dialogs::FileRequest& r) {
+        m_fileRequests << r;
+        return m_files.isEmpty() ? QStringList() : m_files.dequeue();
+    });
     Dialogs::setRecorder([this](const Dialogs::Record& r) {
         m_records << r;
         if (!m_answers.isEmpty())
@@ -15,6 +19,7 @@ DialogRecorder::DialogRecorder() : m_previous(Dialogs::recorder())
 DialogRecorder::~DialogRecorder()
 {
     Dialogs::setRecorder(m_previous);
+    Dialogs::setFileRecorder(m_previousFiles);
 }
 
 QStringList DialogRecorder::texts() const

@@ -1,6 +1,7 @@
 #pragma once
-// Captures every message box while alive and answers it: from the queue of
-// answers when one is given, else OK / Yes.
+// Captures every message box and file chooser while alive and answers it:
+// boxes from the queue of answers when one is given, else OK / Yes; file
+// choosers from the queue of chosen paths, else as if cancelled.
 #include <QList>
 #include <QQueue>
 
@@ -18,10 +19,18 @@ public:
     const Dialogs::Record& last() const { return m_records.last(); }
     void clear() { m_records.clear(); }
 
+    // The next file chooser returns these paths (none: the user cancels).
+    void choose(const QStringList& paths) { m_files.enqueue(paths); }
+    void choose(const QString& path) { m_files.enqueue(QStringList{path}); }
+    const QList<Dialogs::FileRequest>& fileRequests() const { return m_fileRequests; }
+
 private:
     QList<Dialogs::Record> m_records;
     QQueue<QMessageBox::StandardButton> m_answers;
     Dialogs::Recorder m_previous;
+    QList<Dialogs::FileRequest> m_fileRequests;
+    QQueue<QStringList> m_files;
+    Dialogs::FileRecorder m_previousFiles;
 };
 
 // Records every "open" request instead of the desktop.

@@ -216,7 +216,9 @@ void TestDb::startDataModule() const
 
 void TestDb::signIn(int userID, int areaID, const QString& fio) const
 {
-    DataMC->userID = userID;
-    DataMC->areaID = areaID;
-    DataMC->FIO = fio;
+    Session s;
+    s.userID = userID;
+    s.areaID = areaID;
+    s.FIO = fio;
+    DataMC->setSession(s);
 }

@@ -1,5 +1,5 @@
 #include "export/Workbook.h"
-#include "tests/export/Oracle.h"
+#include "WorkbookOracle.h"
 
 #include <QDir>
 #include <QFile>

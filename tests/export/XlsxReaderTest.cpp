@@ -1,5 +1,5 @@
 #include "export/XlsxReader.h"
-#include "tests/export/Oracle.h"
+#include "WorkbookOracle.h"
 
 #include <QFile>
 #include <QJsonArray>

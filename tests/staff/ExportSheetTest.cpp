@@ -15,7 +15,7 @@
 #include "TestDb.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "export/ExportSheet.h"
+#include "forms/ExportFlow.h"
 #include "ui/ProgressLabel.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(ExportSheetTest, NamesCountFromZeroNeverOverwriteAndKeepTheBlanksOfThePre
 {
     DialogRecorder rec;
     DesktopRecorder desk;
-    SheetExporter xls(&progress);
+    ExportFlow xls(&progress);
     const QString prefix = " Подавшие заявки ";
 
     QStringList saved;
@@ -105,7 +105,7 @@ TEST_F(ExportSheetTest, SlashesInTheNameKeepTheFileInItsFolder)
 
     DialogRecorder rec;
     DesktopRecorder desk;
-    SheetExporter xls(&progress);
+    ExportFlow xls(&progress);
     const QString saved = xls.exportList(sheetOf("Районы / школы "), &areas, &grid);
 
     const QString expected = listDir() + "/(0)Районы _ школы " + QString(date).replace('/', '_') + ".xlsx";
@@ -158,7 +158,7 @@ TEST_F(ExportSheetTest, FailuresTellTheUserAndLeaveNothingBehind)
         startModule(db->settings());
         DialogRecorder rec;
         DesktopRecorder desk;
-        SheetExporter xls(&progress);
+        ExportFlow xls(&progress);
         SheetDescription d = sheetOf("Районы ");
         c.prepare(d);
         areas.setCurrent(2);

@@ -63,7 +63,7 @@ TEST_F(ListAccountsTest, ExportLaysOutEachSheet)
 {
     struct Case {
         const char* name;
-        std::function<TFormListAccounts*()> open;
+        std::function<ListWindow*()> open;
         QString prefix, title;
         QStringList headers;
         QList<int> widths;
@@ -104,7 +104,7 @@ TEST_F(ListAccountsTest, ExportLaysOutEachSheet)
         SCOPED_TRACE(c.name);
         DialogRecorder rec;
         DesktopRecorder desk;
-        std::unique_ptr<TFormListAccounts> w(c.open());
+        std::unique_ptr<ListWindow> w(c.open());
         button(w.get(), "BitBtn4")->click();
 
         ASSERT_EQ(rec.count(), 1);
@@ -218,10 +218,10 @@ TEST_F(ListAccountsTest, BlockingActsOnTheAccountAndPaintsAllItsRows)
 TEST_F(ListAccountsTest, AnEmptyAreaDisablesExportAndBlocking)
 {
     db->signIn(1, 3);
-    const std::function<TFormListAccounts*()> windows[] = {
+    const std::function<ListWindow*()> windows[] = {
         [] { return new TFormListExpertM; }, [] { return new TFormListExpertS; }, [] { return new TFormListSchool; }};
     for (const auto& open : windows) {
-        std::unique_ptr<TFormListAccounts> w(open());
+        std::unique_ptr<ListWindow> w(open());
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_EQ(w->list()->recordCount(), 0);
         EXPECT_FALSE(button(w.get(), "BitBtn4")->isEnabled());
@@ -263,7 +263,7 @@ TEST_F(ListAccountsTest, TitleClickSortsByTheStoredColumn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        w.DBGrid1TitleClick(c.field);
+        w.DBGrid1->clickTitle(c.field);
         EXPECT_EQ(ds->sql().last(), QString(c.orderBy));
         ASSERT_EQ(ds->recordCount(), 2);
         EXPECT_LT(ds->value(0, c.stored).toString().compare(ds->value(1, c.stored).toString(), Qt::CaseInsensitive), 0);
@@ -271,7 +271,7 @@ TEST_F(ListAccountsTest, TitleClickSortsByTheStoredColumn)
     // The expert list sorts its decoded name column by the stored surname; a
     // reload after blocking keeps the chosen order.
     TFormListExpertM e;
-    e.DBGrid1TitleClick("fioCalc");
+    e.DBGrid1->clickTitle("fioCalc");
     EXPECT_EQ(e.list()->sql().last(), QString("ORDER BY surname"));
     QStringList stored;
     for (int r = 0; r < e.list()->recordCount(); ++r)
@@ -281,7 +281,7 @@ TEST_F(ListAccountsTest, TitleClickSortsByTheStoredColumn)
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });
     EXPECT_EQ(stored, sorted);
-    e.BitBtn2Click();
+    e.toggleButton->click();
     EXPECT_EQ(e.list()->sql().last(), QString("ORDER BY surname"));
 }
 

@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "TestDb.h"
+#include "WorkbookOracle.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -21,31 +22,9 @@ inline void PrintTo(const QString& s, std::ostream* os)
     *os << '"' << s.toStdString() << '"';
 }
 
-// The independent reader's view of a workbook (tests/oracles/xlsx_dump.py).
 inline QJsonObject dumpXlsx(const QString& path)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(VELMORA_SOURCE_DIR "/tests/oracles/xlsx_dump.py"), path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error("xlsx_dump.py failed: " + p.readAllStandardError().toStdString());
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &err);
-    if (err.error != QJsonParseError::NoError)
-        throw std::runtime_error("xlsx_dump.py printed no JSON");
-    return doc.object();
-}
-
-inline QJsonObject cellOf(const QJsonObject& dump, const QString& ref)
-{
-    return dump.value(QStringLiteral("cells")).toObject().value(ref).toObject();
-}
-
-// Stored column widths carry the spreadsheet's cell padding on top of the
-// width in characters that the program sets.
-inline double charWidth(const QJsonObject& dump, const QString& column)
-{
-    return dump.value(QStringLiteral("widths")).toObject().value(column).toDouble() - 0.7109375;
+    return dumpWorkbook(path);
 }
 
 inline QString today()

@@ -1,7 +1,7 @@
 #pragma once
 
-// Runs the independent Python helpers of tests/oracles (openpyxl) from the
-// engine tests.
+// The one workbook oracle of the tests: runs the independent Python helpers of
+// tests/oracles (openpyxl) and answers what they see in a workbook.
 
 #include <QByteArray>
 #include <QJsonDocument>
@@ -57,4 +57,17 @@ inline QJsonValue jsonAt(const QJsonObject &root, const QString &path)
 inline void makeWorkbook(const QString &kind, const QString &path, const QJsonObject &spec)
 {
     runOracle(QStringLiteral("xlsx_make.py"), {kind, path}, QJsonDocument(spec).toJson(QJsonDocument::Compact));
+}
+
+// One cell of a dump: {"value", "bold", "fill", ...} as xlsx_dump.py writes it.
+inline QJsonObject cellOf(const QJsonObject &dump, const QString &ref)
+{
+    return dump.value(QStringLiteral("cells")).toObject().value(ref).toObject();
+}
+
+// Stored column widths carry the spreadsheet's cell padding on top of the
+// width in characters that the program sets.
+inline double charWidth(const QJsonObject &dump, const QString &column)
+{
+    return dump.value(QStringLiteral("widths")).toObject().value(column).toDouble() - 0.7109375;
 }

@@ -1,0 +1,98 @@
+// The named queries of one subsystem; see data/SqlCatalog.h for the rules
+// every text follows.
+#include "data/SqlCatalogParts.h"
+
+namespace SqlCatalogParts {
+
+const std::vector<Query>& sqlSchools()
+{
+    static const std::vector<Query> queries = {
+    // Schools and pupil counts
+    {"GETlistSchoolAdmin", {
+        "SELECT A.`id`,A.`name`,A.`fullname`, CASE WHEN A.`adress` IS NULL",
+        "       THEN 'Не определен'",
+        "       ELSE A.`adress` END AS adress, CASE WHEN A.`phone` IS NULL",
+        "       THEN 'Не определен'",
+        "       ELSE A.`phone` END AS phone, CASE WHEN A.`email` IS NULL",
+        "       THEN 'Не определен'",
+        "       ELSE A.`email` END AS email, A.`isActive`, case when A.`isActive`=1 then 'Да'",
+        "            else 'Нет'        end as isActiveCRT, A.`schoolstatusID`, B.`titleStatus`",
+        "FROM `tkz_schools` A, `tkz_schoolstatus` B",
+        "WHERE `area_id`=:areaID and A.`schoolstatusID` =B.`id`",
+        "order by `name`,`fullname`"}},
+    {"INSlistSchoolAdmin", {
+        "INSERT INTO `tkz_schools`(`area_id`, `name`, `fullname`, `adress`, `phone`, `email`, `schoolstatusID`, `isActive`)",
+        "VALUES (:area_id,:name,:fullname,:adress,:phone,:email,:schoolstatusID,:isActive)"}},
+    {"UPDlistSchoolAdmin", {
+        "UPDATE `tkz_schools` SET `name`=:name, `fullname`=:fullname, `adress`=:adress, `phone`=:phone, `email`=:email, `schoolstatusID`=:schoolstatusID, `isActive`=:isActive",
+        "WHERE `id`=:id"}},
+    {"sizeDetail", {
+        "SELECT A.`name`, `class1`, `class2`, `class3`, `class4`, `class5`, `class6`, `class7`, `class8`, `class9`, `class10`, `class11`, `ovz1`, `ovz2`, `ovz3`, `ovz4`, `ovz5`, `ovz6`, `ovz7`, `ovz8`, `ovz9`, `ovz10`, `ovz11`",
+        "FROM `tkz_schools` A,`tkz_studentsize` B",
+        "WHERE A.`area_id`=:areaID and A.`isActive`=1 and A.`id`=B.`schoolID`",
+        "order by A.`name`"}},
+    {"SizeUsersClass", {
+        "SELECT B.`classStudy`,count(A.`id`) as kol ",
+        "FROM `tkz_users` A,`tkz_users4add` B ",
+        "WHERE B.`usersID`=A.`id`  and A.`roleID`=4 and A.`isActive`=1 and A.`areaID`=:areaID",
+        "group by B.`classStudy`",
+        "ORDER BY B.`classStudy`"}},
+    {"GETschoolNotBoss", {
+        "SELECT case when B.`name` IS NULL or B.`name` = ''",
+        "            then 'Не определено'",
+        "            else B.`name`        end as nameSchool, case when B.`adress` IS NULL or B.`adress` = ''",
+        "            then 'Не определен'",
+        "            else B.`adress`        end as adress, case when B.`phone` IS NULL or B.`phone` = ''",
+        "            then 'Не определен'",
+        "            else B.`phone`        end as phone, case when B.`email`  IS NULL or B.`email`  = ''",
+        "            then 'Не определен'",
+        "            else B.`email`        end as email ",
+        "FROM `tkz_schools` B",
+        "WHERE B.`area_id`=:areaID1 and B.`isActive`=1 and B.`id` NOT IN (SELECT A.`schoolID` FROM `tkz_users` A WHERE A.`areaID`=:areaID2 and A.`roleID`=7 and A.`isActive`=1)",
+        "order by nameSchool"}},
+    // Its select list differs from the other three by one blank before "end".
+    {"GETschoolNotUser", {
+        "SELECT DISTINCT case when B.`name` IS NULL or B.`name` = ''",
+        "            then 'Не определено'",
+        "            else B.`name`        end as nameSchool, case when B.`adress` IS NULL or B.`adress` = ''",
+        "            then 'Не определен'",
+        "            else B.`adress`        end as adress, case when B.`phone` IS NULL or B.`phone` = ''",
+        "            then 'Не определен'",
+        "            else B.`phone`        end as phone, case when B.`email`  IS NULL or B.`email`  = ''",
+        "            then 'Не определен'",
+        "            else B.`email`         end as email ",
+        "FROM `tkz_schools` B",
+        "WHERE (B.`area_id`=:areaID1 and B.`isActive`=1) and (B.`id` NOT IN (SELECT `schoolID` FROM `tkz_studentsize`) OR",
+        "   B.`id` IN (SELECT `schoolID` FROM `tkz_studentsize` where (`class1`+`class2`+`class3`+`class4`+`class5`+`class6`+`class7`+`class8`+`class9`+`class10`+`class11`)=0))",
+        "order by nameSchool"}},
+    {"GETschoolNotSubject", {
+        "SELECT DISTINCT case when B.`name` IS NULL or B.`name` = ''",
+        "            then 'Не определено'",
+        "            else B.`name`        end as nameSchool, case when B.`adress` IS NULL or B.`adress` = ''",
+        "            then 'Не определен'",
+        "            else B.`adress`        end as adress, case when B.`phone` IS NULL or B.`phone` = ''",
+        "            then 'Не определен'",
+        "            else B.`phone`        end as phone, case when B.`email`  IS NULL or B.`email`  = ''",
+        "            then 'Не определен'",
+        "            else B.`email`        end as email ",
+        "FROM `tkz_schools` B",
+        "WHERE (B.`area_id`=:areaID and B.`isActive`=1) and B.`id`NOT IN (SELECT `schoolID` FROM `tkz_userseducation` A,`tkz_users` B WHERE A.`periodsID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1) and B.`id`=A.`usersID` and `roleID`=4)",
+        "order by nameSchool"}},
+    {"GETschoolNotPart", {
+        "SELECT DISTINCT case when B.`name` IS NULL or B.`name` = ''",
+        "            then 'Не определено'",
+        "            else B.`name`        end as nameSchool, case when B.`adress` IS NULL or B.`adress` = ''",
+        "            then 'Не определен'",
+        "            else B.`adress`        end as adress, case when B.`phone` IS NULL or B.`phone` = ''",
+        "            then 'Не определен'",
+        "            else B.`phone`        end as phone, case when B.`email`  IS NULL or B.`email`  = ''",
+        "            then 'Не определен'",
+        "            else B.`email`        end as email ",
+        "FROM `tkz_schools` B",
+        "WHERE B.`area_id`=:areaID and B.`isActive`=1 and (B.`id` NOT IN (SELECT DISTINCT B.`schoolID` FROM `tkz_application` A,`tkz_users` B WHERE B.`id`=A.`userID` and A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)))",
+        "order by nameSchool"}},
+    };
+    return queries;
+}
+
+}  // namespace SqlCatalogParts

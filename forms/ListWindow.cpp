@@ -1,0 +1,238 @@
+#include "forms/ListWindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "data/Errors.h"
+#include "forms/ExportFlow.h"
+#include "ui/Controls.h"
+#include "ui/DbLookupCombo.h"
+#include "ui/Dialogs.h"
+#include "ui/ProgressLabel.h"
+
+ListWindow::ListWindow(ListSpec spec, QWidget* parent)
+    : QWidget(parent), m_spec(std::move(spec)), m_ds(Dataset::fromCatalog(m_spec.query, this))
+{
+    setObjectName(m_spec.objectName);
+    setWindowTitle(m_spec.caption);
+    if (m_spec.calcFields)
+        m_spec.calcFields(*m_ds);
+
+    DBGrid1 = new DbGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setAccessibleName(m_spec.caption);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setDataset(m_ds);
+    DBGrid1->setColumns(m_spec.columns);
+    DBGrid1->setRowSelect(true);
+    DBGrid1->setMultiSelect(m_spec.multiSelect);
+    if (m_spec.rowColor)
+        m_ds->model()->rowColor = [this](int row) { return m_spec.rowColor(*m_ds, row); };
+
+    ProgressBar1 = new ProgressLabel(this);
+    m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
+
+    m_filterRow = new QHBoxLayout;
+    m_buttonRow = new QHBoxLayout;
+    m_buttonRow->addWidget(ProgressBar1, 1);
+
+    const auto makeButton = [this](const ListButton& b) {
+        QPushButton* btn = Controls::makeButton(this, b.name, b.caption, b.hint);
+        btn->setStatusTip(btn->toolTip());
+        m_buttonRow->addWidget(btn);
+        return btn;
+    };
+    if (!m_spec.toggleStatement.isEmpty()) {
+        toggleButton = makeButton(m_spec.toggle);
+        connect(toggleButton, &QPushButton::clicked, this, Guard::slot(this, [this] { toggleCurrent(); }));
+        m_needRows << toggleButton;
+        if (m_spec.toggleOnDoubleClick)
+            connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
+                    [this](int, const QString&) { Guard::run(this, [this] { toggleCurrent(); }); });
+    }
+    if (m_spec.sheet) {
+        exportButton = makeButton(m_spec.exportButton);
+        connect(exportButton, &QPushButton::clicked, this, Guard::slot(this, [this] { exportList(); }));
+        m_needRows << exportButton;
+    }
+    closeButton = makeButton(m_spec.close);
+    connect(closeButton, &QPushButton::clicked, this, [this] { closeWindow(); });
+
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(m_filterRow);
+    v->addWidget(DBGrid1, 1);
+    v->addLayout(m_buttonRow);
+    resize(m_spec.size);
+}
+
+ListWindow::~ListWindow() = default;
+
+void ListWindow::bindSession(Dataset& ds) const
+{
+    if (!DataMC)
+        return;
+    const QStringList names = ds.paramNames();
+    for (const QString& n : names) {
+        if (n.compare(QLatin1String("areaID"), Qt::CaseInsensitive) == 0)
+            ds.setParam(n, DataMC->areaID);
+        else if (n.compare(QLatin1String("userID"), Qt::CaseInsensitive) == 0)
+            ds.setParam(n, DataMC->userID);
+    }
+}
+
+DbLookupCombo* ListWindow::addLookupFilter(const ListFilter& filter)
+{
+    auto* items = Dataset::fromCatalog(filter.query, this);
+    auto* combo = new DbLookupCombo(this);
+    combo->setObjectName(filter.name);
+    combo->setMinimumWidth(filter.width);
+    if (!filter.label.isEmpty()) {
+        QLabel* label = Controls::makeLabel(this, QString(), filter.label, combo);
+        m_filterRow->addWidget(label);
+    }
+    m_filterRow->addWidget(combo);
+    combo->setSource(items, filter.keyField, filter.listField);
+    m_filters << Filter{filter, combo, items};
+    connect(combo, &DbLookupCombo::keyChanged, this, [this] {
+        if (m_started)
+            reload();
+    });
+    return combo;
+}
+
+QPushButton* ListWindow::addButton(const ListButton& b, std::function<void()> handler, bool needsRow)
+{
+    QPushButton* btn = Controls::makeButton(this, b.name, b.caption, b.hint);
+    btn->setStatusTip(btn->toolTip());
+    // Extra buttons stand left of the standard ones, in the order they are added.
+    int at = m_buttonRow->count();
+    for (QPushButton* std : {toggleButton, exportButton, closeButton})
+        if (std) {
+            const int i = m_buttonRow->indexOf(std);
+            if (i >= 0 && i < at)
+                at = i;
+        }
+    m_buttonRow->insertWidget(at, btn);
+    connect(btn, &QPushButton::clicked, this, Guard::slot(this, std::move(handler)));
+    if (needsRow)
+        enableWithRows(btn);
+    return btn;
+}
+
+void ListWindow::enableWithRows(QWidget* w)
+{
+    m_needRows << w;
+    w->setEnabled(m_ds->recordCount() > 0);
+}
+
+void ListWindow::start()
+{
+    for (const Filter& f : m_filters) {
+        Guard::run(this, [&] {
+            f.items->close();
+            bindSession(*f.items);
+            if (f.spec.bind)
+                f.spec.bind(*f.items);
+            f.items->open();
+            QSignalBlocker block(f.combo);
+            if (f.combo->count() > 0)
+                f.combo->setCurrentIndex(0);
+        });
+    }
+    m_started = true;
+    reload();
+}
+
+bool ListWindow::reload()
+{
+    const QVariant key = currentKey();
+    const int row = m_ds->current();
+    const bool ok = Guard::run(this, [&] {
+        m_ds->close();
+        bindSession(*m_ds);
+        for (const Filter& f : m_filters)
+            m_ds->setParam(f.spec.param, f.combo->keyValue());
+        if (m_spec.bind)
+            m_spec.bind(*m_ds);
+        bindParams(*m_ds);
+        m_ds->open();
+        for (const GridColumn& c : m_spec.columns)
+            if (!m_ds->hasField(c.field)) {
+                m_ds->close();
+                throw AppError(QStringLiteral("В списке нет поля %1").arg(c.field));
+            }
+        // Back to the same row; a key listed twice (an expert under two
+        // subjects) is told apart by its place, which a reload keeps.
+        if (key.isValid() && m_ds->hasField(m_spec.keyField)) {
+            if (row >= 0 && row < m_ds->recordCount() && m_ds->value(row, m_spec.keyField) == key)
+                m_ds->setCurrent(row);
+            else
+                m_ds->locate(m_spec.keyField, key);
+        }
+    });
+    if (!ok)
+        m_ds->close();
+    updateButtons();
+    emit reloaded();
+    return ok;
+}
+
+QVariant ListWindow::currentKey() const
+{
+    if (!m_ds->isOpen() || m_ds->current() < 0 || !m_ds->hasField(m_spec.keyField))
+        return QVariant();
+    return m_ds->value(m_spec.keyField);
+}
+
+void ListWindow::updateButtons()
+{
+    const bool hasRows = m_ds->isOpen() && m_ds->recordCount() > 0;
+    for (QWidget* w : m_needRows)
+        w->setEnabled(hasRows);
+    rowsChanged(hasRows);
+}
+
+void ListWindow::rowsChanged(bool) {}
+
+void ListWindow::toggleCurrent()
+{
+    if (m_ds->current() < 0 || m_spec.toggleStatement.isEmpty())
+        return;
+    std::unique_ptr<Dataset> q(Dataset::fromCatalog(m_spec.toggleStatement));
+    q->setParam(QStringLiteral("id"), currentKey());
+    q->exec();
+    reload();
+}
+
+SheetDescription ListWindow::sheet() const
+{
+    return m_spec.sheet ? m_spec.sheet(ExportFlow::areaName()) : SheetDescription();
+}
+
+void ListWindow::exportList()
+{
+    if (!m_spec.sheet || m_ds->recordCount() == 0)
+        return;
+    m_export->exportList(sheet(), m_ds, DBGrid1);
+}
+
+void ListWindow::closeWindow()
+{
+    // Inside the main window the frame is what closes (and frees) the window.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void ListWindow::restoreAfterError()
+{
+    DBGrid1->setEnabled(true);
+    m_export->abandon();
+    updateButtons();
+}

@@ -1,0 +1,160 @@
+#pragma once
+// The list window most modules are: a grid over a catalogue query, a filter
+// or two, row colours, an optional active/inactive toggle, buttons that need a
+// row, an export and a close button.  A window states its list as a ListSpec
+// and derives from ListWindow; what is left in its own file is what makes it
+// different (extra buttons, dialogs, its sheet).
+//
+// A typical window:
+//
+//   TFormSchoolNotBoss::TFormSchoolNotBoss(QWidget* parent)
+//       : ListWindow(spec(), parent)
+//   {
+//       FormSchoolNotBoss = this;
+//       start();
+//   }
+//
+// where spec() fills objectName, caption, query, columns and sheet.
+#include <QColor>
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "export/ExportSheet.h"
+#include "forms/Guard.h"
+#include "ui/DbGrid.h"
+
+class Dataset;
+class DbLookupCombo;
+class ExportFlow;
+class ProgressLabel;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+// A combo box over a catalogue query whose chosen key is a parameter of the
+// list: changing it reloads the list.
+struct ListFilter {
+    QString name;          // objectName of the combo ("DBLookupComboBox1")
+    QString label;         // its label's text (the label is the combo's buddy); may be empty
+    QString query;         // catalogue query of its items; areaID and userID are bound when named
+    QString keyField = QStringLiteral("id");
+    QString listField = QStringLiteral("name");
+    QString param;         // the list's parameter that takes the chosen key
+    int width = 300;
+    // Binds other parameters of the items' query.
+    std::function<void(Dataset&)> bind;
+};
+
+struct ListButton {
+    QString name;          // objectName ("BitBtn3")
+    QString caption;
+    QString hint;          // tool tip and status tip
+};
+
+struct ListSpec {
+    QString objectName;    // "FormSchoolNotBoss"
+    QString caption;       // window title
+    QString query;         // catalogue query of the list
+    // Parameters named areaID and userID are bound from the session, each
+    // filter binds its own; bind() binds the rest.
+    std::function<void(Dataset&)> bind;
+    std::function<void(Dataset&)> calcFields;   // decoded names etc.
+    QList<GridColumn> columns;                  // every field named must exist in the list
+    QString keyField = QStringLiteral("id");    // keeps the current row across reloads
+    bool multiSelect = false;
+    // Paints whole rows; an invalid colour leaves the row as it is.
+    std::function<QColor(const Dataset&, int row)> rowColor;
+
+    ListButton close{QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QString()};
+
+    // The toggle (usually active/inactive): a catalogue statement bound with
+    // :id = the current row's key.  No statement, no button.
+    QString toggleStatement;
+    ListButton toggle{QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"), QString()};
+    bool toggleOnDoubleClick = false;
+
+    // The export: no sheet, no button.  Called with the signed-in area's name.
+    std::function<SheetDescription(const QString& areaName)> sheet;
+    ListButton exportButton{QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel")};
+
+    QSize size{900, 500};
+};
+
+class ListWindow : public QWidget, public Guard::Restorable {
+    Q_OBJECT
+public:
+    ~ListWindow() override;
+
+    DbGrid* DBGrid1;
+    ProgressLabel* ProgressBar1;
+    QPushButton* closeButton;          // spec.close.name
+    QPushButton* toggleButton = nullptr;
+    QPushButton* exportButton = nullptr;
+
+    Dataset* list() const { return m_ds; }
+    const ListSpec& spec() const { return m_spec; }
+
+    // Re-reads the list, keeping the current row by its key.  Never throws:
+    // a list that cannot be read leaves an empty grid and the error box.
+    bool reload();
+    // The current row's key, invalid without rows.
+    QVariant currentKey() const;
+
+    // The handlers of the standard buttons (guarded when clicked).
+    void exportList();
+    void toggleCurrent();
+    void closeWindow();
+
+    // The export sheet as it would be written now.
+    SheetDescription sheet() const;
+
+    void restoreAfterError() override;
+
+signals:
+    void reloaded();
+
+protected:
+    ListWindow(ListSpec spec, QWidget* parent);
+
+    // Call last in the derived constructor: fills the filters and reads the list.
+    void start();
+
+    // A filter combo above the grid (add before start()).
+    DbLookupCombo* addLookupFilter(const ListFilter& filter);
+    // A button left of the export button; its handler runs guarded.  With
+    // needsRow it is enabled only while the list has rows.
+    QPushButton* addButton(const ListButton& b, std::function<void()> handler, bool needsRow = true);
+    // A control that is enabled only while the list has rows.
+    void enableWithRows(QWidget* w);
+    // The row above the grid (filters) and the row below it (buttons).
+    QHBoxLayout* filterRow() const { return m_filterRow; }
+    QHBoxLayout* buttonRow() const { return m_buttonRow; }
+    ExportFlow& exporter() const { return *m_export; }
+
+    // Binds parameters the spec cannot state (called before each read).
+    virtual void bindParams(Dataset&) {}
+    // After each read, with whether the list has rows.
+    virtual void rowsChanged(bool hasRows);
+
+private:
+    void bindSession(Dataset& ds) const;
+    void updateButtons();
+
+    ListSpec m_spec;
+    Dataset* m_ds;
+    QHBoxLayout* m_filterRow;
+    QHBoxLayout* m_buttonRow;
+    std::unique_ptr<ExportFlow> m_export;
+    struct Filter {
+        ListFilter spec;
+        DbLookupCombo* combo;
+        Dataset* items;
+    };
+    QList<Filter> m_filters;
+    QList<QWidget*> m_needRows;
+    bool m_started = false;
+};

@@ -1,0 +1,65 @@
+#include "staff/AccountLists.h"
+
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+
+ListSpec accountListSpec(const AccountList& list)
+{
+    ListSpec s;
+    s.objectName = list.objectName;
+    s.caption = list.caption;
+    s.query = list.query;
+    s.calcFields = list.calcFields;
+    s.columns = list.columns;
+    // Blocked accounts are painted silver.
+    s.rowColor = [](const Dataset& ds, int row) -> QColor {
+        const QVariant v = ds.value(row, QStringLiteral("isActive"));
+        return !v.isNull() && v.toInt() == 0 ? QColor(192, 192, 192) : QColor();
+    };
+    s.close.hint = QStringLiteral("Закрыть режим просмотра списка ШК");
+    s.toggleStatement = QStringLiteral("changeActiveUser");
+    s.toggle.hint = QStringLiteral("Изменить активность координатора на противоположенную");
+    s.toggleOnDoubleClick = true;
+    s.sheet = [list](const QString& area) {
+        SheetDescription d;
+        d.prefix = list.filePrefix + area;
+        d.titles = {SheetTitles::ministry(), SheetTitles::centre(), list.sheetTitle + area};
+        d.columns = list.sheet;
+        d.rowFill = SheetDescription::fillWhen(QStringLiteral("isActive"), 0, SheetColors::Inactive);
+        return d;
+    };
+    return s;
+}
+
+QList<GridColumn> expertGridColumns()
+{
+    const Qt::Alignment centre = Qt::AlignCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    return {
+        {QStringLiteral("subject"), QStringLiteral("Предметная обл."), 140, left},
+        {QStringLiteral("fioCalc"), QStringLiteral("ФИО эксперта"), 220, left},
+        {QStringLiteral("phoneCalc"), QStringLiteral("№ телефона"), 140, left},
+        {QStringLiteral("email"), QStringLiteral("E-Mail"), 160, left},
+        {QStringLiteral("isActiveCRT"), QStringLiteral("Активн."), 60, centre},
+        {QStringLiteral("nameSchool"), QStringLiteral("ОО"), 240, left},
+    };
+}
+
+void expertCalcFields(Dataset& ds)
+{
+    TDataMC::addFioCalc(&ds);
+    TDataMC::addPhoneCalc(&ds);
+}
+
+QList<SheetColumn> expertSheetColumns()
+{
+    return {
+        {QStringLiteral("№ п/п"), 5, QString(), false, {}},
+        {QStringLiteral("Предметная область"), 30, QStringLiteral("subject"), false, {}},
+        {QStringLiteral("ФИО эксперта"), 40, QStringLiteral("fioCalc"), false, {}},
+        {QStringLiteral("№ телефона"), 15, QStringLiteral("phoneCalc"), false, {}},
+        {QStringLiteral("E-Mail"), 30, QStringLiteral("email"), false, {}},
+        {QStringLiteral("Образовательная организация"), 45, QStringLiteral("nameSchool"), false, {}},
+        {QStringLiteral("Активность в АИС"), 11, QStringLiteral("isActiveCRT"), true, {}},
+    };
+}
