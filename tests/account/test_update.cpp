@@ -8,32 +8,16 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSupport.h"
 #include "Version.h"
 #include "account/UpdateCheck.h"
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
 
 namespace {
-
-// A loopback port nobody listens on: bound for a moment, then released.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 const QString kOwnVersion = QString::asprintf("v%d.%d.%d build %d", VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
                                               VELMORA_VERSION_PATCH, VELMORA_VERSION_BUILD);
@@ -255,7 +239,7 @@ TEST_F(UpdateCheckTest, StartWithTheDatabaseDownAddsNoSecondError)
 {
     // The server gone: nothing listens where the profile points.
     DataMC->disconnectDB();
-    QSqlDatabase::database(TDataMC::connectionName(), false).setPort(closedPort());
+    QSqlDatabase::database(TDataMC::connectionName(), false).setPort(freeLoopbackPort());
     DialogRecorder rec;
     DesktopRecorder desk;
     UpdateCheck::AutoRenewal(&window);

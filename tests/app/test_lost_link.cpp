@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -23,7 +21,6 @@
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
-#include "data/Settings.h"
 #include "security/Bcrypt.h"
 
 namespace {
@@ -35,7 +32,7 @@ class LostLinkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server = new ScratchServer;
+        server = &ScratchServer::shared();
         server->createSchemaDatabase("arm");
         server->rootSql(QStringLiteral(
             "USE `arm`;"
@@ -46,52 +43,17 @@ protected:
                             .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), TBCrypt::HashPassword("Secret-1", 4),
                                  UpdateCheck::ownVersion()));
     }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!server->running())
-            server->start();
-    }
+    void SetUp() override { server->ensureAnswering(); }
     void TearDown() override
     {
         delete main;
         DataMC = nullptr;   // owned by the main window
     }
 
-    // The settings file of the workstation for the test's server, which
-    // offers no TLS: the profiles say so explicitly.
-    QString writeConfig()
-    {
-        const Settings s = server->settings("arm");
-        const QString path = dir.filePath("velmora.ini");
-        QSettings ini(path, QSettings::IniFormat);
-        for (int i = 0; i < 2; ++i) {
-            const NetProfileSettings& p = s.profile[i];
-            ini.beginGroup(QStringLiteral("profile%1").arg(i));
-            ini.setValue("User_Name", p.userName);
-            ini.setValue("Password", p.password);
-            ini.setValue("Server", p.server);
-            ini.setValue("Database", p.database);
-            ini.setValue("Port", p.port);
-            ini.setValue("HttpHost", p.httpHost);
-            ini.setValue("HttpPort", p.httpPort);
-            ini.setValue("FtpHost", p.ftpHost);
-            ini.setValue("FtpPort", p.ftpPort);
-            ini.setValue("UnsafeNoTls", true);
-            ini.endGroup();
-        }
-        ini.setValue("program/OutputBase", dir.path());
-        ini.sync();
-        return path;
-    }
-
     void start()
     {
-        main = createMainWindow(writeConfig());
+        // The test's server offers no TLS: its settings say so explicitly.
+        main = createMainWindow(server->writeConfig("arm"));
         main->show();
         QApplication::processEvents();
     }
@@ -122,7 +84,6 @@ protected:
     bool enabled(const char* item) { return main->FindMnuItem(main->MainMenu1(), item)->isEnabled(); }
 
     static ScratchServer* server;
-    QTemporaryDir dir;
     TFormMainMC* main = nullptr;
 };
 ScratchServer* LostLinkTest::server = nullptr;

@@ -6,16 +6,13 @@
 #include <QRandomGenerator>
 #include <QThread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <stdexcept>
 
+#include "TestSupport.h"
 #include "data/Settings.h"
 
 namespace {
@@ -29,19 +26,6 @@ QString osUser()
 {
     const passwd* pw = ::getpwuid(::getuid());
     return pw ? QString::fromLocal8Bit(pw->pw_name) : QStringLiteral("root");
-}
-
-int freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
 }
 
 QString b64(const QString& s)
@@ -65,7 +49,7 @@ ScratchServer::ScratchServer()
                    QStringLiteral("--skip-test-db")});
     if (!install.waitForFinished(120000) || install.exitCode() != 0)
         fail(QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAll()));
-    m_port = freePort();
+    m_port = freeLoopbackPort();
     start();
     // Anonymous accounts would shadow the test account from localhost.  The
     // password goes in on standard input.
@@ -212,4 +196,24 @@ Settings ScratchServer::settings(const QString& database) const
     }
     s.outputBase = m_dir.filePath(QStringLiteral("out"));
     return s;
+}
+
+QString ScratchServer::writeConfig(const QString& database) const
+{
+    const QString path = m_dir.filePath(QStringLiteral("velmora-%1.ini").arg(database));
+    writeSettingsFile(settings(database), path);
+    return path;
+}
+
+ScratchServer& ScratchServer::shared()
+{
+    static ScratchServer server;
+    return server;
+}
+
+void ScratchServer::ensureAnswering()
+{
+    if (!running())
+        start();
+    resume();
 }

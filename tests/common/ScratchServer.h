@@ -34,6 +34,13 @@ public:
     // Settings whose profiles point at `database` here.  No TLS: this server
     // offers none, so the profiles say so explicitly.
     Settings settings(const QString& database) const;
+    // Those settings in a file, as the program reads them at start.
+    QString writeConfig(const QString& database) const;
+
+    // The one server of the test program, made on first use.
+    static ScratchServer& shared();
+    // Running and not frozen, whatever the last test left it as.
+    void ensureAnswering();
 
 private:
     QTemporaryDir m_dir;

@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "TestSupport.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -179,30 +180,15 @@ Settings TestDb::settings() const
 
 QString TestDb::writeConfig(const QString& dbPassword, int dbPort) const
 {
-    const Settings s = settings();
-    const QString path = m_out.filePath(QStringLiteral("velmora-%1.ini").arg(g_counter.fetchAndAddRelaxed(1)));
-    QSettings ini(path, QSettings::IniFormat);
-    for (int i = 0; i < 2; ++i) {
-        const NetProfileSettings& p = s.profile[i];
-        ini.beginGroup(QStringLiteral("profile%1").arg(i));
-        ini.setValue("User_Name", p.userName);
-        ini.setValue("Password", dbPassword.isNull() ? p.password : e64(dbPassword));
-        ini.setValue("Server", p.server);
-        ini.setValue("Database", p.database);
-        ini.setValue("Port", dbPort ? e64(QString::number(dbPort)) : p.port);
-        ini.setValue("HttpHost", p.httpHost);
-        ini.setValue("HttpPort", p.httpPort);
-        ini.setValue("FtpHost", p.ftpHost);
-        ini.setValue("FtpPort", p.ftpPort);
-        ini.setValue("FtpUser", p.ftpUser);
-        ini.setValue("FtpPassword", p.ftpPassword);
-        ini.setValue("CaFile", p.caFile);
-        ini.endGroup();
+    Settings s = settings();
+    for (NetProfileSettings& p : s.profile) {
+        if (!dbPassword.isNull())
+            p.password = e64(dbPassword);
+        if (dbPort)
+            p.port = e64(QString::number(dbPort));
     }
-    ini.beginGroup("program");
-    ini.setValue("OutputBase", s.outputBase);
-    ini.endGroup();
-    ini.sync();
+    const QString path = m_out.filePath(QStringLiteral("velmora-%1.ini").arg(g_counter.fetchAndAddRelaxed(1)));
+    writeSettingsFile(s, path);
     return path;
 }
 

@@ -20,6 +20,7 @@
 #include "DialogRecorder.h"
 #include "ScratchServer.h"
 #include "TestDb.h"
+#include "TestSupport.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
@@ -29,23 +30,6 @@
 namespace {
 
 const char* const kNotAccessible = "DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n";
-
-// Runs fn as a menu item does: from the event loop, so that what it throws
-// reaches the application's general error handler.  Afterwards the loop runs
-// once more, as it does before the user's next action.
-void act(const std::function<void()>& fn)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, qApp, [&] {
-        struct Quit {
-            QEventLoop& loop;
-            ~Quit() { loop.quit(); }
-        } quit{loop};
-        fn();
-    });
-    loop.exec();
-    QCoreApplication::processEvents();
-}
 
 QVariant scalar(const QString& sql)
 {
@@ -260,22 +244,12 @@ class OwnServerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        server = new ScratchServer;
+        server = &ScratchServer::shared();
         server->createSchemaDatabase("links");
         server->rootSql("CREATE TABLE `links`.`marks` (`id` INT AUTO_INCREMENT PRIMARY KEY, `note` VARCHAR(200));"
                         "INSERT INTO `links`.`marks` (`note`) VALUES ('one'),('two')");
     }
-    static void TearDownTestSuite()
-    {
-        delete server;
-        server = nullptr;
-    }
-    void SetUp() override
-    {
-        if (!server->running())
-            server->start();
-        server->resume();
-    }
+    void SetUp() override { server->ensureAnswering(); }
     void TearDown() override
     {
         delete DataMC;
@@ -301,6 +275,18 @@ protected:
             }
         }
         return read;
+    }
+
+    // The action of a user once the server answers again: every list read,
+    // no box, the lamp lit again after it went out.
+    static void expectListsReadSilently(const Lamp& lamp)
+    {
+        DialogRecorder rec;
+        int read = -1;
+        runAsMenuAction([&] { read = openThreeLists(); });
+        EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
+        EXPECT_EQ(read, 3);
+        EXPECT_EQ(lamp.states, (QList<bool>{false, true}));
     }
 
     static ScratchServer* server;
@@ -339,7 +325,7 @@ TEST_F(OwnServerTest, AServerDownGivesOneClassifiedBoxPerActionAndTheServerBackN
         SCOPED_TRACE(action);
         DialogRecorder rec;
         int read = -1;
-        act([&] { read = openThreeLists(); });
+        runAsMenuAction([&] { read = openThreeLists(); });
         EXPECT_EQ(read, 0);
         ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
         EXPECT_TRUE(rec.last().text.startsWith(kNotAccessible)) << rec.last().text.toStdString();
@@ -350,12 +336,7 @@ TEST_F(OwnServerTest, AServerDownGivesOneClassifiedBoxPerActionAndTheServerBackN
         EXPECT_EQ(DataMC->areaID, 5);
     }
     server->start();
-    DialogRecorder rec;
-    int read = -1;
-    act([&] { read = openThreeLists(); });
-    EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
-    EXPECT_EQ(read, 3);
-    EXPECT_EQ(lamp.states, (QList<bool>{false, true}));
+    expectListsReadSilently(lamp);
 }
 
 TEST_F(OwnServerTest, ARestartedServerIsReconnectedWithoutAWord)
@@ -364,12 +345,7 @@ TEST_F(OwnServerTest, ARestartedServerIsReconnectedWithoutAWord)
     server->stop();
     server->start();
     Lamp lamp;
-    DialogRecorder rec;
-    int read = -1;
-    act([&] { read = openThreeLists(); });
-    EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
-    EXPECT_EQ(read, 3);
-    EXPECT_EQ(lamp.states, (QList<bool>{false, true}));
+    expectListsReadSilently(lamp);
 }
 
 TEST_F(OwnServerTest, AHalfOpenLinkFailsAfterTheTimeOutInsteadOfFreezing)
@@ -391,7 +367,7 @@ TEST_F(OwnServerTest, AHalfOpenLinkFailsAfterTheTimeOutInsteadOfFreezing)
     });
     DialogRecorder rec;
     int read = -1;
-    act([&] { read = openThreeLists(); });
+    runAsMenuAction([&] { read = openThreeLists(); });
     done = true;
     watchdog.join();
     server->resume();
@@ -402,7 +378,7 @@ TEST_F(OwnServerTest, AHalfOpenLinkFailsAfterTheTimeOutInsteadOfFreezing)
 
     // The server answering again, the next action works.
     DialogRecorder after;
-    act([&] { read = openThreeLists(); });
+    runAsMenuAction([&] { read = openThreeLists(); });
     EXPECT_EQ(after.count(), 0) << after.texts().join('\n').toStdString();
     EXPECT_EQ(read, 3);
 }
