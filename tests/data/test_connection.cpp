@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -182,6 +184,46 @@ TEST_F(LinkTest, AKilledSessionIsReconnectedAndTheStatementRunOnce)
         }
         EXPECT_EQ(DataMC->userID, 10);
     }
+}
+
+TEST_F(LinkTest, AWriteCutOffWhileItRunsIsNotRunAgain)
+{
+    // The link goes while the server executes the write: whether it was
+    // stored is unknown, so it must not be run a second time.
+    const int id = scalar("SELECT CONNECTION_ID()").toInt();
+    std::thread killer([id] {
+        {
+            QSqlDatabase k = QSqlDatabase::addDatabase("QMYSQL", "killer");
+            k.setHostName(TestDb::host());
+            k.setPort(TestDb::port());
+            k.setUserName(TestDb::user());
+            k.setPassword(TestDb::password());
+            k.setConnectOptions(TestDb::connectOptions());
+            if (k.open()) {
+                QSqlQuery q(k);
+                for (int i = 0; i < 500; ++i) {
+                    q.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1 AND INFO LIKE 'INSERT%'").arg(id));
+                    if (q.next() && q.value(0).toInt() == 1) {
+                        q.exec(QStringLiteral("KILL %1").arg(id));
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase("killer");
+    });
+    Lamp lamp;
+    try {
+        execNote("INSERT INTO `marks` (`note`) SELECT :note FROM (SELECT SLEEP(5)) AS `pause`", "cut off");
+        ADD_FAILURE() << "the write finished although its session was killed";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("выполнен ли он, неизвестно")) << e.what();
+    }
+    killer.join();
+    EXPECT_EQ(marks("cut off"), 0) << "the write ran again";
+    EXPECT_EQ(lamp.states, (QList<bool>{false, true}));   // the link is back for the next action
+    EXPECT_EQ(scalar("SELECT 1").toInt(), 1);
 }
 
 TEST_F(LinkTest, ALinkIdlePastTheServersTimeoutIsReconnected)
