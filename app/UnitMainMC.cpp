@@ -17,6 +17,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/SqlCatalog.h"
+#include "forms/Guard.h"
 #include "ui/Dialogs.h"
 
 
@@ -193,7 +194,8 @@ void TFormMainMC::buildMenu()
         a->setObjectName(d.name);
         a->setParent(this);
         const QString name = d.name;
-        connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+        // No exception of a menu item's work unwinds through Qt: the guard shows it.
+        connect(a, &QAction::triggered, this, [this, name] { Guard::run(this, [&] { trigger(name); }); });
         connect(a, &QAction::hovered, this, [this, a] { ApplicationEvents1Hint(a->statusTip()); });
     }
     // Shortcuts work while the menu bar is not open too.

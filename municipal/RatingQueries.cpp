@@ -112,4 +112,15 @@ QString storeScores(int count)
     return sql;
 }
 
+QVariantList storeScoresValues(const QList<QPair<QVariant, double>>& rows)
+{
+    QVariantList values;
+    values.reserve(rows.size() * 3);
+    for (int i = int(rows.size()) - 1; i >= 0; --i)
+        values << rows.at(i).first << rows.at(i).second;
+    for (const auto& r : rows)
+        values << r.first;
+    return values;
+}
+
 }  // namespace RatingQueries

@@ -5,7 +5,9 @@
 // the text; scores and thresholds are bound parameters.
 #include <QList>
 #include <QString>
+#include <QPair>
 #include <QStringList>
+#include <QVariant>
 
 namespace RatingQueries {
 
@@ -40,8 +42,11 @@ QStringList markPrizeWinners(int areaID, int olympiadID, const QList<int>& class
 QStringList mentorsOfListed(const Filter& f);
 
 // One statement storing `count` scores: "CASE `id` WHEN ? THEN ? ..." followed
-// by "WHERE `id` IN (?, ...)".  Bind the (id, score) pairs from the last row
-// up (of two rows of one pupil the later counts), then the ids.
+// by "WHERE `id` IN (?, ...)".
 QString storeScores(int count);
+// The values to bind to storeScores(rows.size()), in order, for (id, score)
+// rows in the workbook's order: the pairs from the last row up (of two rows of
+// one pupil the later counts), then the ids.
+QVariantList storeScoresValues(const QList<QPair<QVariant, double>>& rows);
 
 }  // namespace RatingQueries

@@ -74,13 +74,13 @@ ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) con
         QSqlQuery all(db);
         bool ok = all.prepare(RatingQueries::storeScores(batch.size()));
         if (ok) {
-            int k = 0;
-            for (int i = batch.size() - 1; i >= 0; --i) {
-                all.bindValue(k++, batch.at(i).id);
-                all.bindValue(k++, batch.at(i).value);
-            }
+            QList<QPair<QVariant, double>> rows;
+            rows.reserve(batch.size());
             for (const Score& s : batch)
-                all.bindValue(k++, s.id);
+                rows.append({s.id, s.value});
+            int k = 0;
+            for (const QVariant& v : RatingQueries::storeScoresValues(rows))
+                all.bindValue(k++, v);
             ok = all.exec();
         }
         if (ok) {

@@ -218,15 +218,11 @@ TEST(RuntimeSql, OneStatementStoresABatchOfScoresTheLaterRowWinning)
     TestDb t(QString::fromUtf8(kFixture));
     QSqlQuery q(t.db());
     ASSERT_TRUE(q.prepare(RatingQueries::storeScores(3)));
-    // Rows of the workbook: (1, 7), (2, 8), (1, 9), bound from the last up, then the ids.
-    const QList<QPair<int, double>> rows{{1, 7}, {2, 8}, {1, 9}};
-    int k = 0;
-    for (int i = rows.size() - 1; i >= 0; --i) {
-        q.bindValue(k++, rows.at(i).first);
-        q.bindValue(k++, rows.at(i).second);
-    }
-    for (const auto& r : rows)
-        q.bindValue(k++, r.first);
+    // Rows of the workbook: pupil 1 scores 7, pupil 2 scores 8, pupil 1 again 9.
+    const QVariantList values = RatingQueries::storeScoresValues({{1, 7.0}, {2, 8.0}, {1, 9.0}});
+    ASSERT_EQ(values.size(), 9);
+    for (int k = 0; k < values.size(); ++k)
+        q.bindValue(k, values.at(k));
     ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     EXPECT_DOUBLE_EQ(t.scalar("SELECT result FROM tkz_application WHERE id=1").toDouble(), 9);
     EXPECT_DOUBLE_EQ(t.scalar("SELECT result FROM tkz_application WHERE id=2").toDouble(), 8);

@@ -233,6 +233,11 @@ TEST(ScoreImport, ALockWaitGivenUpStoresNothing)
 
     EXPECT_EQ(rec.texts(), (QStringList{kInstruction, "Ошибка импорта"}));
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+    // The workbook was asked for like any file: through the recordable chooser.
+    ASSERT_EQ(rec.fileRequests().size(), 1);
+    EXPECT_EQ(rec.fileRequests().first().kind, Dialogs::FileKind::OpenFile);
+    EXPECT_EQ(rec.fileRequests().first().title, "Выберите файл MS Excel с результатами олимпиады");
+    EXPECT_TRUE(rec.fileRequests().first().filter.contains("*.xlsx"));
     for (const auto& [id, score] : {std::pair{201, 40.0}, {202, 35.0}, {203, 30.0}, {204, 25.0}})
         EXPECT_DOUBLE_EQ(resultOf(db, id), score) << id;
     EXPECT_TRUE(w->DBGrid1->isEnabled());
