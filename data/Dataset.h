@@ -133,7 +133,9 @@ public:
     // What happens to staged changes when the rows are closed or read again
     // (close(), open(), sortBy()): posted (the default) or dropped.  A change
     // the server refuses is dropped and its error thrown once the rows have
-    // been read again, so the list shows what is stored.
+    // been read again, so the list shows what is stored.  A Dataset destroyed
+    // with staged changes drops them (a destructor cannot report a refusal):
+    // a window with an editable grid closes its Dataset when it closes.
     enum class PendingEdits { Post, Drop };
     void setPendingEdits(PendingEdits policy) { m_pendingPolicy = policy; }
     // Posts every staged change now (first error thrown after trying all).
