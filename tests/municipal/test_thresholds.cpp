@@ -77,7 +77,6 @@ TEST(Thresholds, PreviewCountsTheListWithoutWriting)
 {
     TestDb db(fixture(kPupils, kThresholds));
     RatingUnderTest window(db);
-    DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {9, 10});
     typeThresholds(w, "10", "20", "20,01");
