@@ -12,17 +12,6 @@
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 
-namespace {
-QDateEdit* makeDate(QWidget* parent, const QString& name, const QString& hint)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    d->setToolTip(hint);
-    return d;
-}
-}  // namespace
-
 TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(QWidget* parent)
     : QDialog(parent),
       m_maintainers(Dataset::fromCatalog(QStringLiteral("GETmaintainer"), this)),
@@ -47,9 +36,9 @@ TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(QWidget* parent)
     RadioHotel->setObjectName(QStringLiteral("RadioHotel"));
     RadioHotel->setToolTip(QStringLiteral("Нужна ли гостиница участнику"));
     RadioHotel->setItemIndex(0);
-    DateIn = makeDate(this, QStringLiteral("DateIn"),
+    DateIn = Controls::makeDateEdit(this, QStringLiteral("DateIn"),
                       QStringLiteral("Дата заезда в гостиницу (прибытие к месту проведения мероприятия)"));
-    DateOut = makeDate(this, QStringLiteral("DateOut"), QStringLiteral("Дата выезда из гостиницы"));
+    DateOut = Controls::makeDateEdit(this, QStringLiteral("DateOut"), QStringLiteral("Дата выезда из гостиницы"));
 
     auto* form = new QFormLayout;
     Controls::addFormRow(form, QStringLiteral("Label2"), QStringLiteral("Сопровождающий:"), DBLookupMaintainer);

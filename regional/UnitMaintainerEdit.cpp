@@ -17,16 +17,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-namespace {
-QDateEdit* makeDate(QWidget* parent, const QString& name)
-{
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
-    d->setObjectName(name);
-    d->setCalendarPopup(true);
-    return d;
-}
-}  // namespace
-
 TFormMaintainerEdit::TFormMaintainerEdit(QWidget* parent) : QDialog(parent)
 {
     FormMaintainerEdit = this;
@@ -55,8 +45,8 @@ TFormMaintainerEdit::TFormMaintainerEdit(QWidget* parent) : QDialog(parent)
     Editemail = Controls::makeEdit(this, QStringLiteral("Editemail"), 124, QStringLiteral("Адрес электронной почты"));
     EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), Controls::kAnyLength, QString(),
                                    QStringLiteral("Контактный № тел."));
-    DateIn = makeDate(this, QStringLiteral("DateIn"));
-    DateOut = makeDate(this, QStringLiteral("DateOut"));
+    DateIn = Controls::makeDateEdit(this, QStringLiteral("DateIn"));
+    DateOut = Controls::makeDateEdit(this, QStringLiteral("DateOut"));
     RadioGroupHotel = new RadioGroup(QStringLiteral("Нужна ли гостиница"), {QStringLiteral("Нет"), QStringLiteral("Да")}, this);
     RadioGroupHotel->setObjectName(QStringLiteral("RadioGroupHotel"));
     RadioGroupHotel->setItemIndex(0);
