@@ -15,12 +15,31 @@ QString closing(const QString& opening)
 
 }  // namespace
 
-QStringList htmlLines(Form form, const QString& olympiad, Dataset& ds, const std::function<void(int)>& step)
+namespace {
+
+// Lines are encoded as they come, each ended by CR LF.
+class Lines {
+public:
+    explicit Lines(int expectedBytes) { m_bytes.reserve(expectedBytes); }
+    Lines& operator<<(const QString& line)
+    {
+        m_bytes += TextFiles::toCp1251(line, TextFiles::Unencodable::CharacterReference);
+        m_bytes += "\r\n";
+        return *this;
+    }
+    QByteArray take() { return std::move(m_bytes); }
+
+private:
+    QByteArray m_bytes;
+};
+
+}  // namespace
+
+QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::function<void(int)>& step)
 {
     const FormLayout& f = layout(form);
     const int span = f.columns.size();
-    QStringList out;
-    out.reserve(30 + ds.recordCount() * (span + 2));
+    Lines out(1024 + ds.recordCount() * span * 40);
     out << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">")
         << QStringLiteral("<html>")
         << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">")
@@ -76,12 +95,12 @@ QStringList htmlLines(Form form, const QString& olympiad, Dataset& ds, const std
             step(rec + 1);
     }
     out << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</form>") << QStringLiteral("</html>");
-    return out;
+    return out.take();
 }
 
-void writeHtml(const QString& path, const QStringList& lines)
+void writeHtml(const QString& path, const QByteArray& page)
 {
-    TextFiles::writeCp1251Lines(path, lines, TextFiles::Unencodable::CharacterReference);
+    TextFiles::writeFile(path, page);
 }
 
 }  // namespace AppExport

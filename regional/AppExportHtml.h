@@ -3,8 +3,8 @@
 // Every value from the database is escaped, and a character windows-1251
 // cannot hold becomes a numeric character reference, so no name can change
 // the page's markup.
+#include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <functional>
 
 #include "regional/AppExportForms.h"
@@ -13,11 +13,11 @@ class Dataset;
 
 namespace AppExport {
 
-// The lines of the page for the rows of ds; step(n) is told after each row.
-QStringList htmlLines(Form form, const QString& olympiad, Dataset& ds,
-                      const std::function<void(int)>& step = {});
+// The page for the rows of ds, encoded line by line (a long list never
+// waits as text); step(n) is told after each row.
+QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::function<void(int)>& step = {});
 
 // Writes the page; the file appears complete or not at all (AppError otherwise).
-void writeHtml(const QString& path, const QStringList& lines);
+void writeHtml(const QString& path, const QByteArray& page);
 
 }  // namespace AppExport

@@ -152,11 +152,11 @@ void TFormAppExport::exportForm(Form form, bool html, int stage)
     if (html) {
         SheetProgress progress = m_flow->progress();
         progress.stage(QStringLiteral("Импорт данных..."));
-        const QStringList lines = AppExport::htmlLines(form, olympiad, rows, progress.step);
+        const QByteArray page = AppExport::htmlPage(form, olympiad, rows, progress.step);
         rows.close();
         const QString path = AppExport::freeHtmlPath(DataMC->outputFolder(QStringLiteral("Заявки")), prefix);
         try {
-            AppExport::writeHtml(path, lines);
+            AppExport::writeHtml(path, page);
         } catch (const AppError&) {
             // As for a workbook: the same box, and no half-written page is left.
             m_flow->abandon();
