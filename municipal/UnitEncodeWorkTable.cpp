@@ -89,7 +89,8 @@ void TFormEncodeWorkTable::BitBtn4Click()
     }
     const SheetDescription d = codeSheet(DBLookupComboBox1->currentText(), ExportFlow::areaName());
     ExportFlow& flow = exporter();
-    if (!flow.checkFolder(d.folder))
+    // The code table stops without a word when its folder cannot be made.
+    if (!DataMC->DirectoryCreate(d.folder))
         return;
     ProgressBar1->setRange(0, ds->recordCount());
     if (!flow.createXLS(QStringLiteral("Таблица кодирования работ")))

@@ -140,10 +140,13 @@ TEST_F(DetailsTest, GroupOfThreeGetsTheSameValuesAfterBothChecks)
 TEST_F(DetailsTest, GroupFailingOnTheThirdEntryChangesNothing)
 {
     DialogRecorder rec;
-    db->exec("CREATE TRIGGER refuse_third BEFORE UPDATE ON tkz_application FOR EACH ROW"
-             " BEGIN IF NEW.id = 1008 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END");
     TFormAppCreateEditReg w;
     select(w, {0, 1, 2});
+    // The entry updated last fails, after the first two went through.
+    const int third = w.list()->value(2, "id").toInt();
+    db->exec(QStringLiteral("CREATE TRIGGER refuse_third BEFORE UPDATE ON tkz_application FOR EACH ROW"
+                            " BEGIN IF NEW.id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END")
+                 .arg(third));
     const QString before1 = details(1001), before2 = details(1002), before3 = details(1008);
     onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
         d->DBLookupMaintainer->setKeyValue(3);
