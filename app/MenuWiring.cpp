@@ -11,6 +11,10 @@
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "municipal/UnitEncodeWorkTable.h"
+#include "regional/UnitAppCreateEditReg.h"
+#include "regional/UnitAppExport.h"
+#include "regional/UnitMaintainer.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
@@ -56,4 +60,11 @@ void wireMenu(TFormMainMC* main)
 
     // The municipal stage.
     child<TFormCreateRatingFinal>(main, "N45");
+
+    // Regional-stage applications: accompanying persons, entry details,
+    // the application export; the municipal code table of works.
+    child<TFormMaintainer>(main, "N51");
+    child<TFormAppCreateEditReg>(main, "N54");
+    child<TFormAppExport>(main, "N52");
+    child<TFormEncodeWorkTable>(main, "N44");
 }
