@@ -15,6 +15,11 @@
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
 #include "ui/Desktop.h"
+#include "works/UnitUploadCheckWork.h"
+#include "works/UnitUploadWork.h"
+#include "works/UnitWorkCheckControl.h"
+#include "works/UnitWorkLoadOriginal.h"
+#include "works/UnitWorkOriginalControl.h"
 
 namespace {
 
@@ -56,4 +61,11 @@ void wireMenu(TFormMainMC* main)
 
     // The municipal stage.
     child<TFormCreateRatingFinal>(main, "N45");
+
+    // Participants' works on the file server.
+    child<TFormUploadWork>(main, "N55");
+    child<TFormWorkLoadOriginal>(main, "N56");
+    child<TFormUploadCheckWork>(main, "N31");
+    child<TFormWorkOriginalControl>(main, "N14");
+    child<TFormWorkCheckControl>(main, "N15");
 }
