@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QProgressBar>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <stdexcept>
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
@@ -44,11 +44,7 @@ static bool participantNumber(const QString& text, int& number)
 TFormUploadCheckWork::TFormUploadCheckWork(QWidget* parent) : WorkListWindow(uploadCheckWorkSpec(), parent)
 {
     FormUploadCheckWork = this;
-    DBLookupComboBoxEDU = addLookupFilter({QStringLiteral("DBLookupComboBoxEDU"),
-                                           QStringLiteral("Образовательное мероприятие:"),
-                                           QStringLiteral("EDUUploadWork"), QStringLiteral("id"),
-                                           QStringLiteral("nameEdu"), QStringLiteral("educationlListID"), 300, {}});
-    DBLookupComboBoxEDU->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)"));
+    DBLookupComboBoxEDU = addOlympiadFilter(QStringLiteral("educationlListID"));
 
     Edit1 = Controls::makeEdit(this, QStringLiteral("Edit1"), Controls::kAnyLength, QString());
     Label4 = Controls::makeLabel(this, QStringLiteral("Label4"), QStringLiteral("Номер участника:"), Edit1);
@@ -105,42 +101,29 @@ bool TFormUploadCheckWork::knownParticipant(int userID, const QString& shown)
     return known;
 }
 
-bool TFormUploadCheckWork::uploadFile(const QString& path, int userID)
+WorkListWindow::Upload TFormUploadCheckWork::uploadFile(const QString& path, int userID)
 {
-    try {
-        const QVariant edu = DBLookupComboBoxEDU->keyValue();
-        const QString name = Works::queryValue(QStringLiteral("GETnameFileCheckWork"),
-                                               {{QStringLiteral("EduID"), edu}, {QStringLiteral("EduID1"), edu},
-                                                {QStringLiteral("UserID"), userID}},
-                                               QStringLiteral("namefile"))
-                                 .toString();
-        if (name.isEmpty())
-            return false;
-        const int area = getMO(userID);
-        const QString url = DataMC->hostGlobal + QStringLiteral("hostUploadCheckWork.php");
-        const TransferSettings settings = Works::transferSettings();
-        const QString shown = QFileInfo(path).fileName();
-        const bool sent = transfers().runOne([=](const std::atomic_bool& cancel, const TransferRunner::Progress& progress) {
-            HttpClient http(settings);
-            http.setCancelFlag(&cancel);
-            http.progress = progress;
-            http.postMultipart(url,
-                               {MultipartField::file("attach", path, "application/x-rar-compressed", shown),
-                                MultipartField::text("newNameFile", name)},
-                               url);
+    const QVariant olympiad = DBLookupComboBoxEDU->keyValue();
+    QString name;
+    int area = 0;
+    return sendThenRecord(
+        [&] {
+            name = workFileName(QStringLiteral("GETnameFileCheckWork"), olympiad, userID);
+            area = getMO(userID);
+            if (name.isEmpty())
+                throw std::runtime_error("no file name");
+            return postToServer(QStringLiteral("hostUploadCheckWork.php"),
+                                {MultipartField::file("attach", path, "application/x-rar-compressed",
+                                                      QFileInfo(path).fileName()),
+                                 MultipartField::text("newNameFile", name)});
+        },
+        [&] {
+            Works::execStatement(QStringLiteral("INScheckWork"),
+                                 {{QStringLiteral("areaID"), area},
+                                  {QStringLiteral("userID"), userID},
+                                  {QStringLiteral("eduID"), olympiad},
+                                  {QStringLiteral("newNameFile"), name}});
         });
-        if (!sent)
-            return false;
-        QCoreApplication::processEvents();
-        Works::execStatement(QStringLiteral("INScheckWork"),
-                             {{QStringLiteral("areaID"), area},
-                              {QStringLiteral("userID"), userID},
-                              {QStringLiteral("eduID"), edu},
-                              {QStringLiteral("newNameFile"), name}});
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 void TFormUploadCheckWork::BitBtn2Click()
@@ -169,12 +152,7 @@ void TFormUploadCheckWork::uploadSingle()
         QStringLiteral("Выберите файл для загрузки проверенной работы ") + Edit1->text(), Works::pdfFilter(), this);
     if (path.isEmpty() || !Works::checkSizeFile(path, this))
         return;
-    if (uploadFile(path, number)) {
-        reload();
-        Dialogs::information(QStringLiteral("Файл отправлен на сервер."), this);
-    } else if (!transfers().cancelled()) {
-        Dialogs::error(QStringLiteral("Возникла ошибка при загрузке файла на сервер"), this);
-    }
+    reportUpload(uploadFile(path, number));
 }
 
 void TFormUploadCheckWork::uploadBatch()
@@ -183,44 +161,25 @@ void TFormUploadCheckWork::uploadBatch()
         Dialogs::openFiles(QStringLiteral("Выберите файлы для загрузки проверенных работ"), Works::pdfFilter(), this);
     if (paths.isEmpty())
         return;
-    ProgressBar2->setMaximum(int(paths.size()));
-    ProgressBar2->setValue(0);
-    bool cancelled = false;
-    for (int i = 0; i < paths.size() && !cancelled; ++i) {
-        const QString& path = paths.at(i);
+    runBatch(paths, [this](const QString& path) {
         const QString stem = QFileInfo(path).completeBaseName();
         int number = 0;
-        if (Works::checkSizeFile(path, this)) {
-            if (!participantNumber(stem, number)) {
-                Dialogs::error(QStringLiteral("Имя файла ") + stem + QStringLiteral(" не является целым числом."), this);
-            } else if (knownParticipant(number, stem.trimmed()) && !uploadFile(path, number)) {
-                if (transfers().cancelled())
-                    cancelled = true;
-                else
-                    Dialogs::error(QStringLiteral("Возникла ошибка при загрузке файла ") + path, this);
-            }
+        if (!participantNumber(stem, number)) {
+            Dialogs::error(QStringLiteral("Имя файла ") + stem + QStringLiteral(" не является целым числом."), this);
+            return Upload::Failed;
         }
-        ProgressBar2->setMaximum(int(paths.size()));
-        ProgressBar2->setValue(i + 1);
-    }
-    ProgressBar2->setValue(0);
-    reload();
-    if (cancelled)
-        Dialogs::information(QStringLiteral("Загрузка файлов прервана."), this);
-    else
-        Dialogs::information(QStringLiteral("Загрузка файлов завершена."), this);
+        if (!knownParticipant(number, stem.trimmed()))
+            return Upload::Failed;
+        const Upload result = uploadFile(path, number);
+        if (result == Upload::Failed)
+            Dialogs::error(QStringLiteral("Возникла ошибка при загрузке файла ") + path, this);
+        return result;
+    });
 }
 
 bool TFormUploadCheckWork::deleteFileFromServer(const QString& bodyFile)
 {
-    const QString url = DataMC->hostGlobal + QStringLiteral("deleteCheckWork.php");
-    const TransferSettings settings = Works::transferSettings();
-    return transfers().runOne([=](const std::atomic_bool& cancel, const TransferRunner::Progress& progress) {
-        HttpClient http(settings);
-        http.setCancelFlag(&cancel);
-        http.progress = progress;
-        http.postMultipart(url, {MultipartField::text("nameDeleteFile", bodyFile)}, url);
-    });
+    return postToServer(QStringLiteral("deleteCheckWork.php"), {MultipartField::text("nameDeleteFile", bodyFile)});
 }
 
 void TFormUploadCheckWork::BitBtn3Click()

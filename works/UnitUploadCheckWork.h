@@ -36,7 +36,7 @@ private:
     int getMO(int userID);
     // Whether the number names a pupil; refuses with its message otherwise.
     bool knownParticipant(int userID, const QString& shown);
-    bool uploadFile(const QString& path, int userID);
+    Upload uploadFile(const QString& path, int userID);
     void uploadSingle();
     void uploadBatch();
     bool deleteFileFromServer(const QString& bodyFile);

@@ -3,11 +3,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QProgressBar>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <stdexcept>
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
@@ -43,11 +43,7 @@ static ListSpec uploadWorkSpec()
 TFormUploadWork::TFormUploadWork(QWidget* parent) : WorkListWindow(uploadWorkSpec(), parent)
 {
     FormUploadWork = this;
-    DBLookupComboBoxEDU = addLookupFilter({QStringLiteral("DBLookupComboBoxEDU"),
-                                           QStringLiteral("Образовательное мероприятие:"),
-                                           QStringLiteral("EDUUploadWork"), QStringLiteral("id"),
-                                           QStringLiteral("nameEdu"), QStringLiteral("educationlListID"), 300, {}});
-    DBLookupComboBoxEDU->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)"));
+    DBLookupComboBoxEDU = addOlympiadFilter(QStringLiteral("educationlListID"));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Пакетная загрузка"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -102,47 +98,31 @@ bool TFormUploadWork::permitted()
 
 QString TFormUploadWork::CreateNewNameFile(int userID)
 {
-    const QVariant edu = DBLookupComboBoxEDU->keyValue();
-    return Works::queryValue(QStringLiteral("GETnameFileWork"),
-                             {{QStringLiteral("EduID"), edu}, {QStringLiteral("EduID1"), edu},
-                              {QStringLiteral("UserID"), userID}},
-                             QStringLiteral("namefile"))
-        .toString();
+    return workFileName(QStringLiteral("GETnameFileWork"), DBLookupComboBoxEDU->keyValue(), userID);
 }
 
-bool TFormUploadWork::uploadFile(const QString& path, int userID)
+WorkListWindow::Upload TFormUploadWork::uploadFile(const QString& path, int userID)
 {
-    try {
-        const QString name = CreateNewNameFile(userID);
-        if (name.isEmpty())
-            return false;
-        const QString url = DataMC->hostGlobal + QStringLiteral("hostUploadWork.php");
-        const TransferSettings settings = Works::transferSettings();
-        const QString shown = QFileInfo(path).fileName();
-        const bool sent = transfers().runOne([=](const std::atomic_bool& cancel, const TransferRunner::Progress& progress) {
-            HttpClient http(settings);
-            http.setCancelFlag(&cancel);
-            http.progress = progress;
-            http.postMultipart(url,
-                               {MultipartField::file("attach", path, "application/x-rar-compressed", shown),
-                                MultipartField::text("newNameFile", name),
-                                MultipartField::text("NameCodeFile", name),
-                                MultipartField::text("userID", QString::number(userID))},
-                               url);
+    const QVariant olympiad = DBLookupComboBoxEDU->keyValue();
+    QString name;
+    return sendThenRecord(
+        [&] {
+            name = CreateNewNameFile(userID);
+            if (name.isEmpty())
+                throw std::runtime_error("no file name");
+            return postToServer(QStringLiteral("hostUploadWork.php"),
+                                {MultipartField::file("attach", path, "application/x-rar-compressed",
+                                                      QFileInfo(path).fileName()),
+                                 MultipartField::text("newNameFile", name), MultipartField::text("NameCodeFile", name),
+                                 MultipartField::text("userID", QString::number(userID))});
+        },
+        [&] {
+            Works::execStatement(QStringLiteral("INSuntestedWork"),
+                                 {{QStringLiteral("areaID"), DataMC->areaID},
+                                  {QStringLiteral("userID"), userID},
+                                  {QStringLiteral("eduID"), olympiad},
+                                  {QStringLiteral("newNameFile"), name}});
         });
-        if (!sent)
-            return false;
-        // The record is written only once the server holds the file.
-        QCoreApplication::processEvents();
-        Works::execStatement(QStringLiteral("INSuntestedWork"),
-                             {{QStringLiteral("areaID"), DataMC->areaID},
-                              {QStringLiteral("userID"), userID},
-                              {QStringLiteral("eduID"), DBLookupComboBoxEDU->keyValue()},
-                              {QStringLiteral("newNameFile"), name}});
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 void TFormUploadWork::BitBtn2Click()
@@ -167,12 +147,7 @@ void TFormUploadWork::uploadSingle()
         Works::pdfFilter(), this);
     if (path.isEmpty() || !Works::checkSizeFile(path, this))
         return;
-    if (uploadFile(path, userID)) {
-        reload();
-        Dialogs::information(QStringLiteral("Файл отправлен на сервер."), this);
-    } else if (!transfers().cancelled()) {
-        Dialogs::error(QStringLiteral("Возникла ошибка при загрузке файла на сервер"), this);
-    }
+    reportUpload(uploadFile(path, userID));
 }
 
 int TFormUploadWork::findParticipant(const QString& fileStem) const
@@ -212,38 +187,20 @@ void TFormUploadWork::uploadBatch()
         Dialogs::openFiles(QStringLiteral("Выберите файлы для загрузки оригинальных работ"), Works::pdfFilter(), this);
     if (paths.isEmpty())
         return;
-    ProgressBar2->setMaximum(int(paths.size()));
-    ProgressBar2->setValue(0);
-    bool cancelled = false;
-    for (int i = 0; i < paths.size() && !cancelled; ++i) {
-        const QString& path = paths.at(i);
+    runBatch(paths, [this](const QString& path) {
         const QFileInfo fi(path);
         const QString shownName = fi.completeBaseName();
-        if (Works::checkSizeFile(path, this)) {
-            const int row = findParticipant(fi.baseName());
-            if (row >= 0) {
-                const int userID = list()->value(row, QStringLiteral("userID")).toInt();
-                if (!uploadFile(path, userID)) {
-                    if (transfers().cancelled())
-                        cancelled = true;
-                    else
-                        Dialogs::error(QStringLiteral("При загрузке файла\n\r") + shownName
-                                           + QStringLiteral("\n\rвозникла ошибка"),
-                                       this);
-                }
-            } else {
-                Dialogs::information(QStringLiteral("Не найден участник для файла ") + shownName
-                                         + QStringLiteral("\n\rЗагрузите для него работу в обыччном режиме."),
-                                     this);
-            }
+        const int row = findParticipant(fi.baseName());
+        if (row < 0) {
+            Dialogs::information(QStringLiteral("Не найден участник для файла ") + shownName
+                                     + QStringLiteral("\n\rЗагрузите для него работу в обыччном режиме."),
+                                 this);
+            return Upload::Failed;
         }
-        ProgressBar2->setMaximum(int(paths.size()));
-        ProgressBar2->setValue(i + 1);
-    }
-    ProgressBar2->setValue(0);
-    reload();
-    if (cancelled)
-        Dialogs::information(QStringLiteral("Загрузка файлов прервана."), this);
-    else
-        Dialogs::information(QStringLiteral("Загрузка файлов завершена."), this);
+        const Upload result = uploadFile(path, list()->value(row, QStringLiteral("userID")).toInt());
+        if (result == Upload::Failed)
+            Dialogs::error(QStringLiteral("При загрузке файла\n\r") + shownName + QStringLiteral("\n\rвозникла ошибка"),
+                           this);
+        return result;
+    });
 }

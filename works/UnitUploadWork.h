@@ -34,9 +34,8 @@ protected:
 private:
     bool permitted();
     QString CreateNewNameFile(int userID);
-    // Sends the file and writes its record; false when it failed or was
-    // cancelled (the caller tells which by transfers().cancelled()).
-    bool uploadFile(const QString& path, int userID);
+    // Sends the file, then writes its record.
+    Upload uploadFile(const QString& path, int userID);
     void uploadSingle();
     void uploadBatch();
 };

@@ -91,6 +91,8 @@ bool checkSizeFile(const QString& path, QWidget* parent)
 struct TransferRunner::State {
     std::atomic_bool cancel{false};
     std::vector<std::atomic<qint64>> done, total;
+    QVector<Outcome> outcomes;   // each written by its own worker
+    int ended = 0;               // counted on the window's thread
     explicit State(int n) : done(size_t(n)), total(size_t(n)) {}
 };
 
@@ -186,9 +188,8 @@ QVector<TransferRunner::Outcome> TransferRunner::run(const QVector<Job>& jobs, i
 {
     if (m_running)
         throw std::logic_error("a transfer is already running");
-    QVector<Outcome> outcomes(jobs.size());
     if (jobs.isEmpty())
-        return outcomes;
+        return {};
     m_running = true;
     m_cancelled = false;
     m_state = std::make_shared<State>(int(jobs.size()));
@@ -203,15 +204,18 @@ QVector<TransferRunner::Outcome> TransferRunner::run(const QVector<Job>& jobs, i
     showBytes();
 
     QEventLoop loop;
-    int ended = 0;
+    QPointer<QEventLoop> waiting(&loop);
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, &TransferRunner::showBytes);
     ticker.start(100);
 
+    // Each worker writes only its own outcome; they are read after the pool
+    // has been drained.  The window's thread only counts the ended jobs.
     const std::shared_ptr<State> state = m_state;
+    state->outcomes.resize(jobs.size());
     for (int i = 0; i < jobs.size(); ++i) {
         Job job = jobs.at(i);
-        m_pool.start([this, state, job, i, countFiles, &outcomes, &ended, &loop] {
+        m_pool.start([this, state, job, i, countFiles, waiting] {
             Outcome out;
             const Progress progress = [state, i](qint64 done, qint64 total) {
                 state->done[size_t(i)] = done;
@@ -237,23 +241,24 @@ QVector<TransferRunner::Outcome> TransferRunner::run(const QVector<Job>& jobs, i
                 if (!out.ok && state->cancel)
                     out.cancelled = true;
             }
-            // Back on the window's thread: the loop below is still waiting,
-            // so outcomes, ended and loop are alive.
-            QMetaObject::invokeMethod(this, [this, out, i, countFiles, &outcomes, &ended, &loop] {
-                outcomes[i] = out;
-                ++ended;
+            state->outcomes[i] = out;
+            QMetaObject::invokeMethod(this, [this, state, i, ok = out.ok, countFiles, waiting] {
+                const int ended = ++state->ended;
                 if (countFiles && m_files)
                     m_files->setValue(ended);
-                emit jobEnded(i, out.ok);
-                if (ended == outcomes.size())
-                    loop.quit();
+                emit jobEnded(i, ok);
+                if (ended == state->outcomes.size() && waiting)
+                    waiting->quit();
             }, Qt::QueuedConnection);
         });
     }
-    if (ended < outcomes.size())
-        loop.exec();
+    loop.exec();
     ticker.stop();
+    // The loop also ends when the application quits: nothing may still run then.
+    if (state->ended < state->outcomes.size())
+        state->cancel = true;
     m_pool.waitForDone();
+    QVector<Outcome> outcomes = state->outcomes;
 
     if (m_bytes) {
         m_bytes->setMaximum(100);

@@ -240,3 +240,30 @@ TEST_F(UploadWorkTest, ClosingTheWindowCancelsItsTransferAndThenCloses)
     EXPECT_EQ(records(), 0);
     EXPECT_EQ(rec.count(), 0);
 }
+
+TEST_F(UploadWorkTest, BatchReportsARefusedFileAndStopsWhenCancelled)
+{
+    start(replyStatus(500));
+    DialogRecorder rec;
+    TFormUploadWork w;
+    w.CheckBox1->setChecked(true);
+    QDir().mkpath(server->scratch("b"));
+    rec.choose(QStringList{makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100)});
+    w.BitBtn2Click();
+    EXPECT_EQ(rec.texts(), (QStringList{"При загрузке файла\n\rИванов Иван Иванович\n\rвозникла ошибка",
+                                        "Загрузка файлов завершена."}));
+    EXPECT_EQ(records(), 0);
+
+    server = std::make_unique<FileServer>(slowReply(30.0), FtpOptions{}, false);
+    server->useInDataModule(3);
+    QDir().mkpath(server->scratch("b"));
+    rec.clear();
+    rec.choose(QStringList{makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100),
+                           makeFile(server->scratch("b/Ким Анна Сергеевна.pdf"), 100)});
+    w.show();
+    clickWhenTransferRuns(&w, "BitBtnCancel");
+    w.BitBtn2Click();
+    EXPECT_EQ(rec.texts(), QStringList{"Загрузка файлов прервана."});
+    EXPECT_EQ(server->posts("hostUploadWork.php").size(), 1);   // the second file was never sent
+    EXPECT_EQ(records(), 0);
+}
