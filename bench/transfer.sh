@@ -24,6 +24,8 @@ cmake --build "$build" --target bench_transfer >&2
 bin="$build/bin/bench_transfer"
 
 work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 server_pid=""
 cleanup() {
   if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi
@@ -64,7 +66,7 @@ curl_upload() {
     -F "newNameFile=BENCH_1_1_1.pdf" -F "NameCodeFile=BENCH_1_1_1.pdf" -F "userID=1" "$url"
 }
 curl_download() {
-  curl -sS --fail --parallel --parallel-max "$parallel" -A "$ua" -H "Accept: $accept" -K "$work/curl.cfg"
+  curl -sS --no-progress-meter --fail --parallel --parallel-max "$parallel" -A "$ua" -H "Accept: $accept" -K "$work/curl.cfg"
 }
 ours_download() {
   "$bin" download "$base" "$work/list.txt" "$work/out" "$parallel"

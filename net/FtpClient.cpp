@@ -15,9 +15,7 @@ namespace {
 template <typename T>
 void setopt(CURL* h, CURLoption option, T value)
 {
-    const CURLcode rc = curl_easy_setopt(h, option, value);
-    if (rc != CURLE_OK)
-        fail(QStringLiteral("FTP: %1").arg(QString::fromUtf8(curl_easy_strerror(rc))));
+    curlSetopt<FtpError>(h, option, value, "FTP");
 }
 
 struct Listing {

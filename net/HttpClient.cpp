@@ -23,9 +23,7 @@ constexpr qsizetype kReplyKeep = 1 << 20;
 template <typename T>
 void setopt(CURL* h, CURLoption option, T value)
 {
-    const CURLcode rc = curl_easy_setopt(h, option, value);
-    if (rc != CURLE_OK)
-        fail(QStringLiteral("HTTP: %1").arg(QString::fromUtf8(curl_easy_strerror(rc))));
+    curlSetopt<HttpError>(h, option, value, "HTTP");
 }
 
 struct MimeDeleter {
