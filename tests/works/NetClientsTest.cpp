@@ -111,13 +111,13 @@ TEST(HttpClientTest, DownloadWritesTheBodyAndLeavesNothingOnFailure)
 {
     FileServer server(slowReply(6.0, "slow"), {}, false);
     const QByteArray body = QByteArray("%PDF-1.4 ") + QByteArray(300000, 'x');
-    server.put("untestedwork", "MAT_5_2_7 7.pdf", body);
+    server.put("untestedwork", "АНГ_5_2_7 7#.pdf", body);
     server.put("untestedwork", "slow.pdf", body);
     HttpClient http(quick());
     QDir out(server.scratch("out"));
     out.mkpath(".");
 
-    http.download(HttpClient::fileUrl(server.base(), "untestedwork/", "MAT_5_2_7 7.pdf"), out.filePath("a.pdf"));
+    http.download(HttpClient::fileUrl(server.base(), "untestedwork/", "АНГ_5_2_7 7#.pdf"), out.filePath("a.pdf"));
     EXPECT_EQ(readAll(out.filePath("a.pdf")), body);
 
     // A file already there stays as it was when the new download fails.
