@@ -11,7 +11,7 @@
 #include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
-#include "works/WorkFiles.h"
+#include "data/TextFiles.h"
 
 static ListSpec loadOriginalSpec()
 {
@@ -51,7 +51,7 @@ TFormWorkLoadOriginal::TFormWorkLoadOriginal(QWidget* parent) : WorkListWindow(l
 
 QString TFormWorkLoadOriginal::targetFolder() const
 {
-    return DataMC->outputFolder(Works::safeFileName(DBLookupComboBox1->currentText()));
+    return DataMC->outputFolder(TextFiles::safeFileName(DBLookupComboBox1->currentText()));
 }
 
 void TFormWorkLoadOriginal::BitBtn2Click()
@@ -86,7 +86,7 @@ void TFormWorkLoadOriginal::BitBtn3Click()
 
 void TFormWorkLoadOriginal::download(const QList<int>& rows)
 {
-    const QString folderName = Works::safeFileName(DBLookupComboBox1->currentText());
+    const QString folderName = TextFiles::safeFileName(DBLookupComboBox1->currentText());
     if (!DataMC->DirectoryCreate(folderName)) {
         Dialogs::error(QStringLiteral("Не удалось создать папку \"") + folderName + QStringLiteral("\""), this);
         return;
@@ -108,7 +108,7 @@ void TFormWorkLoadOriginal::download(const QList<int>& rows)
             continue;
         bodies.insert(body);
         const QString fio = ds->value(r, QStringLiteral("fioCalc")).toString();
-        QString base = Works::safeFileName(fio.trimmed());
+        QString base = TextFiles::safeFileName(fio.trimmed());
         const QString folded = base.toCaseFolded();
         if (takenBy.contains(folded) && takenBy.value(folded) != body)
             base += QStringLiteral(" (") + ds->value(r, QStringLiteral("id")).toString() + QLatin1Char(')');

@@ -20,7 +20,7 @@
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgressLabel.h"
-#include "works/WorkFiles.h"
+#include "data/TextFiles.h"
 #include "works/WorkTransfer.h"
 
 WorkControlWindow::WorkControlWindow(WorkControlConfig config, QWidget* parent)
@@ -198,5 +198,5 @@ void WorkControlWindow::BitBtn3Click()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".txt");
-    Works::writeWindows1251Lines(path, protocol());
+    TextFiles::writeCp1251Lines(path, protocol());
 }
