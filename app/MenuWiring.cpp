@@ -19,6 +19,11 @@
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
 #include "ui/Desktop.h"
+#include "works/UnitUploadCheckWork.h"
+#include "works/UnitUploadWork.h"
+#include "works/UnitWorkCheckControl.h"
+#include "works/UnitWorkLoadOriginal.h"
+#include "works/UnitWorkOriginalControl.h"
 
 namespace {
 
@@ -67,4 +72,10 @@ void wireMenu(TFormMainMC* main)
     child<TFormAppCreateEditReg>(main, "N54");
     child<TFormAppExport>(main, "N52");
     child<TFormEncodeWorkTable>(main, "N44");
+    // Participants' works on the file server.
+    child<TFormUploadWork>(main, "N55");
+    child<TFormWorkLoadOriginal>(main, "N56");
+    child<TFormUploadCheckWork>(main, "N31");
+    child<TFormWorkOriginalControl>(main, "N14");
+    child<TFormWorkCheckControl>(main, "N15");
 }

@@ -65,11 +65,14 @@ bool TDataMC::changeNET(int idNET)
     if (idNET < 0 || idNET > 1)
         throw AppError(QStringLiteral("Неизвестный сетевой профиль: %1").arg(idNET));
     const NetProfileSettings& p = m_settings.profile[idNET];
-    hostGlobal = QStringLiteral("http://") + fromBase64(p.httpHost) + QLatin1Char(':') + fromBase64(p.httpPort) + QLatin1Char('/');
+    hostGlobal = (p.httpTls ? QStringLiteral("https://") : QStringLiteral("http://")) + fromBase64(p.httpHost) + QLatin1Char(':') + fromBase64(p.httpPort) + QLatin1Char('/');
     FTPhost = fromBase64(p.ftpHost);
     FTPport = fromBase64(p.ftpPort).toInt();
     FTPuserName = fromBase64(p.ftpUser);
     FTPpassword = fromBase64(p.ftpPassword);
+    FTPtls = p.ftpTls;
+    fileServerCaFile = p.fileServerCaFile;
+    fileServerTimeoutSec = p.fileServerTimeoutSec;
 
     disconnectDB();
     const TparamConnect& c = ConnectSRV[idNET];

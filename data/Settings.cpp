@@ -61,6 +61,10 @@ Settings Settings::load(const QString& path)
         p.ftpPort = ini.value("FtpPort").toString();
         p.ftpUser = ini.value("FtpUser").toString();
         p.ftpPassword = ini.value("FtpPassword").toString();
+        p.httpTls = ini.value("HttpTls", false).toBool();
+        p.ftpTls = ini.value("FtpTls", false).toBool();
+        p.fileServerCaFile = ini.value("FileServerCaFile").toString();
+        p.fileServerTimeoutSec = ini.value("FileServerTimeoutSec", 60).toInt();
         ini.endGroup();
     }
     ini.beginGroup("mail");

@@ -12,6 +12,14 @@ struct NetProfileSettings {
     // Base64 text of each value, as stored.
     QString userName, password, server, database, port;
     QString httpHost, httpPort, ftpHost, ftpPort, ftpUser, ftpPassword;
+    // Plain values: the file server over https:// and explicit FTP over TLS
+    // (the centre's server speaks plain HTTP and FTP, so both default off),
+    // and an extra CA file (PEM) their certificates are checked against.
+    bool httpTls = false;
+    bool ftpTls = false;
+    QString fileServerCaFile;
+    // A file-server transfer that stalls this long (seconds) fails.
+    int fileServerTimeoutSec = 60;
 };
 
 struct Settings {
