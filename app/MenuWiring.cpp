@@ -11,10 +11,19 @@
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "municipal/UnitEncodeWorkTable.h"
+#include "regional/UnitAppCreateEditReg.h"
+#include "regional/UnitAppExport.h"
+#include "regional/UnitMaintainer.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
 #include "ui/Desktop.h"
+#include "works/UnitUploadCheckWork.h"
+#include "works/UnitUploadWork.h"
+#include "works/UnitWorkCheckControl.h"
+#include "works/UnitWorkLoadOriginal.h"
+#include "works/UnitWorkOriginalControl.h"
 
 namespace {
 
@@ -56,4 +65,17 @@ void wireMenu(TFormMainMC* main)
 
     // The municipal stage.
     child<TFormCreateRatingFinal>(main, "N45");
+
+    // Regional-stage applications: accompanying persons, entry details,
+    // the application export; the municipal code table of works.
+    child<TFormMaintainer>(main, "N51");
+    child<TFormAppCreateEditReg>(main, "N54");
+    child<TFormAppExport>(main, "N52");
+    child<TFormEncodeWorkTable>(main, "N44");
+    // Participants' works on the file server.
+    child<TFormUploadWork>(main, "N55");
+    child<TFormWorkLoadOriginal>(main, "N56");
+    child<TFormUploadCheckWork>(main, "N31");
+    child<TFormWorkOriginalControl>(main, "N14");
+    child<TFormWorkCheckControl>(main, "N15");
 }

@@ -70,11 +70,14 @@ bool TDataMC::changeNET(int idNET)
     if (idNET < 0 || idNET > 1)
         throw AppError(QStringLiteral("Неизвестный сетевой профиль: %1").arg(idNET));
     const NetProfileSettings& p = m_settings.profile[idNET];
-    hostGlobal = QStringLiteral("http://") + fromBase64(p.httpHost) + QLatin1Char(':') + fromBase64(p.httpPort) + QLatin1Char('/');
+    hostGlobal = (p.httpTls ? QStringLiteral("https://") : QStringLiteral("http://")) + fromBase64(p.httpHost) + QLatin1Char(':') + fromBase64(p.httpPort) + QLatin1Char('/');
     FTPhost = fromBase64(p.ftpHost);
     FTPport = fromBase64(p.ftpPort).toInt();
     FTPuserName = fromBase64(p.ftpUser);
     FTPpassword = fromBase64(p.ftpPassword);
+    FTPtls = p.ftpTls;
+    fileServerCaFile = p.fileServerCaFile;
+    fileServerTimeoutSec = p.fileServerTimeoutSec;
 
     disconnectDB();
     m_profile = idNET;
@@ -381,25 +384,7 @@ void TDataMC::endTransaction()
 
 void TDataMC::SortSQL(Dataset* SortQuery, const QString& NameFieldSQL)
 {
-    QString column = NameFieldSQL;
-    const int at = NameFieldSQL.toUpper().indexOf(QLatin1String("CALC"));
-    if (at >= 0) {
-        if (NameFieldSQL.compare(QLatin1String("FIOCALC"), Qt::CaseInsensitive) == 0)
-            column = QStringLiteral("surname");
-        else
-            column = NameFieldSQL.left(at) + NameFieldSQL.mid(at + 4);
-    }
-    // The column comes from the grid's own field list; refuse anything that is
-    // not a plain name so a field name can never change the statement.
-    for (QChar ch : column)
-        if (!(ch.isLetterOrNumber() || ch == QLatin1Char('_')))
-            throw AppError(QStringLiteral("Недопустимое имя поля: %1").arg(column));
-    SortQuery->close();
-    QStringList& sql = SortQuery->sql();
-    if (sql.isEmpty())
-        sql << QString();
-    sql.last() = QStringLiteral("ORDER BY ") + column;
-    SortQuery->open();
+    SortQuery->sortBy(NameFieldSQL);
 }
 
 QString TDataMC::my_ucfirst(const QString& inSTR)

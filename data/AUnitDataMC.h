@@ -83,6 +83,9 @@ public:
     int FTPport = 0;
     QString FTPuserName;
     QString FTPpassword;
+    bool FTPtls = false;          // explicit FTP over TLS for the listings
+    QString fileServerCaFile;     // extra CA for https:// and FTP over TLS
+    int fileServerTimeoutSec = 60;   // a stalled file-server transfer fails after this
 
     // Signed-in identity.  The fields are the session's own, under the names
     // the windows know; setSession() replaces them all at once.

@@ -63,6 +63,10 @@ Settings Settings::load(const QString& path)
         p.ftpPassword = ini.value("FtpPassword").toString();
         p.caFile = text(ini, "CaFile");
         p.unsafeNoTls = ini.value("UnsafeNoTls", false).toBool();
+        p.httpTls = ini.value("HttpTls", false).toBool();
+        p.ftpTls = ini.value("FtpTls", false).toBool();
+        p.fileServerCaFile = ini.value("FileServerCaFile").toString();
+        p.fileServerTimeoutSec = ini.value("FileServerTimeoutSec", 60).toInt();
         ini.endGroup();
     }
     ini.beginGroup("database");

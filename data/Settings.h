@@ -19,6 +19,14 @@ struct NetProfileSettings {
     // UNSAFE: a plain link that carries passwords and pupils' personal data
     // readable on the way.  Only an explicit setting turns TLS off.
     bool unsafeNoTls = false;
+    // Plain values: the file server over https:// and explicit FTP over TLS
+    // (the centre's server speaks plain HTTP and FTP, so both default off),
+    // and an extra CA file (PEM) their certificates are checked against.
+    bool httpTls = false;
+    bool ftpTls = false;
+    QString fileServerCaFile;
+    // A file-server transfer that stalls this long (seconds) fails.
+    int fileServerTimeoutSec = 60;
 };
 
 // Time-outs of the database link, in seconds.  A half-open link (the server

@@ -55,6 +55,16 @@ const std::vector<Query>& sqlWorks()
         "DELETE",
         "FROM `tkz_testedwork`",
         "WHERE `id`=:id"}},
+    // Safeguards of the graded works: a number must name a pupil, and a
+    // server file is deleted only when no other record names it.
+    {"checkParticipantID", {
+        "SELECT count(`id`) as cnt",
+        "FROM `tkz_users`",
+        "WHERE `id`=:userID and `roleID`=4"}},
+    {"countCheckWorkFile", {
+        "SELECT count(`id`) as cnt",
+        "FROM `tkz_testedwork`",
+        "WHERE `bodyFile`=:bodyFile and `id`<>:id"}},
     {"GETwoc", {
         "SELECT A.`bodyFile`, B.surname, B.name as nameP, B.patronymic,  C.`name` as NameArea",
         "FROM `tkz_untestedwork` A, `tkz_users` B, `tkz_areas` C",

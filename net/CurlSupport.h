@@ -36,6 +36,15 @@ private:
     std::unique_ptr<curl_slist, CurlSlistDeleter> list_;
 };
 
+// Sets an option; one libcurl refuses throws Error("<protocol>: <libcurl's text>").
+template <typename Error, typename T>
+void curlSetopt(CURL* h, CURLoption option, T value, const char* protocol)
+{
+    const CURLcode rc = curl_easy_setopt(h, option, value);
+    if (rc != CURLE_OK)
+        throw Error(QString::fromLatin1(protocol) + QStringLiteral(": ") + QString::fromUtf8(curl_easy_strerror(rc)));
+}
+
 // The client's text for a failed transfer: libcurl's error buffer when it
 // says something, else the generic text of the code.
 QString curlErrorText(CURLcode code, const char* errorBuffer);

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -34,8 +35,8 @@ TEST(StackSecrets, FilesAreTheOwnersAlone)
 {
     const QString run = stackFolder();
     ASSERT_FALSE(run.isEmpty()) << "VELMORA_CONFIG does not name the stack's settings";
-    for (const char* name : {"db.secret", "smtp.secret", "velmora.ini", "stack.env", "mysql-tls/server-key.pem",
-                             "mysql-tls/ca-key.pem", "."}) {
+    for (const char* name : {"db.secret", "smtp.secret", "ftp.secret", "velmora.ini", "stack.env",
+                             "mysql-tls/server-key.pem", "mysql-tls/ca-key.pem", "."}) {
         SCOPED_TRACE(name);
         const QString path = QDir(run).filePath(QString::fromLatin1(name));
         if (!QFileInfo::exists(path) && QString(name) == "smtp.secret")
@@ -69,18 +70,30 @@ TEST(StackSecrets, TheAccountReachesOnlyItsOwnDatabases)
 
 TEST(StackSecrets, NoPasswordOnACommandLine)
 {
-    // The mail server of the stack reads its password from a file.
-    const QString run = stackFolder();
-    QFile pidFile(QDir(run).filePath("smtp.pid"));
-    QFile secret(QDir(run).filePath("smtp.secret"));
-    if (!pidFile.open(QIODevice::ReadOnly) || !secret.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "the stack runs no mail server";
-    const QByteArray password = secret.readAll().trimmed();
-    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pidFile.readAll().trimmed())));
-    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
-    const QByteArray args = cmdline.readAll();
-    EXPECT_TRUE(args.contains("smtp_server.py"));
-    EXPECT_FALSE(args.contains(password)) << "the mail password is on the server's command line";
+    // The stack's servers read their passwords from files; none stands on
+    // a command line, which every user of the machine can read.
+    const QDir run(stackFolder());
+    QList<QByteArray> secrets;
+    for (const char* name : {"db.secret", "smtp.secret", "ftp.secret"}) {
+        QFile f(run.filePath(QString::fromLatin1(name)));
+        if (f.open(QIODevice::ReadOnly))
+            secrets << f.readAll().trimmed();
+    }
+    ASSERT_FALSE(secrets.isEmpty());
+    int servers = 0;
+    for (const QString& pidFile : run.entryList({QStringLiteral("*.pid")}, QDir::Files)) {
+        QFile pid(run.filePath(pidFile));
+        if (!pid.open(QIODevice::ReadOnly))
+            continue;
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(QString::fromLatin1(pid.readAll().trimmed())));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;   // not running
+        ++servers;
+        const QByteArray args = cmdline.readAll();
+        for (const QByteArray& secret : secrets)
+            EXPECT_FALSE(args.contains(secret)) << pidFile.toStdString() << ": a password on the command line";
+    }
+    EXPECT_GT(servers, 0) << "no server of the stack is running";
 }
 
 }  // namespace

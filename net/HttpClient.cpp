@@ -1,0 +1,294 @@
+#include "net/HttpClient.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+#include "net/CurlSupport.h"
+
+namespace {
+
+// Enough of a script's reply to show it; the rest is read and dropped.
+constexpr qsizetype kReplyKeep = 1 << 20;
+
+[[noreturn]] void fail(const QString& text, bool cancelled = false, long status = 0)
+{
+    throw HttpError(text, cancelled, status);
+}
+
+template <typename T>
+void setopt(CURL* h, CURLoption option, T value)
+{
+    curlSetopt<HttpError>(h, option, value, "HTTP");
+}
+
+struct MimeDeleter {
+    void operator()(curl_mime* m) const { curl_mime_free(m); }
+};
+
+// What the callbacks of one transfer share with it.
+struct Transfer {
+    const std::atomic_bool* cancel = nullptr;
+    const std::function<void(qint64, qint64)>* progress = nullptr;
+    bool upload = false;         // report the sent bytes, else the received ones
+    QByteArray reply;            // POST: the kept start of the reply body
+    QSaveFile* target = nullptr; // GET: the file being written
+    bool writeFailed = false;
+    QByteArray statusLine;       // the last "HTTP/x y text" line received
+    qint64 lastDone = -1, lastTotal = -1;
+    // No byte moved either way for stallSec: the server has stopped
+    // answering (libcurl's own speed limit averages over seconds that may
+    // still hold the upload, so a reply that never comes is caught here).
+    int stallSec = 0;
+    qint64 lastMoved = -1;
+    std::chrono::steady_clock::time_point movedAt = std::chrono::steady_clock::now();
+    bool stalled = false;
+};
+
+size_t writeBody(char* data, size_t size, size_t n, void* userp)
+{
+    auto* t = static_cast<Transfer*>(userp);
+    const size_t len = size * n;
+    if (t->target) {
+        if (t->target->write(data, qint64(len)) != qint64(len)) {
+            t->writeFailed = true;
+            return 0;   // curl stops with CURLE_WRITE_ERROR
+        }
+        return len;
+    }
+    if (t->reply.size() < kReplyKeep)
+        t->reply.append(data, qsizetype(qMin<size_t>(len, size_t(kReplyKeep - t->reply.size()))));
+    return len;
+}
+
+size_t readHeader(char* data, size_t size, size_t n, void* userp)
+{
+    auto* t = static_cast<Transfer*>(userp);
+    const size_t len = size * n;
+    const QByteArray line = QByteArray(data, qsizetype(len)).trimmed();
+    if (line.startsWith("HTTP/"))
+        t->statusLine = line;
+    return len;
+}
+
+int onProgress(void* userp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow)
+{
+    auto* t = static_cast<Transfer*>(userp);
+    if (t->cancel && t->cancel->load())
+        return 1;   // CURLE_ABORTED_BY_CALLBACK
+    const auto now = std::chrono::steady_clock::now();
+    const qint64 moved = qint64(dlnow) + qint64(ulnow);
+    if (moved != t->lastMoved) {
+        t->lastMoved = moved;
+        t->movedAt = now;
+    } else if (t->stallSec > 0 && now - t->movedAt > std::chrono::seconds(t->stallSec)) {
+        t->stalled = true;
+        return 1;
+    }
+    const qint64 total = t->upload ? qint64(ultotal) : qint64(dltotal);
+    const qint64 done = t->upload ? qint64(ulnow) : qint64(dlnow);
+    if (t->progress && *t->progress && (done != t->lastDone || total != t->lastTotal)) {
+        t->lastDone = done;
+        t->lastTotal = total;
+        (*t->progress)(done, total);
+    }
+    return 0;
+}
+
+// The options every request of the file server shares.
+void common(CURL* h, const QByteArray& url, const TransferSettings& s, Transfer& t, char* errorBuffer,
+            curl_slist* headers)
+{
+    setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    setopt(h, CURLOPT_NOSIGNAL, 1L);
+    setopt(h, CURLOPT_URL, url.constData());
+    setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    setopt(h, CURLOPT_MAXREDIRS, 10L);
+    setopt(h, CURLOPT_USERAGENT, HttpClient::userAgent());
+    setopt(h, CURLOPT_HTTPHEADER, headers);
+    setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray ca = QFile::encodeName(s.caFile);
+    if (!ca.isEmpty())
+        setopt(h, CURLOPT_CAINFO, ca.constData());
+    setopt(h, CURLOPT_CONNECTTIMEOUT, long(s.connectTimeoutSec > 0 ? s.connectTimeoutSec : 15));
+    if (s.stallTimeoutSec > 0) {
+        setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        setopt(h, CURLOPT_LOW_SPEED_TIME, long(s.stallTimeoutSec));
+    }
+    if (s.totalTimeoutSec > 0)
+        setopt(h, CURLOPT_TIMEOUT, long(s.totalTimeoutSec));
+    setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
+    setopt(h, CURLOPT_WRITEDATA, &t);
+    setopt(h, CURLOPT_HEADERFUNCTION, &readHeader);
+    setopt(h, CURLOPT_HEADERDATA, &t);
+    setopt(h, CURLOPT_NOPROGRESS, 0L);
+    setopt(h, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    setopt(h, CURLOPT_XFERINFODATA, &t);
+    t.stallSec = s.stallTimeoutSec;
+}
+
+// Runs the transfer and turns every failure into an HttpError.
+void perform(CURL* h, Transfer& t, const char* errorBuffer)
+{
+    const CURLcode rc = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (rc == CURLE_ABORTED_BY_CALLBACK && t.stalled)
+        fail(QStringLiteral("Сервер не отвечает (нет данных %1 с)").arg(t.stallSec), false, status);
+    if (rc == CURLE_ABORTED_BY_CALLBACK)
+        fail(QStringLiteral("Передача прервана"), true, status);
+    if (rc == CURLE_WRITE_ERROR && t.writeFailed && t.target)
+        fail(QStringLiteral("Не удалось записать файл %1: %2").arg(t.target->fileName(), t.target->errorString()),
+             false, status);
+    if (rc != CURLE_OK)
+        fail(curlErrorText(rc, errorBuffer), false, status);
+    if (status < 200 || status > 299) {
+        const QString line = QString::fromLatin1(t.statusLine);
+        fail(line.isEmpty() ? QStringLiteral("HTTP %1").arg(status) : line, false, status);
+    }
+}
+
+} // namespace
+
+MultipartField MultipartField::text(const QByteArray& name, const QString& value)
+{
+    MultipartField f;
+    f.name = name;
+    f.value = value.toUtf8();
+    return f;
+}
+
+MultipartField MultipartField::file(const QByteArray& name, const QString& path, const QByteArray& contentType,
+                                    const QString& fileName)
+{
+    MultipartField f;
+    f.name = name;
+    f.filePath = path;
+    f.contentType = contentType;
+    f.fileName = fileName;
+    return f;
+}
+
+const char* HttpClient::userAgent()
+{
+    return "Mozilla/5.0 (Windows; U; Windows NT 5.1; ru; rv:1.9.0.5) Gecko/2008120122 Firefox/3.0.5";
+}
+
+const char* HttpClient::acceptHeader()
+{
+    return "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
+}
+
+HttpClient::HttpClient(TransferSettings settings) : m_settings(std::move(settings)) {}
+
+QString HttpClient::fileUrl(const QString& base, const QString& folder, const QString& name)
+{
+    return base + folder + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+QByteArray HttpClient::encodeUrl(const QString& url)
+{
+    const QUrl u(url, QUrl::TolerantMode);
+    if (!u.isValid() || u.scheme().isEmpty() || u.host().isEmpty())
+        fail(QStringLiteral("Неверный адрес: %1").arg(url));
+    return u.toEncoded();
+}
+
+QByteArray HttpClient::postMultipart(const QString& url, const QList<MultipartField>& fields, const QString& referer)
+{
+    const QByteArray address = encodeUrl(url);
+    const QByteArray ref = referer.isEmpty() ? address : encodeUrl(referer);
+    CurlEasy handle = curlEasyNew();
+    CURL* h = handle.get();
+
+    std::unique_ptr<curl_mime, MimeDeleter> mime(curl_mime_init(h));
+    if (!mime)
+        throw std::bad_alloc();
+    for (const MultipartField& f : fields) {
+        curl_mimepart* part = curl_mime_addpart(mime.get());
+        if (!part)
+            throw std::bad_alloc();
+        curl_mime_name(part, f.name.constData());
+        if (f.isFile()) {
+            // Checked here so that the text names the file, not libcurl's read error.
+            QFile probe(f.filePath);
+            if (!probe.open(QIODevice::ReadOnly))
+                fail(QStringLiteral("Не удалось открыть файл %1: %2").arg(f.filePath, probe.errorString()));
+            probe.close();
+            if (curl_mime_filedata(part, QFile::encodeName(f.filePath).constData()) != CURLE_OK)
+                fail(QStringLiteral("Не удалось открыть файл %1").arg(f.filePath));
+            const QString shown = f.fileName.isEmpty() ? QFileInfo(f.filePath).fileName() : f.fileName;
+            curl_mime_filename(part, shown.toUtf8().constData());
+            if (!f.contentType.isEmpty())
+                curl_mime_type(part, f.contentType.constData());
+        } else {
+            curl_mime_data(part, f.value.constData(), size_t(f.value.size()));
+        }
+    }
+
+    CurlSlist headers;
+    headers.append(QByteArray("Accept: ") + acceptHeader());
+    // No "Expect: 100-continue" round trip before the body.
+    headers.append("Expect:");
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Transfer t;
+    t.cancel = m_cancel;
+    t.progress = &progress;
+    t.upload = true;
+    common(h, address, m_settings, t, errorBuffer, headers.get());
+    setopt(h, CURLOPT_MIMEPOST, mime.get());
+    setopt(h, CURLOPT_REFERER, ref.constData());
+
+    qint64 total = 0;
+    for (const MultipartField& f : fields)
+        total += f.isFile() ? QFileInfo(f.filePath).size() : f.value.size();
+    if (progress)
+        progress(0, total);
+    perform(h, t, errorBuffer);
+    if (progress)
+        progress(qMax(total, t.lastTotal), qMax(total, t.lastTotal));
+    return t.reply;
+}
+
+void HttpClient::download(const QString& url, const QString& targetPath)
+{
+    const QByteArray address = encodeUrl(url);
+    CurlEasy handle = curlEasyNew();
+    CURL* h = handle.get();
+
+    QSaveFile target(targetPath);
+    // The body goes to a hidden temporary file beside the target, which only
+    // the commit below renames over it.
+    if (!target.open(QIODevice::WriteOnly))
+        fail(QStringLiteral("Не удалось создать файл %1: %2").arg(targetPath, target.errorString()));
+
+    CurlSlist headers;
+    headers.append(QByteArray("Accept: ") + acceptHeader());
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Transfer t;
+    t.cancel = m_cancel;
+    t.progress = &progress;
+    t.target = &target;
+    common(h, address, m_settings, t, errorBuffer, headers.get());
+    setopt(h, CURLOPT_HTTPGET, 1L);
+    if (progress)
+        progress(0, 0);
+    try {
+        perform(h, t, errorBuffer);
+    } catch (...) {
+        target.cancelWriting();
+        throw;
+    }
+    if (!target.commit())
+        fail(QStringLiteral("Не удалось записать файл %1: %2").arg(targetPath, target.errorString()));
+    if (progress)
+        progress(qMax<qint64>(0, t.lastDone), qMax<qint64>(0, t.lastDone));
+}

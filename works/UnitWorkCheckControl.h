@@ -1,0 +1,13 @@
+#pragma once
+// The control of the graded works' files ("testedwork/").
+#include <QPointer>
+
+#include "works/WorkControl.h"
+
+class TFormWorkCheckControl : public WorkControlWindow {
+    Q_OBJECT
+public:
+    explicit TFormWorkCheckControl(QWidget* parent = nullptr);
+};
+
+inline QPointer<TFormWorkCheckControl> FormWorkCheckControl;

@@ -1,0 +1,154 @@
+#include "works/UnitWorkLoadOriginal.h"
+
+#include <QDir>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "ui/DbLookupCombo.h"
+#include "ui/Desktop.h"
+#include "ui/Dialogs.h"
+#include "data/TextFiles.h"
+
+static ListSpec loadOriginalSpec()
+{
+    ListSpec s;
+    s.objectName = QStringLiteral("FormWorkLoadOriginal");
+    s.caption = QStringLiteral("Сохранение на локальном компьютере работ участников");
+    s.query = QStringLiteral("GETloadWork");
+    s.calcFields = [](Dataset& ds) { TDataMC::addFioCalc(&ds); };
+    s.columns = {
+        {QStringLiteral("name"), QStringLiteral("МО"), 160},
+        {QStringLiteral("fioCalc"), QStringLiteral("ФИО участника"), 300},
+        {QStringLiteral("bodyFile"), QStringLiteral("Файл"), 220},
+    };
+    s.multiSelect = true;
+    s.close.hint = QStringLiteral("Закрыть окно загрузки непроверенных оригинальных работ");
+    s.size = QSize(800, 520);
+    return s;
+}
+
+TFormWorkLoadOriginal::TFormWorkLoadOriginal(QWidget* parent) : WorkListWindow(loadOriginalSpec(), parent)
+{
+    FormWorkLoadOriginal = this;
+    Label3->hide();
+    DBLookupComboBox1 = addLookupFilter({QStringLiteral("DBLookupComboBox1"),
+                                         QStringLiteral("Общеобразовательное мероприятие (олимпиада):"),
+                                         QStringLiteral("EDUworkLoadOriginal"), QStringLiteral("id"),
+                                         QStringLiteral("nameEdu"), QStringLiteral("eduID"), 300, {}});
+    DBLookupComboBox1->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия"));
+    BitBtn2 = addButton({QStringLiteral("BitBtn2"), QStringLiteral("Сохранить выбранные"),
+                         QStringLiteral("Скачать и сохранить на локальном компьютере выбранные файлы")},
+                        [this] { BitBtn2Click(); });
+    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Сохранить ВСЕ"),
+                         QStringLiteral("Скачать и сохранить на локальном компьютере ВСЕ файлы общеобразовательного мероприятия")},
+                        [this] { BitBtn3Click(); }, false);
+    start();
+}
+
+QString TFormWorkLoadOriginal::targetFolder() const
+{
+    return DataMC->outputFolder(TextFiles::safeFileName(DBLookupComboBox1->currentText()));
+}
+
+void TFormWorkLoadOriginal::BitBtn2Click()
+{
+    if (transfers().running())
+        return;
+    if (list()->recordCount() == 0) {
+        Dialogs::information(QStringLiteral("Нет файлов для скачивания"), this);
+        return;
+    }
+    const QList<int> rows = DBGrid1->selectedRows();
+    if (rows.isEmpty()) {
+        Dialogs::information(QStringLiteral("Нет выбранных файлов для скачивания"), this);
+        return;
+    }
+    download(rows);
+}
+
+void TFormWorkLoadOriginal::BitBtn3Click()
+{
+    if (transfers().running())
+        return;
+    if (list()->recordCount() == 0) {
+        Dialogs::information(QStringLiteral("Нет файлов для скачивания"), this);
+        return;
+    }
+    QList<int> rows;
+    for (int r = 0; r < list()->recordCount(); ++r)
+        rows << r;
+    download(rows);
+}
+
+void TFormWorkLoadOriginal::download(const QList<int>& rows)
+{
+    const QString folderName = TextFiles::safeFileName(DBLookupComboBox1->currentText());
+    if (!DataMC->DirectoryCreate(folderName)) {
+        Dialogs::error(QStringLiteral("Не удалось создать папку \"") + folderName + QStringLiteral("\""), this);
+        return;
+    }
+    const QString folder = targetFolder();
+
+    // One download per server file: a work recorded twice is fetched once.
+    // Pupils of the same full name get their number added to the file name.
+    struct Item {
+        QString fio, bodyFile, target;
+    };
+    QList<Item> items;
+    QSet<QString> bodies;
+    QHash<QString, QString> takenBy;   // local name (folded) -> server file
+    const Dataset* ds = list();
+    for (int r : rows) {
+        const QString body = ds->value(r, QStringLiteral("bodyFile")).toString();
+        if (body.isEmpty() || bodies.contains(body))
+            continue;
+        bodies.insert(body);
+        const QString fio = ds->value(r, QStringLiteral("fioCalc")).toString();
+        QString base = TextFiles::safeFileName(fio.trimmed());
+        const QString folded = base.toCaseFolded();
+        if (takenBy.contains(folded) && takenBy.value(folded) != body)
+            base += QStringLiteral(" (") + ds->value(r, QStringLiteral("id")).toString() + QLatin1Char(')');
+        takenBy.insert(base.toCaseFolded(), body);
+        items.append({fio, body, QDir(folder).filePath(base + QStringLiteral(".pdf"))});
+    }
+
+    const QString host = DataMC->hostGlobal;
+    const TransferSettings settings = Works::transferSettings();
+    QVector<TransferRunner::Job> jobs;
+    for (const Item& it : items) {
+        const QString url = HttpClient::fileUrl(host, QStringLiteral("untestedwork/"), it.bodyFile);
+        const QString target = it.target;
+        jobs << [url, target, settings](const std::atomic_bool& cancel, const TransferRunner::Progress& progress) {
+            HttpClient http(settings);
+            http.setCancelFlag(&cancel);
+            http.progress = progress;
+            http.download(url, target);
+        };
+    }
+    const QVector<TransferRunner::Outcome> outcomes = transfers().run(jobs, kParallel);
+
+    int saved = 0;
+    QStringList failed;
+    for (int i = 0; i < outcomes.size(); ++i) {
+        if (outcomes[i].ok)
+            ++saved;
+        else if (!outcomes[i].cancelled)
+            failed << items[i].fio + QStringLiteral(" (") + items[i].bodyFile + QStringLiteral("): ") + outcomes[i].error;
+    }
+    if (transfers().cancelled()) {
+        Dialogs::information(QStringLiteral("Скачивание файлов прервано.\n\rСохранено файлов: ") + QString::number(saved),
+                             this);
+        return;
+    }
+    if (!failed.isEmpty())
+        Dialogs::error(QStringLiteral("Не удалось скачать файлы:\n\r") + failed.join(QStringLiteral("\n\r")), this);
+    if (saved > 0) {
+        Dialogs::information(QStringLiteral("Скачивание файлов завершено.\n\rФайлы сохранены в папке:\n\r") + folder,
+                             this);
+        Desktop::open(folder);
+    }
+}

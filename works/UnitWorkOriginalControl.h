@@ -1,0 +1,13 @@
+#pragma once
+// The control of the ungraded works' files ("untestedwork/").
+#include <QPointer>
+
+#include "works/WorkControl.h"
+
+class TFormWorkOriginalControl : public WorkControlWindow {
+    Q_OBJECT
+public:
+    explicit TFormWorkOriginalControl(QWidget* parent = nullptr);
+};
+
+inline QPointer<TFormWorkOriginalControl> FormWorkOriginalControl;

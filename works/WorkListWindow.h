@@ -1,0 +1,59 @@
+#pragma once
+// The list windows of the participants' works (upload, download, graded
+// upload) on the list-window base: besides the list they carry the file
+// progress bar ProgressBar2 (ProgressBar1 of the base shows the bytes), the
+// cancel button of a running transfer and the total label Label3.
+#include <QPointer>
+#include <functional>
+
+#include "forms/ListWindow.h"
+#include "works/WorkTransfer.h"
+
+class DbLookupCombo;
+class QLabel;
+class QProgressBar;
+
+class WorkListWindow : public ListWindow {
+    Q_OBJECT
+public:
+    QLabel* Label3;
+    QProgressBar* ProgressBar2;
+    QPushButton* BitBtnCancel;   // "Прервать": shown while files move
+
+    TransferRunner& transfers() { return *m_runner; }
+
+    enum class Upload { Sent, Failed, Cancelled };
+
+protected:
+    WorkListWindow(ListSpec spec, QWidget* parent);
+    void closeEvent(QCloseEvent* e) override;
+
+    // The olympiad choice of the upload windows ("DBLookupComboBoxEDU" over
+    // EDUUploadWork) whose key is the list's parameter param.
+    DbLookupCombo* addOlympiadFilter(const QString& param);
+    // The work's file name by the catalogue query (GETnameFileWork or
+    // GETnameFileCheckWork) for the olympiad and the participant.
+    QString workFileName(const QString& query, const QVariant& olympiad, int userID) const;
+    // POSTs the fields to hostGlobal + script off the window's thread.  True
+    // when the server took them, false when the user cancelled; throws when
+    // the request failed.
+    bool postToServer(const QString& script, const QList<MultipartField>& fields);
+    // Sends a work and then writes its record (both given as steps): the
+    // record only once the server holds the file; any error is a failure.
+    Upload sendThenRecord(const std::function<bool()>& send, const std::function<void()>& record);
+    // After a single upload: re-read and tell the user, or report the failure
+    // (a cancelled upload is not a failure).
+    void reportUpload(Upload result);
+    // The files of a batch one after another, those passing the size test
+    // handed to uploadOne: ProgressBar2 counts them, a cancelled transfer
+    // ends the batch, then the list is re-read and the end is told.
+    void runBatch(const QStringList& paths, const std::function<Upload(const QString& path)>& uploadOne);
+
+private:
+    TransferRunner* m_runner;
+};
+
+namespace Works {
+// The file filter of the works' choosers.
+QString pdfFilter();
+}
