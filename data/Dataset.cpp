@@ -281,6 +281,28 @@ void Dataset::open()
     emit currentChanged(m_current);
 }
 
+void Dataset::setRows(const QStringList& fields, QVector<QVector<QVariant>> rows)
+{
+    close();
+    m_model.beginResetModel();
+    m_fields = fields;
+    m_index.clear();
+    ++m_generation;
+    m_storedCount = m_fields.size();
+    for (const auto& c : m_calc)
+        m_fields << c.first;
+    for (QVector<QVariant>& row : rows)
+        row.resize(m_fields.size());
+    m_rows = std::move(rows);
+    for (int r = 0; r < m_rows.size(); ++r)
+        computeCalc(r);
+    m_open = true;
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    m_model.endResetModel();
+    emit opened();
+    emit currentChanged(m_current);
+}
+
 int Dataset::exec()
 {
     QSqlQuery q = run(false);

@@ -74,6 +74,9 @@ public:
 
     // Runs a statement that returns rows and keeps them.
     void open();
+    // Opens on rows computed by the caller instead of a statement (a table a
+    // window builds from a query's result); calculated fields are computed.
+    void setRows(const QStringList& fields, QVector<QVector<QVariant>> rows);
     // Runs any other statement; returns the number of affected rows.
     int exec();
     void close();

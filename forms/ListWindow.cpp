@@ -91,6 +91,8 @@ DbLookupCombo* ListWindow::addLookupFilter(const ListFilter& filter)
     auto* combo = new DbLookupCombo(this);
     combo->setObjectName(filter.name);
     combo->setMinimumWidth(filter.width);
+    if (!filter.hint.isEmpty())
+        combo->setToolTip(filter.hint);
     if (!filter.label.isEmpty()) {
         QLabel* label = Controls::makeLabel(this, QString(), filter.label, combo);
         m_filterRow->addWidget(label);
@@ -140,12 +142,16 @@ void ListWindow::start()
                 f.spec.bind(*f.items);
             f.items->open();
             QSignalBlocker block(f.combo);
-            if (f.combo->count() > 0)
+            const QVariant initial = f.spec.initialKey ? f.spec.initialKey(*f.items) : QVariant();
+            if (!(initial.isValid() && f.combo->setKeyValue(initial)) && f.combo->count() > 0)
                 f.combo->setCurrentIndex(0);
         });
     }
     m_started = true;
-    reload();
+    if (m_spec.readOnStart)
+        reload();
+    else
+        updateButtons();
 }
 
 bool ListWindow::reload()

@@ -47,6 +47,10 @@ struct ListFilter {
     int width = 300;
     // Binds other parameters of the items' query.
     std::function<void(Dataset&)> bind;
+    QString hint;          // tool tip of the combo; may be empty
+    // The key chosen when the items are first read (the active school year);
+    // none, or an invalid key, chooses the first item.
+    std::function<QVariant(const Dataset& items)> initialKey;
 };
 
 struct ListButton {
@@ -82,6 +86,8 @@ struct ListSpec {
     ListButton exportButton{QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel")};
 
     QSize size{900, 500};
+    // A list read only on the user's request (a search) starts empty.
+    bool readOnStart = true;
 };
 
 class ListWindow : public QWidget, public Guard::Restorable {
@@ -109,8 +115,9 @@ public:
     void toggleCurrent();
     void closeWindow();
 
-    // The export sheet as it would be written now.
-    SheetDescription sheet() const;
+    // The export sheet as it would be written now.  Windows whose titles
+    // name a filter's choice complete the spec's description here.
+    virtual SheetDescription sheet() const;
 
     void restoreAfterError() override;
 
