@@ -76,7 +76,10 @@ void TFormSizeUsersClass::drawChart()
     QList<double> counts;
     const Dataset* ds = list();
     for (int r = 0; r < ds->recordCount(); ++r) {
-        classes << ds->value(r, QStringLiteral("classStudy")).toString();
+        // A pupil whose class is unknown is counted under an empty class (a
+        // blank: the axis drops empty categories).
+        const QVariant cls = ds->value(r, QStringLiteral("classStudy"));
+        classes << (cls.isNull() ? QStringLiteral(" ") : cls.toString());
         counts << ds->value(r, QStringLiteral("kol")).toDouble();
     }
     CountCharts::setBars(DBChart1, classes, {{QStringLiteral("Зарегистр."), counts}});
