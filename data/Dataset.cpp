@@ -272,6 +272,11 @@ void Dataset::open()
             row[i] = q.value(i);
         m_rows.push_back(std::move(row));
     }
+    finishOpen();
+}
+
+void Dataset::finishOpen()
+{
     for (int r = 0; r < m_rows.size(); ++r)
         computeCalc(r);
     m_open = true;
@@ -294,13 +299,7 @@ void Dataset::setRows(const QStringList& fields, QVector<QVector<QVariant>> rows
     for (QVector<QVariant>& row : rows)
         row.resize(m_fields.size());
     m_rows = std::move(rows);
-    for (int r = 0; r < m_rows.size(); ++r)
-        computeCalc(r);
-    m_open = true;
-    m_current = m_rows.isEmpty() ? -1 : 0;
-    m_model.endResetModel();
-    emit opened();
-    emit currentChanged(m_current);
+    finishOpen();
 }
 
 int Dataset::exec()

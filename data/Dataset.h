@@ -133,6 +133,9 @@ private:
     void bindAll(class QSqlQuery& q, const Prepared& p) const;
     class QSqlQuery run(bool forwardOnly) const;
     void computeCalc(int row);
+    // The end of reading rows (from a statement or given): calculated
+    // fields, the first row current, the model and the signals.
+    void finishOpen();
     QSqlDatabase database() const;
 
     QString m_connection;

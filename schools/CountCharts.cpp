@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QMdiSubWindow>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QPushButton>
 #include <QPixmap>
 #include <QToolButton>
 #include <QValueAxis>
@@ -16,6 +18,8 @@
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
 #include "forms/Guard.h"
+#include "ui/Controls.h"
+#include "ui/ProgressLabel.h"
 #include "ui/Dialogs.h"
 
 namespace {
@@ -158,6 +162,28 @@ void setBackground(QChart* chart, const QColor& color)
 {
     chart->setBackgroundVisible(true);
     chart->setBackgroundBrush(color);
+}
+
+Footer makeFooter(QWidget* owner, std::function<void()> onExport)
+{
+    Footer f;
+    f.progress = new ProgressLabel(owner);
+    f.exportButton = Controls::makeButton(owner, QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
+                                          QStringLiteral("Формирование отчета в MS Excel"));
+    f.closeButton = Controls::makeButton(owner, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
+                                         QStringLiteral("Закрыть окно"));
+    QObject::connect(f.exportButton, &QPushButton::clicked, owner, Guard::slot(owner, std::move(onExport)));
+    QObject::connect(f.closeButton, &QPushButton::clicked, owner, [owner] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(owner->parentWidget()))
+            sub->close();
+        else
+            owner->close();
+    });
+    f.row = new QHBoxLayout;
+    f.row->addWidget(f.progress, 1);
+    f.row->addWidget(f.exportButton);
+    f.row->addWidget(f.closeButton);
+    return f;
 }
 
 QChartView* makeBarChart(QWidget* owner, const QString& name, const QStringList& titleLines)

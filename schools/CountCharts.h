@@ -12,8 +12,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+class ProgressLabel;
 class QBarSeries;
+class QPushButton;
 class QCheckBox;
 class QHBoxLayout;
 class QToolButton;
@@ -37,6 +40,17 @@ struct ChartSwitches {
 };
 
 namespace CountCharts {
+
+// The bottom of the count windows that are no list windows: the export's
+// progress bar, "Экспорт" (BitBtn4) and "&Закрыть" (BitBtn1), in one row.
+struct Footer {
+    ProgressLabel* progress;
+    QPushButton* exportButton;
+    QPushButton* closeButton;
+    QHBoxLayout* row;
+};
+// onExport runs guarded; closing closes the window's frame inside the main window.
+Footer makeFooter(QWidget* owner, std::function<void()> onExport);
 
 // The colour of the i-th series or slice.
 QColor seriesColor(int i);

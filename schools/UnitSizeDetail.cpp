@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -10,7 +9,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "forms/ExportFlow.h"
-#include "ui/Controls.h"
+#include "schools/CountCharts.h"
 #include "ui/ProgressLabel.h"
 
 namespace {
@@ -45,26 +44,14 @@ TFormSizeDetail::TFormSizeDetail(QWidget* parent) : QWidget(parent), m_rows(Data
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
 
-    ProgressBar1 = new ProgressLabel(this);
+    const CountCharts::Footer footer = CountCharts::makeFooter(this, [this] { BitBtn4Click(); });
+    ProgressBar1 = footer.progress;
+    BitBtn4 = footer.exportButton;
+    BitBtn1 = footer.closeButton;
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
-    BitBtn4 = Controls::makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
-                                   QStringLiteral("Формирование отчета в MS Excel"));
-    BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
-                                   QStringLiteral("Закрыть окно"));
-    connect(BitBtn4, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn4Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ProgressBar1, 1);
-    bottom->addWidget(BitBtn4);
-    bottom->addWidget(BitBtn1);
     auto* v = new QVBoxLayout(this);
     v->addWidget(StringGrid1, 1);
-    v->addLayout(bottom);
+    v->addLayout(footer.row);
     resize(1200, 600);
 
     Guard::run(this, [this] { readData(); });

@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
@@ -14,7 +13,6 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "forms/ExportFlow.h"
-#include "ui/Controls.h"
 #include "ui/DbGrid.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgressLabel.h"
@@ -59,19 +57,11 @@ TFormStudentSize::TFormStudentSize(QWidget* parent) : QWidget(parent), m_perClas
     switches = std::make_unique<ChartSwitches>(this, QList<QChartView*>{DBChart1, DBChart2});
     connect(switches->SpeedButton2, &QToolButton::clicked, this, Guard::slot(this, [this] { SpeedButton2Click(); }));
 
-    ProgressBar1 = new ProgressLabel(this);
+    const CountCharts::Footer footer = CountCharts::makeFooter(this, [this] { BitBtn4Click(); });
+    ProgressBar1 = footer.progress;
+    BitBtn4 = footer.exportButton;
+    BitBtn1 = footer.closeButton;
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
-    BitBtn4 = Controls::makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
-                                   QStringLiteral("Формирование отчета в MS Excel"));
-    BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
-                                   QStringLiteral("Закрыть окно"));
-    connect(BitBtn4, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn4Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
 
     auto* charts = new QHBoxLayout;
     charts->addWidget(DBGrid1);
@@ -79,9 +69,7 @@ TFormStudentSize::TFormStudentSize(QWidget* parent) : QWidget(parent), m_perClas
     charts->addWidget(DBChart2, 2);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(switches->row);
-    bottom->addWidget(ProgressBar1, 1);
-    bottom->addWidget(BitBtn4);
-    bottom->addWidget(BitBtn1);
+    bottom->addLayout(footer.row, 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(charts, 1);
     v->addLayout(bottom);
