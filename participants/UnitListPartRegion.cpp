@@ -10,6 +10,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/Transaction.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
@@ -130,10 +131,14 @@ void TFormListPartRegion::BitBtn3Click()
     if (!yes)
         return;
     try {
+        // The procedure deletes row after row of several tables: a refusal
+        // half-way must not leave the pupil half deleted.
+        Transaction t;
         std::unique_ptr<Dataset> del(Dataset::fromCatalog(QStringLiteral("DeleteUser")));
         del->setParam(QStringLiteral("roleID"), 4);
         del->setParam(QStringLiteral("idRecord"), ds->value(row, QStringLiteral("id")));
         del->exec();
+        t.commit();
     } catch (const AppError&) {
         Dialogs::error(QStringLiteral("При удалении возникла ошибка."), this);
     }
