@@ -14,6 +14,7 @@
 #include <QPixmap>
 #include <QToolButton>
 #include <QValueAxis>
+#include <cmath>
 
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
@@ -229,7 +230,14 @@ void setBars(QChartView* view, const QStringList& categories, const QList<QPair<
             x->clear();
             x->append(categories);
         } else if (auto* y = qobject_cast<QValueAxis*>(a)) {
-            y->setRange(0, top > 0 ? top * 1.15 : 1);
+            // Whole numbers on the axis: a step of 1, 2 or 5 times a power of ten.
+            double step = 1;
+            while (top / step > 8)
+                step *= (QString::number(step).startsWith(QLatin1Char('2')) ? 2.5 : 2);
+            y->setTickType(QValueAxis::TicksDynamic);
+            y->setTickAnchor(0);
+            y->setTickInterval(step);
+            y->setRange(0, step * (std::floor(top / step) + 1));
         }
     }
 }
