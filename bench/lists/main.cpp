@@ -4,7 +4,8 @@
 // registered pupils from the earliest date (every pupil of the area).
 //
 //   bench_lists sql LIST         the list's SQL with the window's parameters written in
-//   bench_lists open LIST N      N timed openings (window made to model populated): ms, comma-separated
+//   bench_lists open LIST N      N timed openings (window made to model populated) after one
+//                                on an area without pupils: ms, comma-separated
 //   bench_lists mem LIST         "rows idleKiB peakKiB" of one opening
 //
 // LIST is one of noapp, app, school, region.  The database comes from the
@@ -105,6 +106,20 @@ QString literalSql(ListWindow* w)
     return sql;
 }
 
+// The window machinery loaded once on an area without pupils (styles, fonts,
+// the filters' lists), as in a program that has been running: what the
+// program holds then is its idle footprint.
+void warmUp(const QString& name)
+{
+    Session s = DataMC->session;
+    const int area = s.areaID;
+    s.areaID = -1;
+    DataMC->setSession(s);
+    openList(name);
+    s.areaID = area;
+    DataMC->setSession(s);
+}
+
 long statusKiB(const char* key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
@@ -146,6 +161,7 @@ int main(int argc, char** argv)
         out << literalSql(w.get()) << ";\n";
     } else if (mode == QLatin1String("open")) {
         const int n = args.value(3, QStringLiteral("3")).toInt();
+        warmUp(name);
         QStringList ms;
         for (int i = 0; i < n; ++i) {
             QElapsedTimer t;
@@ -157,17 +173,7 @@ int main(int argc, char** argv)
         }
         out << ms.join(QLatin1Char(',')) << "\n";
     } else if (mode == QLatin1String("mem")) {
-        // The window machinery loaded once on an area without pupils: what
-        // stays is the program's idle footprint.
-        {
-            Session nobody = DataMC->session;
-            const int area = nobody.areaID;
-            nobody.areaID = -1;
-            DataMC->setSession(nobody);
-            openList(name);
-            nobody.areaID = area;
-            DataMC->setSession(nobody);
-        }
+        warmUp(name);
         const long idle = statusKiB("VmRSS:");
         std::unique_ptr<ListWindow> w = openList(name);
         const long peak = statusKiB("VmHWM:");
