@@ -6,7 +6,8 @@
 # command-line client fetching the same SQL in --batch mode (its start and
 # connection, measured with SELECT 1, taken off), in alternating rounds of
 # one run; then the peak memory of the largest list above the program's idle
-# footprint.  Goals: ratio <= 1.3 for the slowest list, under 1 KiB per row.
+# footprint.  Goals: ratio <= 1.3 for the slowest list (the median of the
+# rounds' own ratios), under 1 KiB per row.
 #
 #   bench/run lists [rounds=5]
 #
@@ -59,9 +60,13 @@ export QT_QPA_PLATFORM=offscreen BENCH_LISTS_DB=$dbname BENCH_LISTS_AREA=$area
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 client_ms() {
-  local t0 t1
-  t0=$(date +%s%N)
-  "${client[@]}" --batch "$dbname" <"$1" >/dev/null
+  local t0 t1 attempt
+  # A fetch the server fails (its temporary files sit on a /tmp that other
+  # work on this machine clears) is run again, as the program's is.
+  for attempt in 1 2 3; do
+    t0=$(date +%s%N)
+    if "${client[@]}" --batch "$dbname" <"$1" >/dev/null; then break; fi
+  done
   t1=$(date +%s%N)
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
 }
@@ -96,14 +101,16 @@ for l in lists:
     rows = int(open("%s/%s.rows" % (work, l)).read())
     mo, mr, mb = statistics.median(ours), statistics.median(ref), statistics.median(base)
     fetch = max(mr - mb, 0.001)
-    ratio = mo / fetch
+    # The machine's load drifts between rounds: each round's opening is set
+    # against the fetch of the same round, and the median of those is taken.
+    ratio = statistics.median(o / max(r - b, 0.001) for o, r, b in zip(ours, ref, base))
     print("%-18s rows=%d open (ms): %s | client (ms): %s | SELECT 1 (ms): %s | ratio=%.2f" % (
         names[l], rows, " ".join("%.1f" % x for x in ours), " ".join("%.1f" % x for x in ref),
         " ".join("%.1f" % x for x in base), ratio))
     if worst is None or ratio > worst[0]:
         worst = (ratio, l, mo, fetch, rows)
 ratio, l, mo, fetch, rows = worst
-print("lists vs mariadb-client: ratio=%.2f slowest=%s rows=%d ours=%.1fms reference=%.1fms (area %s)" % (
+print("lists vs mariadb-client: ratio=%.2f slowest=%s rows=%d ours=%.1fms reference=%.1fms (medians; area %s)" % (
     ratio, names[l], rows, mo, fetch, area))
 rows, idle, peak = (int(x) for x in open(work + "/mem.txt").read().split())
 per_row = (peak - idle) * 1024.0 / max(rows, 1)
