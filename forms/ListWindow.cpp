@@ -72,6 +72,14 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent)
 
 ListWindow::~ListWindow() = default;
 
+std::function<QColor(const Dataset&, int)> ListSpec::silverWhenZero(const QString& field)
+{
+    return [field](const Dataset& ds, int row) -> QColor {
+        const QVariant v = ds.value(row, field);
+        return !v.isNull() && v.toInt() == 0 ? QColor(192, 192, 192) : QColor();
+    };
+}
+
 void ListWindow::bindSession(Dataset& ds) const
 {
     if (!DataMC)

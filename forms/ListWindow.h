@@ -72,6 +72,9 @@ struct ListSpec {
     bool multiSelect = false;
     // Paints whole rows; an invalid colour leaves the row as it is.
     std::function<QColor(const Dataset&, int row)> rowColor;
+    // The rule of the account and school lists: rows whose field holds 0
+    // (blocked, switched off) in silver.
+    static std::function<QColor(const Dataset&, int row)> silverWhenZero(const QString& field = QStringLiteral("isActive"));
 
     ListButton close{QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QString()};
 

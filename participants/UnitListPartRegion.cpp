@@ -34,10 +34,7 @@ ListSpec partRegionSpec()
         {QStringLiteral("nameOO"), QStringLiteral("Образовательная организация"), 260},
         {QStringLiteral("ActiveCRT"), QStringLiteral("Активн."), 55, centre},
     };
-    s.rowColor = [](const Dataset& ds, int row) -> QColor {
-        const QVariant v = ds.value(row, QStringLiteral("isActive"));
-        return !v.isNull() && v.toInt() == 0 ? QColor(192, 192, 192) : QColor();
-    };
+    s.rowColor = ListSpec::silverWhenZero();
     s.close.hint = QStringLiteral("Закрыть окно");
     s.toggleStatement = QStringLiteral("changeActiveUser");
     s.toggle.hint = QStringLiteral("Изменить активность участника на противоположенную");

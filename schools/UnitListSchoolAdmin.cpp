@@ -30,10 +30,7 @@ ListSpec registrySpec()
         {QStringLiteral("titleStatus"), QStringLiteral("Статус ОО"), 90, centre},
         {QStringLiteral("isActiveCRT"), QStringLiteral("Активн."), 55, centre},
     };
-    s.rowColor = [](const Dataset& ds, int row) -> QColor {
-        const QVariant v = ds.value(row, QStringLiteral("isActive"));
-        return !v.isNull() && v.toInt() == 0 ? QColor(192, 192, 192) : QColor();
-    };
+    s.rowColor = ListSpec::silverWhenZero();
     s.close.hint = QStringLiteral("Закрыть окно");
     s.toggleStatement = QStringLiteral("changeActiveSchool");
     s.toggle.hint = QStringLiteral("Изменить активность ОО на противоположенную");
