@@ -15,6 +15,18 @@
 #include "regional/UnitAppCreateEditReg.h"
 #include "regional/UnitAppExport.h"
 #include "regional/UnitMaintainer.h"
+#include "participants/UnitListPartRegion.h"
+#include "participants/UnitParticipantApp.h"
+#include "participants/UnitParticipantNoApp.h"
+#include "participants/UnitParticipantSchool.h"
+#include "schools/UnitListSchoolAdmin.h"
+#include "schools/UnitSchoolNotBoss.h"
+#include "schools/UnitSchoolNotPart.h"
+#include "schools/UnitSchoolNotSubject.h"
+#include "schools/UnitSchoolNotUser.h"
+#include "schools/UnitSizeDetail.h"
+#include "schools/UnitSizeUsersClass.h"
+#include "schools/UnitStudentSize.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
@@ -78,4 +90,17 @@ void wireMenu(TFormMainMC* main)
     child<TFormUploadCheckWork>(main, "N31");
     child<TFormWorkOriginalControl>(main, "N14");
     child<TFormWorkCheckControl>(main, "N15");
+    // Participant lists, registered pupils, the school registry and pupil counts.
+    child<TFormParticipantNoApp>(main, "N25");
+    child<TFormParticipantApp>(main, "N26");
+    child<TFormParticipantSchool>(main, "N27");
+    child<TFormListPartRegion>(main, "N16");
+    child<TFormListSchoolAdmin>(main, "N40");
+    child<TFormStudentSize>(main, "N42");
+    child<TFormSizeDetail>(main, "N113");
+    child<TFormSizeUsersClass>(main, "N11");
+    child<TFormSchoolNotBoss>(main, "N115");
+    child<TFormSchoolNotUser>(main, "N116");
+    child<TFormSchoolNotSubject>(main, "N164");
+    child<TFormSchoolNotPart>(main, "N29");
 }

@@ -75,6 +75,9 @@ public:
 
     // Runs a statement that returns rows and keeps them.
     void open();
+    // Opens on rows computed by the caller instead of a statement (a table a
+    // window builds from a query's result); calculated fields are computed.
+    void setRows(const QStringList& fields, QVector<QVector<QVariant>> rows);
     // Runs any other statement; returns the number of affected rows.
     int exec();
     void close();
@@ -159,6 +162,9 @@ private:
     void bindAll(class QSqlQuery& q, const Prepared& p) const;
     class QSqlQuery run(bool forwardOnly) const;
     void computeCalc(int row);
+    // The end of reading rows (from a statement or given): calculated
+    // fields, the first row current, the model and the signals.
+    void finishOpen();
     QSqlDatabase database() const;
 
     QString m_connection;
