@@ -249,10 +249,10 @@ void Dataset::open()
             row[i] = q.value(i);
         m_rows.push_back(std::move(row));
     }
-    finishOpen();
+    finishOpen(refused);
 }
 
-void Dataset::finishOpen()
+void Dataset::finishOpen(std::exception_ptr refused)
 {
     for (int r = 0; r < m_rows.size(); ++r)
         computeCalc(r);
@@ -267,7 +267,12 @@ void Dataset::finishOpen()
 
 void Dataset::setRows(const QStringList& fields, QVector<QVector<QVariant>> rows)
 {
-    close();
+    std::exception_ptr refused;
+    try {
+        close();
+    } catch (...) {
+        refused = std::current_exception();
+    }
     m_model.beginResetModel();
     m_fields = fields;
     m_index.clear();
@@ -278,7 +283,7 @@ void Dataset::setRows(const QStringList& fields, QVector<QVector<QVariant>> rows
     for (QVector<QVariant>& row : rows)
         row.resize(m_fields.size());
     m_rows = std::move(rows);
-    finishOpen();
+    finishOpen(refused);
 }
 
 int Dataset::exec()

@@ -164,7 +164,7 @@ private:
     void computeCalc(int row);
     // The end of reading rows (from a statement or given): calculated
     // fields, the first row current, the model and the signals.
-    void finishOpen();
+    void finishOpen(std::exception_ptr refused);
     QSqlDatabase database() const;
 
     QString m_connection;
