@@ -10,7 +10,10 @@
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
+#include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "municipal/UnitPassingScore.h"
+#include "regional/UnitAppCreateRegion.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
@@ -56,4 +59,9 @@ void wireMenu(TFormMainMC* main)
 
     // The municipal stage.
     child<TFormCreateRatingFinal>(main, "N45");
+
+    // Stage lists: the municipal-stage list control, passing scores and the regional application list.
+    child<TFormAppCreateFederal>(main, "N43");
+    child<TFormPassingScore>(main, "N48");
+    child<TFormAppCreateRegion>(main, "N53");
 }

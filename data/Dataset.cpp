@@ -380,10 +380,12 @@ bool Dataset::locate(const QString& field, const QVariant& v)
     return false;
 }
 
-void Dataset::setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields)
+void Dataset::setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields,
+                             const QString& keyColumn)
 {
     m_updateTable = table;
     m_keyField = keyField;
+    m_keyColumn = keyColumn;
     m_editable = editableFields;
 }
 
@@ -437,7 +439,8 @@ void Dataset::post(int row)
         values << m_rows.at(row).at(c.key());
     }
     QSqlQuery q(database());
-    if (!q.prepare(QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?").arg(m_updateTable, sets.join(QLatin1Char(',')), m_fields.at(key))))
+    const QString keyColumn = m_keyColumn.isEmpty() ? m_fields.at(key) : m_keyColumn;
+    if (!q.prepare(QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?").arg(m_updateTable, sets.join(QLatin1Char(',')), keyColumn)))
         throw toDbError(q.lastError());
     int i = 0;
     for (const QVariant& v : values)

@@ -109,7 +109,10 @@ public:
 
     // Editing: cells of the named columns may be changed and posted as one
     // UPDATE of `table` by its key.  Only these columns may ever be posted.
-    void setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields);
+    // keyColumn names the table's key column when the list shows it under
+    // another name (`B.id as Bid`); empty: the same as keyField.
+    void setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields,
+                        const QString& keyColumn = QString());
     bool isEditable(int col) const;
     // Stages a change; post() writes the staged changes of a row.
     void setValue(int row, int col, const QVariant& v);
@@ -145,7 +148,7 @@ private:
     bool m_open = false;
     QVariant m_lastInsertId;
 
-    QString m_updateTable, m_keyField;
+    QString m_updateTable, m_keyField, m_keyColumn;
     QStringList m_editable;
     QHash<int, QHash<int, QVariant>> m_dirty;   // row -> col -> staged value (original kept in m_rows)
 
