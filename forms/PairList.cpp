@@ -668,6 +668,14 @@ void PairListWindow::SpeedButton1Click()
     reread();
 }
 
+bool PairListWindow::confirmReplace()
+{
+    return Dialogs::show(Dialogs::Kind::Warning, QStringLiteral("Warning"),
+                         QStringLiteral("Существующая заявка будет обнулена и создана новая\n\rПродолжить?"),
+                         QMessageBox::Yes | QMessageBox::Cancel, this)
+        == QMessageBox::Yes;
+}
+
 void PairListWindow::removeShown()
 {
     const QList<int> ids = StringGrid2->ids();
@@ -685,7 +693,7 @@ void PairListWindow::SpeedButton2Click()
         return;
     }
     if (m_spec.addAllReplaces) {
-        if (!Dialogs::confirmYesCancel(QStringLiteral("Существующая заявка будет обнулена и создана новая\n\rПродолжить?"), this))
+        if (!confirmReplace())
             return;
         if (StringGrid2->rows() == 0)
             Dialogs::information(QStringLiteral("Нет участников для исключения из заявки"), this);
@@ -706,7 +714,7 @@ void PairListWindow::SpeedButton3Click()
         Dialogs::information(QStringLiteral("Нет участников для исключения из заявки"), this);
         return;
     }
-    if (!Dialogs::confirmYesCancel(QStringLiteral("Существующая заявка будет обнулена и создана новая\n\rПродолжить?"), this))
+    if (!confirmReplace())
         return;
     removeShown();
     reread();

@@ -261,6 +261,8 @@ protected:
     // When another olympiad was chosen, before both lists are read again.
     virtual void olympiadChanged() {}
 
+    // The warning (Yes/Cancel) before the list is emptied: true for Yes.
+    bool confirmReplace();
     // Deletes the entries the list shows (no question asked; nothing when it
     // shows none).  Runs inside the caller's transaction, if any.
     void removeShown();

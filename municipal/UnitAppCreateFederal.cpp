@@ -21,12 +21,6 @@
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 
-namespace {
-
-const QString kReplaceQuestion = QStringLiteral("Существующая заявка будет обнулена и создана новая\n\rПродолжить?");
-
-}  // namespace
-
 PairListSpec TFormAppCreateFederal::listSpec()
 {
     PairListSpec s;
@@ -206,7 +200,7 @@ void TFormAppCreateFederal::BitBtn2Click()
         Dialogs::information(QStringLiteral("Нет кандидатов для добавления в заявку"), this);
         return;
     }
-    if (!Dialogs::confirmYesCancel(kReplaceQuestion, this)) {
+    if (!confirmReplace()) {
         reread();
         applyPanelState();
         return;
