@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QToolButton>
