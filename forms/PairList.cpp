@@ -570,36 +570,30 @@ bool PairListWindow::visible(const Dataset& ds, int record) const
     return !v.isNull() && m_classes.contains(v.toInt());
 }
 
+bool PairListWindow::readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all)
+{
+    ds->close();
+    grid->clear();
+    bindCommon(*ds);
+    bindParams(*ds);
+    ds->open();
+    grid->load(*ds, [this, ds](int r) { return visible(*ds, r); });
+    const bool any = grid->rows() > 0;
+    one->setEnabled(any);
+    all->setEnabled(any);
+    if (any)
+        grid->selectRange(0, 0);
+    return any;
+}
+
 void PairListWindow::readCandidate()
 {
-    m_candidates->close();
-    StringGrid1->clear();
-    bindCommon(*m_candidates);
-    bindParams(*m_candidates);
-    m_candidates->open();
-    StringGrid1->load(*m_candidates, [this](int r) { return visible(*m_candidates, r); });
-    const bool any = StringGrid1->rows() > 0;
-    SpeedButton1->setEnabled(any);
-    SpeedButton2->setEnabled(any);
-    if (any)
-        StringGrid1->selectRange(0, 0);
-    candidatesRead(any);
+    candidatesRead(readSide(m_candidates, StringGrid1, SpeedButton1, SpeedButton2));
 }
 
 void PairListWindow::readCandidateSet()
 {
-    m_list->close();
-    StringGrid2->clear();
-    bindCommon(*m_list);
-    bindParams(*m_list);
-    m_list->open();
-    StringGrid2->load(*m_list, [this](int r) { return visible(*m_list, r); });
-    const bool any = StringGrid2->rows() > 0;
-    SpeedButton3->setEnabled(any);
-    SpeedButton4->setEnabled(any);
-    if (any)
-        StringGrid2->selectRange(0, 0);
-    listRead(any);
+    listRead(readSide(m_list, StringGrid2, SpeedButton3, SpeedButton4));
 }
 
 void PairListWindow::candidatesRead(bool) {}

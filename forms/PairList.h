@@ -277,6 +277,8 @@ private:
     void buildUi();
     void bindCommon(Dataset& ds) const;
     bool visible(const Dataset& ds, int record) const;
+    // Reads one side into its grid; the two moves of that side follow whether it has rows.
+    bool readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all);
 
     PairListSpec m_spec;
     Dataset* m_subject;      // GETsubject

@@ -195,8 +195,9 @@ TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
         w->BitBtn6->click();
         EXPECT_EQ(db.scalar("SELECT classPart FROM tkz_application WHERE id=2106").toInt(), c.refused ? 10 : c.stored);
         EXPECT_EQ(rec.count(), c.refused ? 1 : 0);
-        if (c.refused)
+        if (c.refused) {
             EXPECT_EQ(rec.last().text, "Класс участия не может быть меньше класса обучения");
+        }
     }
 }
 
@@ -223,8 +224,9 @@ TEST_F(FederalList, PassingScoreOfOneClass)
         w->BitBtn3->click();
         EXPECT_EQ(db.scalar("SELECT prizeWinnerMin FROM tkz_winnermo WHERE id=2").toDouble(), c.stored);
         EXPECT_EQ(rec.count(), c.error ? 1 : 0);
-        if (c.error)
+        if (c.error) {
             EXPECT_EQ(rec.last().text, "Ошибка обновления данных");
+        }
         EXPECT_EQ(w->winNermo()->current(), 1);
     }
 }
