@@ -136,6 +136,13 @@ TEST_F(FederalList, ABadScoreOrAFailedInsertLeavesTheListAsItWas)
     EXPECT_EQ(db.scalar("SELECT passingScore FROM tkz_educationallist WHERE id=1").toDouble(), 0);
     EXPECT_EQ(names(w->StringGrid2), QStringList({"Ершова Ева Иванович"}));
     EXPECT_TRUE(w->SpeedButton1->isEnabled());
+
+    // ">>" empties the list and fills it in one transaction as well.
+    rec.clear();
+    w->SpeedButton2->click();
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_TRUE(rec.last().text.contains("refused by the test"));
+    EXPECT_EQ(listedUsers(db), QList<int>({206}));
 }
 
 // Ершова (class 11) is hidden by the filter: the rebuild does not add her twice.
@@ -229,6 +236,26 @@ TEST_F(FederalList, PassingScoreOfOneClass)
         }
         EXPECT_EQ(w->winNermo()->current(), 1);
     }
+}
+
+// The per-class panel's score is edited in place and stored when the row is left.
+TEST_F(FederalList, PerClassScoreEditedInThePanel)
+{
+    Opened<TFormAppCreateFederal> w(db);
+    w->CheckWinNermo->click();
+    DbGrid* g = w->DBGrid3;
+    const QModelIndex score = g->model()->index(0, w->winNermo()->fieldIndex("prizeWinnerMin"));
+    EXPECT_FALSE(g->model()->flags(g->model()->index(0, w->winNermo()->fieldIndex("classStudy"))) & Qt::ItemIsEditable);
+    g->setCurrentIndex(score);
+    g->edit(score);
+    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(score));
+    ASSERT_NE(editor, nullptr);
+    editor->setText("22,5");
+    emit g->itemDelegate()->commitData(editor);
+    emit g->itemDelegate()->closeEditor(editor);
+    EXPECT_EQ(db.scalar("SELECT prizeWinnerMin FROM tkz_winnermo WHERE id=1").toDouble(), 20);
+    g->setCurrentIndex(g->model()->index(1, score.column()));
+    EXPECT_EQ(db.scalar("SELECT prizeWinnerMin FROM tkz_winnermo WHERE id=1").toDouble(), 22.5);
 }
 
 TEST_F(FederalList, PastWinnersAddedFromTheDialog)
