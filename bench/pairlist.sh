@@ -98,7 +98,8 @@ print("read and shown (ms):  " + " ".join("%.1f" % x for x in ours))
 print("client run (ms):      " + " ".join("%.1f" % x for x in ref))
 print("client SELECT 1 (ms): " + " ".join("%.1f" % x for x in base))
 print("header-click sort by result: %s ms; by name: %s ms" % (mv[1], mv[2]))
-print("\">>\" of all %s candidates (statement and both lists read again): %s ms" % (mv[4], mv[3]))
+print("\">>\" of all %s candidates (statement and both lists read again): %s ms; "
+      "of which reading both lists again: %s ms, the statement about %.1f ms" % (mv[4], mv[3], mv[5], float(mv[3]) - float(mv[5])))
 print("pairlist vs mariadb-client (whole client run): ratio=%.2f ours=%.1fms reference=%.1fms" % (mo / mr, mo, mr))
 print("pairlist vs mariadb-client: ratio=%.2f ours=%.1fms reference=%.1fms" % (mo / fetch, mo, fetch))
 PY

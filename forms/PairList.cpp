@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/SqlCatalog.h"
 #include "data/Transaction.h"
 #include "export/ExportSheet.h"
 #include "forms/ExportFlow.h"
@@ -35,19 +37,15 @@ constexpr int kDeadlock = 1213;
 
 // ---------------------------------------------------------------- PairList
 
-void PairList::add(const QString& text, int id, const QVariant& value)
+void PairList::add(const QString& text, int id, double number, bool blank)
 {
     Pair p;
     p.text = text;
     p.id = id;
-    if (m_numeric) {
-        bool ok = false;
-        p.number = value.isNull() ? 0 : value.toDouble(&ok);
-        p.blank = value.isNull() || !ok;
-    } else {
+    p.number = number;
+    p.blank = blank;
+    if (!m_numeric)
         p.key = text.toCaseFolded();
-        p.blank = text.isEmpty();
-    }
     m_pairs.push_back(std::move(p));
 }
 
@@ -158,10 +156,7 @@ void PairGrid::setColumns(const QList<PairColumn>& columns)
 {
     m_model->reset();
     m_columns = columns;
-    m_lists.clear();
-    for (const PairColumn& c : m_columns)
-        m_lists.push_back(PairList(c.numeric));
-    m_model->reset();
+    clear();
     for (int i = 0; i < m_columns.size(); ++i)
         setColumnWidth(i, m_columns.at(i).width);
 }
@@ -170,19 +165,21 @@ void PairGrid::clear()
 {
     m_model->reset();
     m_rows.clear();
+    m_texts.clear();
+    m_numbers.clear();
+    m_blanks.clear();
     m_byId.clear();
     m_order.clear();
-    for (PairList& l : m_lists)
-        l.clear();
+    m_lists.clear();
+    for (const PairColumn& c : m_columns)
+        m_lists.push_back(PairList(c.numeric));
+    m_built.fill(false, m_columns.size());
 }
 
 void PairGrid::load(const Dataset& ds, const std::function<bool(int)>& visible)
 {
     clearSelection();
-    m_rows.clear();
-    m_byId.clear();
-    for (PairList& l : m_lists)
-        l.clear();
+    clear();
     const int n = ds.recordCount();
     const int cols = int(m_columns.size());
     QVector<int> fieldCol(cols);
@@ -194,44 +191,62 @@ void PairGrid::load(const Dataset& ds, const std::function<bool(int)>& visible)
     const int idCol = ds.fieldIndex(QStringLiteral("id"));
     if (idCol < 0)
         throw AppError(QStringLiteral("В списке нет поля id"));
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
     m_rows.reserve(n);
-    const QLocale loc;
+    m_texts.reserve(n * cols);
+    m_numbers.reserve(n * cols);
+    m_blanks.reserve(n * cols);
     for (int r = 0; r < n; ++r) {
         if (visible && !visible(r))
             continue;
-        Row row;
-        row.id = ds.value(r, idCol).toInt();
-        row.record = r;
-        row.texts.resize(cols);
-        row.numbers.resize(cols);
-        row.blanks.resize(cols);
+        const int id = ds.value(r, idCol).toInt();
         for (int c = 0; c < cols; ++c) {
             const QVariant v = ds.value(r, fieldCol[c]);
+            bool blank = v.isNull();
+            double number = 0;
+            if (m_columns.at(c).numeric && !blank) {
+                bool ok = false;
+                number = v.toDouble(&ok);
+                blank = !ok;
+            }
             // The text as the list shows it: numbers in the user's locale.
-            row.texts[c] = v.isNull() ? QString()
-                : v.typeId() == QMetaType::Double ? loc.toString(v.toDouble(), 'g', 15)
-                                                  : v.toString();
-            bool ok = false;
-            row.numbers[c] = v.isNull() ? 0 : v.toDouble(&ok);
-            row.blanks[c] = v.isNull() || !ok;
-            m_lists[c].add(row.texts[c], row.id, v);
+            m_texts.push_back(v.isNull() ? QString()
+                              : v.typeId() == QMetaType::Double ? loc.toString(v.toDouble(), 'g', 15)
+                                                                : v.toString());
+            m_numbers.push_back(number);
+            m_blanks.push_back(blank || (!m_columns.at(c).numeric && m_texts.last().isEmpty()));
         }
-        if (!m_byId.contains(row.id))
-            m_byId.insert(row.id, int(m_rows.size()));
-        m_rows.push_back(std::move(row));
+        if (!m_byId.contains(id))
+            m_byId.insert(id, int(m_rows.size()));
+        m_rows.push_back(Row{id, r});
     }
     m_sortColumn = 0;
-    if (!m_lists.isEmpty())
-        m_lists[0].sort();
     rebuildOrder();
+}
+
+const PairList& PairGrid::list(int column) const
+{
+    // A column's pairs are made the first time the column is sorted or asked for.
+    if (!m_built.at(column)) {
+        PairList& l = m_lists[column];
+        l.clear();
+        const int cols = int(m_columns.size());
+        for (int i = 0; i < m_rows.size(); ++i)
+            l.add(m_texts.at(i * cols + column), m_rows.at(i).id, m_numbers.at(i * cols + column),
+                  m_blanks.at(i * cols + column));
+        l.sort();
+        m_built[column] = true;
+    }
+    return m_lists.at(column);
 }
 
 void PairGrid::rebuildOrder()
 {
     m_model->reset();
     m_order.clear();
-    if (!m_lists.isEmpty()) {
-        const PairList& l = m_lists.at(m_sortColumn);
+    if (!m_columns.isEmpty()) {
+        const PairList& l = list(m_sortColumn);
         m_order.reserve(l.size());
         for (int i = 0; i < l.size(); ++i)
             m_order.push_back(m_byId.value(l.at(i).id));
@@ -241,10 +256,9 @@ void PairGrid::rebuildOrder()
 
 void PairGrid::sortByColumn(int c)
 {
-    if (c < 0 || c >= m_lists.size())
+    if (c < 0 || c >= m_columns.size())
         return;
     m_sortColumn = c;
-    m_lists[c].sort();
     clearSelection();
     rebuildOrder();
 }
@@ -263,25 +277,31 @@ QString PairGrid::text(int row, int column) const
 {
     if (row < 0 || row >= m_order.size() || column < 0 || column >= m_columns.size())
         return {};
-    return m_rows.at(m_order.at(row)).texts.at(column);
+    return m_texts.at(m_order.at(row) * m_columns.size() + column);
 }
 
 QString PairGrid::textOf(int id, int column) const
 {
     const auto it = m_byId.constFind(id);
-    return it == m_byId.constEnd() ? QString() : m_rows.at(*it).texts.value(column);
+    if (it == m_byId.constEnd() || column < 0 || column >= m_columns.size())
+        return QString();
+    return m_texts.at(*it * m_columns.size() + column);
 }
 
 double PairGrid::numberOf(int id, int column) const
 {
     const auto it = m_byId.constFind(id);
-    return it == m_byId.constEnd() ? 0 : m_rows.at(*it).numbers.value(column);
+    if (it == m_byId.constEnd() || column < 0 || column >= m_columns.size())
+        return 0;
+    return m_numbers.at(*it * m_columns.size() + column);
 }
 
 bool PairGrid::blankOf(int id, int column) const
 {
     const auto it = m_byId.constFind(id);
-    return it == m_byId.constEnd() || m_rows.at(*it).blanks.value(column, true);
+    if (it == m_byId.constEnd() || column < 0 || column >= m_columns.size())
+        return true;
+    return m_blanks.at(*it * m_columns.size() + column);
 }
 
 QList<int> PairGrid::ids() const
@@ -570,12 +590,33 @@ bool PairListWindow::visible(const Dataset& ds, int record) const
     return !v.isNull() && m_classes.contains(v.toInt());
 }
 
-bool PairListWindow::readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all)
+bool PairListWindow::readSide(const QString& query, Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all)
 {
     ds->close();
     grid->clear();
+    ds->setSql(SqlCatalog::lines(query));
     bindCommon(*ds);
     bindParams(*ds);
+    // Long lists come faster by the text protocol: the parameters are the
+    // area, the olympiad and the gender codes, integers that may stand in the text.
+    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    QStringList lines = ds->sql();
+    for (QString& line : lines) {
+        QString out;
+        int at = 0;
+        for (auto it = param.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            const QVariant v = ds->param(m.captured(1));
+            if (v.typeId() != QMetaType::Int)
+                throw AppError(QStringLiteral("%1: параметр %2 не задан числом").arg(query, m.captured(1)));
+            out += QStringView(line).mid(at, m.capturedStart() - at);
+            out += QString::number(v.toInt());
+            at = m.capturedEnd();
+        }
+        out += QStringView(line).mid(at);
+        line = out;
+    }
+    ds->setSql(lines);
     ds->open();
     grid->load(*ds, [this, ds](int r) { return visible(*ds, r); });
     const bool any = grid->rows() > 0;
@@ -588,12 +629,12 @@ bool PairListWindow::readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QTo
 
 void PairListWindow::readCandidate()
 {
-    candidatesRead(readSide(m_candidates, StringGrid1, SpeedButton1, SpeedButton2));
+    candidatesRead(readSide(m_spec.candidateQuery, m_candidates, StringGrid1, SpeedButton1, SpeedButton2));
 }
 
 void PairListWindow::readCandidateSet()
 {
-    listRead(readSide(m_list, StringGrid2, SpeedButton3, SpeedButton4));
+    listRead(readSide(m_spec.listQuery, m_list, StringGrid2, SpeedButton3, SpeedButton4));
 }
 
 void PairListWindow::candidatesRead(bool) {}
@@ -738,9 +779,7 @@ void PairListWindow::BitBtn4Click()
     // the order of the full names.
     QVector<int> records;
     if (m_spec.exportInNameOrder) {
-        const PairList& names = StringGrid2->list(0);
-        PairList sorted = names;
-        sorted.sort();
+        const PairList& sorted = StringGrid2->list(0);
         QHash<int, int> recordOf;
         for (int r = 0; r < StringGrid2->rows(); ++r)
             recordOf.insert(StringGrid2->idAt(r), StringGrid2->recordAt(r));

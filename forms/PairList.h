@@ -61,7 +61,7 @@ public:
 
     explicit PairList(bool numeric = false) : m_numeric(numeric) {}
     void clear() { m_pairs.clear(); }
-    void add(const QString& text, int id, const QVariant& value);
+    void add(const QString& text, int id, double number, bool blank);
     void sort();
     int size() const { return int(m_pairs.size()); }
     const Pair& at(int i) const { return m_pairs.at(i); }
@@ -118,7 +118,7 @@ public:
     QString textOf(int id, int column) const;
     double numberOf(int id, int column) const;
     bool blankOf(int id, int column) const;
-    const PairList& list(int column) const { return m_lists.at(column); }
+    const PairList& list(int column) const;
     // Ids in the shown order; the ids of the selected rows, top to bottom
     // (the current row when nothing is selected).
     QList<int> ids() const;
@@ -137,15 +137,17 @@ private:
     struct Row {
         int id;
         int record;
-        QVector<QString> texts;
-        QVector<double> numbers;
-        QVector<bool> blanks;
     };
     void rebuildOrder();
 
     QList<PairColumn> m_columns;
-    QVector<PairList> m_lists;
+    mutable QVector<PairList> m_lists;
+    mutable QVector<bool> m_built;
     QVector<Row> m_rows;
+    // Cells of row i, column c at i * columns + c.
+    QVector<QString> m_texts;
+    QVector<double> m_numbers;   // numeric columns
+    QVector<bool> m_blanks;
     QHash<int, int> m_byId;    // id -> index in m_rows (the first row of that id)
     QVector<int> m_order;      // shown row -> index in m_rows
     int m_sortColumn = 0;
@@ -278,7 +280,7 @@ private:
     void bindCommon(Dataset& ds) const;
     bool visible(const Dataset& ds, int record) const;
     // Reads one side into its grid; the two moves of that side follow whether it has rows.
-    bool readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all);
+    bool readSide(const QString& query, Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all);
 
     PairListSpec m_spec;
     Dataset* m_subject;      // GETsubject

@@ -6,7 +6,7 @@
 //   bench_pairlist read N       N timed reads of the candidates into the shown grid: ms, comma-separated
 //   bench_pairlist moves        a header-click sort by result and by name, then ">>" of every
 //                               candidate (the added entries are deleted afterwards):
-//                               "rows sortResultMs sortNameMs addAllMs added"
+//                               "rows sortResultMs sortNameMs addAllMs added rereadMs"
 //
 // The database comes from the stack's VELMORA_DB_* variables and
 // BENCH_PAIRLIST_DB (default velmora_large).
@@ -126,6 +126,12 @@ int main(int argc, char** argv)
         w->SpeedButton2->click();   // ">>": the statement and both lists read again
         QApplication::processEvents();
         const double addAll = msSince(t);
+        // What of that was reading both lists again.
+        t.restart();
+        w->readCandidate();
+        w->readCandidateSet();
+        QApplication::processEvents();
+        const double reread = msSince(t);
         // The region is put back: the entries just added go, those it had stay.
         QList<int> added = w->StringGrid2->ids();
         for (int id : before)
@@ -136,7 +142,45 @@ int main(int argc, char** argv)
             del.exec();
         }
         out << rows << " " << QString::number(sortResult, 'f', 1) << " " << QString::number(sortName, 'f', 1) << " "
-            << QString::number(addAll, 'f', 1) << " " << added.size() << "\n";
+            << QString::number(addAll, 'f', 1) << " " << added.size() << " " << QString::number(reread, 'f', 1) << "\n";
+    } else if (mode == QLatin1String("parts")) {
+        // Where a read goes: the query alone, the grid's lists, the painting.
+        Dataset* ds = w->candidates();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            ds->open();
+            const double open = msSince(t);
+            t.restart();
+            w->StringGrid1->load(*ds);
+            const double load = msSince(t);
+            t.restart();
+            QApplication::processEvents();
+            const double paint = msSince(t);
+            out << "open " << open << " load " << load << " paint " << paint << "\n";
+        }
+        QString sql = ds->sqlText();
+        sql.replace(QStringLiteral(":areaID"), QString::number(kArea));
+        sql.replace(QStringLiteral(":eduID1"), QString::number(kOlympiad));
+        sql.replace(QStringLiteral(":eduID2"), QString::number(kOlympiad));
+        Dataset plain;
+        plain.setSqlText(sql);
+        TDataMC::addFioCalc(&plain);
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            plain.open();
+            out << "text protocol open " << msSince(t) << "\n";
+        }
+        Dataset plainNoCalc;
+        plainNoCalc.setSqlText(sql);
+        QElapsedTimer t;
+        t.start();
+        plainNoCalc.open();
+        out << "text protocol open without names " << msSince(t) << "\n";
+        t.restart();
+        w->readCandidateSet();
+        out << "list read " << msSince(t) << " rows " << w->StringGrid2->rows() << "\n";
     } else {
         std::fprintf(stderr, "unknown mode\n");
         return 2;
