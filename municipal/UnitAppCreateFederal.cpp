@@ -1,6 +1,7 @@
 #include "municipal/UnitAppCreateFederal.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -132,6 +133,13 @@ TFormAppCreateFederal::TFormAppCreateFederal(QWidget* parent) : PairListWindow(l
 }
 
 TFormAppCreateFederal::~TFormAppCreateFederal() = default;
+
+void TFormAppCreateFederal::closeEvent(QCloseEvent* e)
+{
+    // A score typed into the panel is stored before the window goes.
+    DBGrid3->postPending();
+    PairListWindow::closeEvent(e);
+}
 
 void TFormAppCreateFederal::bindParams(Dataset& ds)
 {

@@ -47,6 +47,7 @@ protected:
     void candidatesRead(bool any) override;
     void listRead(bool any) override;
     void olympiadChanged() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void applyPanelState();
