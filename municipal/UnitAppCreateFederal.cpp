@@ -34,17 +34,17 @@ PairListSpec TFormAppCreateFederal::listSpec()
     s.candidateQuery = QStringLiteral("GETappCreateFed");
     s.listQuery = QStringLiteral("GETappCreateFedSet");
     s.candidateColumns = {
-        {QStringLiteral("ФИО кандидата"), QStringLiteral("fioCalc"), false, 240},
-        {QStringLiteral("Класс уч."), QStringLiteral("classStudy"), true, 60},
-        {QStringLiteral("Результат"), QStringLiteral("result"), true, 70},
-        {QStringLiteral("Образовательная организация"), QStringLiteral("name"), false, 200},
+        {QStringLiteral("ФИО кандидата"), QStringLiteral("fioCalc"), false, 210},
+        {QStringLiteral("Класс уч."), QStringLiteral("classStudy"), true, 48},
+        {QStringLiteral("Результат"), QStringLiteral("result"), true, 58},
+        {QStringLiteral("Образовательная организация"), QStringLiteral("name"), false, 150},
     };
     s.listColumns = {
-        {QStringLiteral("ФИО участника"), QStringLiteral("fioCalc"), false, 240},
-        {QStringLiteral("Рез.ШЭ"), QStringLiteral("ResultSchool"), true, 60},
-        {QStringLiteral("Образовательная организация"), QStringLiteral("name"), false, 190},
-        {QStringLiteral("Кл.Об."), QStringLiteral("classStudy"), true, 50},
-        {QStringLiteral("Кл.Уч."), QStringLiteral("classPart"), true, 50},
+        {QStringLiteral("ФИО участника"), QStringLiteral("fioCalc"), false, 210},
+        {QStringLiteral("Рез.ШЭ"), QStringLiteral("ResultSchool"), true, 58},
+        {QStringLiteral("Образовательная организация"), QStringLiteral("name"), false, 150},
+        {QStringLiteral("Кл.Об."), QStringLiteral("classStudy"), true, 48},
+        {QStringLiteral("Кл.Уч."), QStringLiteral("classPart"), true, 48},
     };
     s.fromLevel = 1;
     s.toLevel = 2;

@@ -12,17 +12,17 @@ PairListSpec TFormAppCreateRegion::listSpec()
     s.candidateQuery = QStringLiteral("GETappCreateReg");
     s.listQuery = QStringLiteral("GETappCreateRegSet");
     s.candidateColumns = {
-        {QStringLiteral("ФИО кандидата"), QStringLiteral("fioCalc"), false, 260},
-        {QStringLiteral("Кл.Уч."), QStringLiteral("classStudy"), true, 50},
-        {QStringLiteral("Результат"), QStringLiteral("result"), true, 70},
-        {QStringLiteral("Образовательная организация"), QStringLiteral("nameSchool"), false, 220},
+        {QStringLiteral("ФИО кандидата"), QStringLiteral("fioCalc"), false, 210},
+        {QStringLiteral("Кл.Уч."), QStringLiteral("classStudy"), true, 48},
+        {QStringLiteral("Результат"), QStringLiteral("result"), true, 58},
+        {QStringLiteral("Образовательная организация"), QStringLiteral("nameSchool"), false, 150},
     };
     s.listColumns = {
-        {QStringLiteral("ФИО участника"), QStringLiteral("fioCalc"), false, 260},
-        {QStringLiteral("Рез.MЭ"), QStringLiteral("ResultSchool"), true, 60},
-        {QStringLiteral("Образовательная организация"), QStringLiteral("nameSchool"), false, 200},
-        {QStringLiteral("Кл.Об."), QStringLiteral("classStudy"), true, 50},
-        {QStringLiteral("Кл.Уч."), QStringLiteral("classPart"), true, 50},
+        {QStringLiteral("ФИО участника"), QStringLiteral("fioCalc"), false, 210},
+        {QStringLiteral("Рез.MЭ"), QStringLiteral("ResultSchool"), true, 58},
+        {QStringLiteral("Образовательная организация"), QStringLiteral("nameSchool"), false, 150},
+        {QStringLiteral("Кл.Об."), QStringLiteral("classStudy"), true, 48},
+        {QStringLiteral("Кл.Уч."), QStringLiteral("classPart"), true, 48},
     };
     s.fromLevel = 2;
     s.toLevel = 3;
