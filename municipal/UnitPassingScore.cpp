@@ -151,7 +151,8 @@ void TFormPassingScore::RadioGroup1Click()
                                    : QAbstractItemView::NoEditTriggers);
     // Only the three scores can be changed, and only in the table.
     list()->setUpdateTable(QStringLiteral("tkz_winnermo"), QStringLiteral("Bid"),
-                           table ? QStringList{kMin, kMax, kWinner} : QStringList{}, QStringLiteral("id"));
+                           table ? QStringList{kMin, kMax, kWinner} : QStringList{},
+                           {{QStringLiteral("Bid"), QStringLiteral("id")}});
     BitBtn3->setEnabled(!table && list()->recordCount() > 0);
 }
 
