@@ -10,6 +10,7 @@
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
+#include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitCreateRatingFinal.h"
 #include "municipal/UnitEncodeWorkTable.h"
 #include "regional/UnitAppCreateEditReg.h"
@@ -27,6 +28,8 @@
 #include "schools/UnitSizeDetail.h"
 #include "schools/UnitSizeUsersClass.h"
 #include "schools/UnitStudentSize.h"
+#include "municipal/UnitPassingScore.h"
+#include "regional/UnitAppCreateRegion.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
@@ -103,4 +106,8 @@ void wireMenu(TFormMainMC* main)
     child<TFormSchoolNotUser>(main, "N116");
     child<TFormSchoolNotSubject>(main, "N164");
     child<TFormSchoolNotPart>(main, "N29");
+    // Stage lists: the municipal-stage list control, passing scores and the regional application list.
+    child<TFormAppCreateFederal>(main, "N43");
+    child<TFormPassingScore>(main, "N48");
+    child<TFormAppCreateRegion>(main, "N53");
 }
