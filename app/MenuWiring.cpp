@@ -11,6 +11,11 @@
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "participants/UnitMentors.h"
+#include "participants/UnitPrizeWinner01.h"
+#include "participants/UnitSetEduUser.h"
+#include "participants/UnitSetEventUser.h"
+#include "participants/UnitStatistic7M.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
@@ -56,4 +61,12 @@ void wireMenu(TFormMainMC* main)
 
     // The municipal stage.
     child<TFormCreateRatingFinal>(main, "N45");
+
+    // Participants: olympiad and event choices, mentors, the participants
+    // report and the success dynamics (a plain window beside the main one).
+    child<TFormSetEduUser>(main, "N20");
+    child<TFormSetEventUser>(main, "N37");
+    child<TFormMentors>(main, "N38");
+    child<TFormStatistic7M>(main, "N28");
+    main->setHandler(QStringLiteral("N41"), [main] { (new TFormPrizeWinner01(main))->show(); });
 }

@@ -39,6 +39,9 @@ TFormPrizeWinner01::TFormPrizeWinner01(QWidget* parent)
 
     connect(BitBtn4, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn4Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+    // A report of one area is no report for the next coordinator.
+    if (DataMC)
+        connect(DataMC, &TDataMC::identityChanged, this, &QWidget::close);
     Guard::run(this, [this] { createCheckOlymp(); });
 }
 
