@@ -1,12 +1,41 @@
 #include "participants/CheckLists.h"
 
 #include <QCheckBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include "forms/Guard.h"
+#include "ui/Controls.h"
+#include "ui/ProgressLabel.h"
+
+QString joinKeys(const QList<int>& keys)
+{
+    QStringList parts;
+    for (int k : keys)
+        parts << QString::number(k);
+    return parts.join(QLatin1Char(','));
+}
+
+ReportButtons ReportButtons::make(QWidget* owner, std::function<void()> report, std::function<void()> close)
+{
+    ReportButtons b;
+    b.BitBtn4 = Controls::makeButton(owner, QStringLiteral("BitBtn4"), QStringLiteral("Сформировать отчет"),
+                                     QStringLiteral("Формирование отчета в MS Excel"));
+    b.BitBtn1 = Controls::makeButton(owner, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
+    b.ProgressBar1 = new ProgressLabel(owner);
+    b.row = new QHBoxLayout;
+    b.row->addWidget(b.ProgressBar1, 1);
+    b.row->addWidget(b.BitBtn4);
+    b.row->addWidget(b.BitBtn1);
+    QObject::connect(b.BitBtn4, &QPushButton::clicked, owner, Guard::slot(owner, std::move(report)));
+    QObject::connect(b.BitBtn1, &QPushButton::clicked, owner, std::move(close));
+    return b;
+}
 
 CheckList::CheckList(QWidget* owner, const Texts& texts) : m_texts(texts)
 {
@@ -86,10 +115,7 @@ QList<int> CheckList::checkedKeys() const
 
 QString CheckList::getCheckList() const
 {
-    QStringList parts;
-    for (int k : checkedKeys())
-        parts << QString::number(k);
-    return parts.join(QLatin1Char(','));
+    return joinKeys(checkedKeys());
 }
 
 QCheckBox* CheckList::box(const QString& key) const

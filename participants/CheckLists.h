@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -12,6 +13,19 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class QWidget;
+
+// Integer keys joined by "," for an "in (...)" of a statement.
+QString joinKeys(const QList<int>& keys);
+
+// The bottom row of the report windows: progress with its label, "Сформировать
+// отчет" (BitBtn4, its click guarded) and "&Закрыть" (BitBtn1).
+struct ReportButtons {
+    class QPushButton* BitBtn4;
+    class QPushButton* BitBtn1;
+    class ProgressLabel* ProgressBar1;
+    class QHBoxLayout* row;
+    static ReportButtons make(QWidget* owner, std::function<void()> report, std::function<void()> close);
+};
 
 class CheckList {
 public:

@@ -4,16 +4,9 @@
 #include "data/Dataset.h"
 #include "export/ExportSheet.h"
 #include "export/Workbook.h"
+#include "participants/CheckLists.h"
 
 namespace PrizeWinner01Sql {
-
-static QString ids(const QList<int>& list)
-{
-    QStringList parts;
-    for (int v : list)
-        parts << QString::number(v);
-    return parts.join(QLatin1Char(','));
-}
 
 QString yearsSql()
 {
@@ -24,7 +17,7 @@ QString yearsSql()
 QString olympiadsSql(const QList<int>& olympiads)
 {
     return QStringLiteral("SELECT `nameEdu`,`id` FROM `tkz_educationallist` WHERE `id` in (%1) order by `nameEdu`,`id`")
-        .arg(ids(olympiads));
+        .arg(joinKeys(olympiads));
 }
 
 QStringList pupilsSql(const QList<int>& olympiads, int area)
@@ -32,7 +25,7 @@ QStringList pupilsSql(const QList<int>& olympiads, int area)
     return {
         QStringLiteral("SELECT DISTINCT A.`userID`,B.`surname`,B.`name`,B.`patronymic`,C.`name` as areaName, D.`fullname`"),
         QStringLiteral("FROM `tkz_application` A , `tkz_users` B, `tkz_areas` C,`tkz_schools` D"),
-        QStringLiteral("WHERE A.`educationlListID` in (%1)").arg(ids(olympiads)),
+        QStringLiteral("WHERE A.`educationlListID` in (%1)").arg(joinKeys(olympiads)),
         QStringLiteral("and A.`statusparticipantID` in (5,6,7,10,11,12)"),
         QStringLiteral("and A.`areaID`=%1").arg(area),
         QStringLiteral("and A.`userID`=B.`id` and A.`areaID`=C.`id` and D.`id`=B.`schoolID`"),
@@ -49,7 +42,7 @@ QString historySql(const QList<int>& olympiads, int area)
                " FROM `tkz_application` H JOIN (SELECT DISTINCT `userID` FROM `tkz_application`"
                " WHERE `educationlListID` in (%1) and `statusparticipantID` in (5,6,7,10,11,12) and `areaID`=%2) W"
                " ON W.`userID`=H.`userID` WHERE H.`educationlListID` in (%1) order by H.`id`")
-        .arg(ids(olympiads))
+        .arg(joinKeys(olympiads))
         .arg(area);
 }
 

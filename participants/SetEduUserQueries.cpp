@@ -2,15 +2,9 @@
 
 #include <QStringList>
 
-namespace ChoiceSql {
+#include "participants/CheckLists.h"
 
-static QString idList(const QList<int>& ids)
-{
-    QStringList parts;
-    for (int id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
-}
+namespace ChoiceSql {
 
 QString currentPeriod()
 {
@@ -22,7 +16,7 @@ QString deleteEduNotIn(int u, const QList<int>& keep)
     return QStringLiteral("DELETE FROM `tkz_userseducation` WHERE `usersID`=%1 and `periodsID`=%2"
                           " and `educationListID` NOT IN (%3)")
         .arg(u)
-        .arg(currentPeriod(), idList(keep));
+        .arg(currentPeriod(), joinKeys(keep));
 }
 
 QString deleteMentorsNotIn(int u, const QList<int>& keep)
@@ -30,7 +24,7 @@ QString deleteMentorsNotIn(int u, const QList<int>& keep)
     return QStringLiteral("DELETE FROM `tkz_usersmentor` WHERE `usersID`=%1 and `periodsID`=%2"
                           " and `educationListID` NOT IN (%3)")
         .arg(u)
-        .arg(currentPeriod(), idList(keep));
+        .arg(currentPeriod(), joinKeys(keep));
 }
 
 QString insertEdu(int u, const QList<int>& edu, int k)

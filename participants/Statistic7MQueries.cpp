@@ -1,14 +1,8 @@
 #include "participants/Statistic7MQueries.h"
 
-namespace Statistic7MSql {
+#include "participants/CheckLists.h"
 
-static QString ids(const QList<int>& list)
-{
-    QStringList parts;
-    for (int v : list)
-        parts << QString::number(v);
-    return parts.join(QLatin1Char(','));
-}
+namespace Statistic7MSql {
 
 QStringList reportSql(const Filter& f)
 {
@@ -30,17 +24,17 @@ QStringList reportSql(const Filter& f)
         QStringLiteral("LEFT JOIN `tkz_usersmentor` I ON I.`id`=(SELECT min(M.`id`) FROM `tkz_usersmentor` M"
                        " WHERE M.educationListID=A.`educationlListID` and M.UsersID=A.`userID` and M.periodsID=A.`periodID`)"),
         QStringLiteral("WHERE A.`educationlListID`=B.`id`"),
-        QStringLiteral("and A.`educationlListID` in (%1)").arg(ids(f.olympiads)),
+        QStringLiteral("and A.`educationlListID` in (%1)").arg(joinKeys(f.olympiads)),
         QStringLiteral("and A.`userID`=C.`id`"),
         QStringLiteral("and A.`levelolimpID`=%1").arg(f.level),
         QStringLiteral("and A.`periodID`=%1").arg(f.period),
         QStringLiteral("and A.`areaID`=D.`id`"),
         QStringLiteral("and A.`areaID` = %1").arg(f.area),
-        QStringLiteral("and A.`classStudy` in (%1)").arg(ids(f.classes)),
+        QStringLiteral("and A.`classStudy` in (%1)").arg(joinKeys(f.classes)),
         QStringLiteral("and A.`userID`=E.`usersID`"),
         QStringLiteral("and F.`id`=A.`statusparticipantID`"),
         QStringLiteral("and C.`schoolID`=G.`id`"),
-        QStringLiteral("and C.`schoolID` in (%1)").arg(ids(f.schools)),
+        QStringLiteral("and C.`schoolID` in (%1)").arg(joinKeys(f.schools)),
         QStringLiteral("order by B.`nameEdu`, A.`result`,A.`classStudy`,C.`surname`,C.`name`,C.`patronymic` DESC"),
     };
 }

@@ -5,8 +5,8 @@
 #include <QPointer>
 
 #include "participants/PupilSearch.h"
+#include "participants/UnitMentorEdit.h"
 
-class TFormMentorEdit;
 
 class TFormMentors : public PupilSearchWindow {
     Q_OBJECT

@@ -22,23 +22,17 @@ TFormPrizeWinner01::TFormPrizeWinner01(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка победителей (призеров) и их история участия по годам, этапам, "
                                   "олимпиадам, муниципальным образованиям"));
-    BitBtn4 = Controls::makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Сформировать отчет"),
-                                   QStringLiteral("Формирование отчета в MS Excel"));
-    BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
-    ProgressBar1 = new ProgressLabel(this);
+    const ReportButtons bottom = ReportButtons::make(this, [this] { BitBtn4Click(); }, [this] { close(); });
+    BitBtn4 = bottom.BitBtn4;
+    BitBtn1 = bottom.BitBtn1;
+    ProgressBar1 = bottom.ProgressBar1;
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ProgressBar1, 1);
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn1);
     auto* v = new QVBoxLayout(this);
     v->addWidget(olympiads.frame(), 1);
-    v->addLayout(buttons);
+    v->addLayout(bottom.row);
     resize(700, 600);
 
-    connect(BitBtn4, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn4Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, &QWidget::close);
     // A report of one area is no report for the next coordinator.
     if (DataMC)
         connect(DataMC, &TDataMC::identityChanged, this, &QWidget::close);

@@ -50,10 +50,15 @@ TFormStatistic7M::TFormStatistic7M(QWidget* parent)
     DBLookupComboBox3->setToolTip(QStringLiteral("Выбор этапа общеобразовательного мероприятия"));
     DBLookupComboBox3->setSource(m_levels, QStringLiteral("id"), QStringLiteral("nameLevel"));
 
-    BitBtn4 = Controls::makeButton(this, QStringLiteral("BitBtn4"), QStringLiteral("Сформировать отчет"),
-                                   QStringLiteral("Формирование отчета в MS Excel"));
-    BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
-    ProgressBar1 = new ProgressLabel(this);
+    const ReportButtons bottom = ReportButtons::make(this, [this] { BitBtn4Click(); }, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    BitBtn4 = bottom.BitBtn4;
+    BitBtn1 = bottom.BitBtn1;
+    ProgressBar1 = bottom.ProgressBar1;
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
 
     auto* combos = new QHBoxLayout;
@@ -65,23 +70,12 @@ TFormStatistic7M::TFormStatistic7M(QWidget* parent)
     lists->addWidget(olympiads.frame(), 3);
     lists->addWidget(schools.frame(), 4);
     lists->addWidget(classes.frame(), 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ProgressBar1, 1);
-    buttons->addWidget(BitBtn4);
-    buttons->addWidget(BitBtn1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(combos);
     v->addLayout(lists, 1);
-    v->addLayout(buttons);
+    v->addLayout(bottom.row);
     resize(1100, 600);
 
-    connect(BitBtn4, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn4Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
     Guard::run(this, [this] { FormCreate(); });
 }
 
