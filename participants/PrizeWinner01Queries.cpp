@@ -53,7 +53,7 @@ size_t qHash(const DynamicsData::Key& k, size_t seed)
     return qHashMulti(seed, k.user, k.edu, k.level, k.period);
 }
 
-DynamicsData readDynamics(const QList<int>& olympiads, int area)
+DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistory)
 {
     DynamicsData d;
     Dataset q;
@@ -80,6 +80,8 @@ DynamicsData readDynamics(const QList<int>& olympiads, int area)
         p.fullname = q.value(r, QStringLiteral("fullname")).toString();
         d.pupils << p;
     }
+    if (!withHistory)
+        return d;
 
     q.setSqlText(PrizeWinner01Sql::historySql(olympiads, area));
     q.open();

@@ -54,8 +54,9 @@ struct DynamicsData {
 
 size_t qHash(const DynamicsData::Key& k, size_t seed = 0);
 
-// Reads everything the sheet needs for the ticked olympiads of the area.
-DynamicsData readDynamics(const QList<int>& olympiads, int area);
+// Reads everything the sheet needs for the ticked olympiads of the area
+// (without the statuses when withHistory is false).
+DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistory = true);
 
 // Writes the sheet; step(n) after each pupil.
 void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void(int)>& step = {});

@@ -73,8 +73,8 @@ TFormMentorEdit::TFormMentorEdit(QWidget* parent) : QDialog(parent), m_types(Dat
     Controls::column(this, {Label2, form, buttons});
     resize(700, 380);
 
-    // Each checked field colours itself; the e-mail, which is Latin by
-    // nature, is never checked.
+    // Each checked field colours itself.  The e-mail, Latin by nature, is
+    // never checked itself; its change re-checks the position, as designed.
     for (QLineEdit* e : {Editsurname, Editname, Editpatronymic, EditplaceOfwork, EditpostWork, EditPhone})
         connect(e, &QLineEdit::textChanged, this, [this, e] { CheckSymbol(e); });
     connect(EditEmail, &QLineEdit::textChanged, this, [this] { CheckSymbol(EditpostWork); });

@@ -47,17 +47,19 @@ int main(int argc, char** argv)
     }
 
     // The one-query-per-cell way: the same years, olympiads and pupils, then
-    // GETdynamic for every cell, then the same sheet.
+    // GETdynamic for every cell of the first N pupils (timed apart and scaled
+    // to all pupils), then the same sheet of all pupils.
     const int limit = args.value(3, QStringLiteral("0")).toInt();
     QElapsedTimer t;
     t.start();
-    DynamicsData d = readDynamics(w->olympiads.checkedKeys(), 1);
-    d.status.clear();
-    if (limit > 0 && d.pupils.size() > limit)
-        d.pupils = d.pupils.mid(0, limit);
+    DynamicsData d = readDynamics(w->olympiads.checkedKeys(), 1, false);
+    const qint64 heads = t.elapsed();
+    const int sample = limit > 0 ? qMin(limit, int(d.pupils.size())) : int(d.pupils.size());
     std::unique_ptr<Dataset> q(Dataset::fromCatalog(QStringLiteral("GETdynamic")));
     long queries = 0;
-    for (const DynamicsData::Pupil& p : d.pupils)
+    t.restart();
+    for (int n = 0; n < sample; ++n) {
+        const DynamicsData::Pupil& p = d.pupils.at(n);
         for (const TYear& y : d.periods)
             for (const Tolimp& o : d.Olimp)
                 for (int level = 1; level <= 3; ++level) {
@@ -72,9 +74,15 @@ int main(int argc, char** argv)
                         d.status.insert(DynamicsData::Key{p.userID, o.id, level, y.id},
                                         q->value(0, QStringLiteral("statusparticipantID")).toInt());
                 }
+    }
+    const qint64 loop = t.elapsed();
+    t.restart();
     Workbook wb;
     writeDynamics(wb, d);
     wb.save(args.at(2) + QStringLiteral("/percell.xlsx"));
-    out << t.elapsed() << ' ' << d.pupils.size() << ' ' << queries << '\n';
+    const qint64 write = t.elapsed();
+    const double scaled = double(loop) * double(d.pupils.size()) / double(qMax(1, sample));
+    // reference-ms sample-pupils queries loop-ms
+    out << qint64(heads + scaled + write) << ' ' << sample << ' ' << queries << ' ' << loop << '\n';
     return 0;
 }

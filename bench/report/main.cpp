@@ -38,9 +38,11 @@ int main(int argc, char** argv)
     const qint64 ms = t.elapsed();
     if (path.isEmpty())
         return 1;
+    // The statement alone, read into the program's rows once more.
+    t.restart();
     Dataset rows;
     rows.setSql(w->createSQL());
     rows.open();
-    out << ms << ' ' << rows.recordCount() << '\n';
+    out << ms << ' ' << rows.recordCount() << ' ' << t.elapsed() << '\n';
     return 0;
 }
