@@ -10,11 +10,15 @@
 // Иванов chose Математика (in class 10) and Физика this year, with a mentor
 // Сидорова for Математика and an empty mentor row for Физика; last year he
 // chose Химия (with its mentor row).
+#include <gtest/gtest.h>
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <ostream>
 
 #include "TestDb.h"
+#include "data/AUnitDataMC.h"
 
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -53,3 +57,27 @@ inline QString participantsFixture()
              b64("Игоревич"), b64("Петров"), b64("Иван"))
         .arg(b64("Иванович"), b64("Иванцов"), b64("123-456-789 01"));
 }
+
+// A fresh database of the fixture above (plus extra statements), the data
+// module on it and the coordinator of area 1 signed in.
+class AreaTest : public ::testing::Test {
+protected:
+    explicit AreaTest(QString extra = QString()) : m_extra(std::move(extra)) {}
+    void SetUp() override
+    {
+        db = std::make_unique<TestDb>(m_extra.isEmpty() ? participantsFixture() : participantsFixture() + ";\n" + m_extra);
+        db->startDataModule();
+        db->signIn(1, 1);
+    }
+    void TearDown() override
+    {
+        delete DataMC;
+        DataMC = nullptr;
+        db.reset();
+    }
+
+    std::unique_ptr<TestDb> db;
+
+private:
+    QString m_extra;
+};

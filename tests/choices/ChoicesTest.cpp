@@ -21,20 +21,8 @@
 
 namespace {
 
-class ChoicesTest : public ::testing::Test {
+class ChoicesTest : public AreaTest {
 protected:
-    void SetUp() override
-    {
-        db = std::make_unique<TestDb>(participantsFixture());
-        db->startDataModule();
-        db->signIn(1, 1);
-    }
-    void TearDown() override
-    {
-        delete DataMC;
-        DataMC = nullptr;
-        db.reset();
-    }
     // Types the surname and presses "Найти".
     static void search(PupilSearchWindow& w, const QString& text)
     {
@@ -94,7 +82,6 @@ protected:
         return all.join(",");
     }
 
-    std::unique_ptr<TestDb> db;
 };
 
 TEST_F(ChoicesTest, TheListOffersOlympiadsAndFindsOwnActivePupils)

@@ -51,20 +51,9 @@ QString letters(int col)
     return s;
 }
 
-class DynamicsTest : public ::testing::Test {
+class DynamicsTest : public AreaTest {
 protected:
-    void SetUp() override
-    {
-        db = std::make_unique<TestDb>(participantsFixture() + ";\n" + kHistory);
-        db->startDataModule();
-        db->signIn(1, 1);
-    }
-    void TearDown() override
-    {
-        delete DataMC;
-        DataMC = nullptr;
-        db.reset();
-    }
+    DynamicsTest() : AreaTest(kHistory) {}
     QString path() const { return db->outputDir() + "/Статистика/(0) Динамика успеха" + today() + ".xlsx"; }
     // Runs the report with the given olympiads ticked; returns the workbook.
     QJsonObject report(TFormPrizeWinner01& w, const QStringList& keys)
@@ -90,7 +79,6 @@ protected:
         return -1;
     }
 
-    std::unique_ptr<TestDb> db;
 };
 
 TEST_F(DynamicsTest, NothingTickedIsRefused)

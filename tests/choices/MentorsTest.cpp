@@ -50,24 +50,20 @@ bool isRed(const QLineEdit* e)
     return e->styleSheet().contains("background: red") && e->styleSheet().contains("color: white");
 }
 
-class MentorsTest : public ::testing::Test {
+class MentorsTest : public AreaTest {
 protected:
     void SetUp() override
     {
-        db = std::make_unique<TestDb>(participantsFixture());
+        AreaTest::SetUp();
         // A row whose mentor type does not exist is not listed.
         db->exec("INSERT INTO tkz_usersmentor (id, usersID, educationListID, periodsID, usersmentortypeID, surname)"
                  " VALUES (504, 100, 3, 2, 99, 'Потерянный')");
-        db->startDataModule();
-        db->signIn(1, 1);
         w = std::make_unique<TFormMentors>();
     }
     void TearDown() override
     {
         w.reset();
-        delete DataMC;
-        DataMC = nullptr;
-        db.reset();
+        AreaTest::TearDown();
     }
     // Finds a pupil and clicks the row.
     void pick(const QString& surname)
@@ -108,7 +104,6 @@ protected:
             edits[i]->setText(texts.at(i));
     }
 
-    std::unique_ptr<TestDb> db;
     std::unique_ptr<TFormMentors> w;
 };
 

@@ -39,21 +39,18 @@ QString today()
     return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public AreaTest {
 protected:
+    ReportTest() : AreaTest(kEntries) {}
     void SetUp() override
     {
-        db = std::make_unique<TestDb>(participantsFixture() + ";\n" + kEntries);
-        db->startDataModule();
-        db->signIn(1, 1);
+        AreaTest::SetUp();
         w = std::make_unique<TFormStatistic7M>();
     }
     void TearDown() override
     {
         w.reset();
-        delete DataMC;
-        DataMC = nullptr;
-        db.reset();
+        AreaTest::TearDown();
     }
     void tick(CheckList& list, const QString& key, bool on = true)
     {
@@ -63,7 +60,6 @@ protected:
     }
     QString path() const { return db->outputDir() + "/Списки/(0) Участники " + today() + ".xlsx"; }
 
-    std::unique_ptr<TestDb> db;
     std::unique_ptr<TFormStatistic7M> w;
 };
 
