@@ -212,7 +212,8 @@ TEST_F(DynamicsTest, MoreThan702Columns)
     EXPECT_EQ(cell.value("fill").toString(), "F9FFB8");
     EXPECT_EQ(cellOf(x, letters(last - 1) + QString::number(petrov)).value("v").toString(),
               "Не вошел(ла) в лидеры или не участвовал(а)");
-    // The bar counted the pupils and is cleared.
+    // The bar counted the pupils (Иванов, Ивашкин, Петров) and is cleared.
+    EXPECT_EQ(w.ProgressBar1->maximum(), 3);
     EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum());
 }
 
