@@ -24,13 +24,13 @@ public:
             throw std::runtime_error("no temporary folder for the server");
         m_port = freePort();
         const QString data = m_dir.filePath("data");
-        run("mariadb-install-db", {"--no-defaults", "--datadir=" + data, "--user=" + qEnvironmentVariable("USER", "root"),
+        run("mariadb-install-db", {"--no-defaults", "--datadir=" + data, "--user=" + osUser(),
                                    "--auth-root-authentication-method=socket", "--skip-test-db"});
         m_server.setProgram("mariadbd");
         m_server.setArguments({"--no-defaults", "--datadir=" + data, "--socket=" + socket(),
                                "--port=" + QString::number(m_port), "--bind-address=127.0.0.1",
                                "--pid-file=" + m_dir.filePath("mysqld.pid"), "--log-error=" + m_dir.filePath("error.log"),
-                               "--user=" + qEnvironmentVariable("USER", "root"), "--character-set-server=utf8mb4",
+                               "--user=" + osUser(), "--character-set-server=utf8mb4",
                                "--collation-server=utf8mb4_general_ci", "--skip-log-bin",
                                "--innodb-buffer-pool-size=32M", QString("--sql-mode=") + kMode});
         m_server.start();
@@ -38,7 +38,7 @@ public:
             throw std::runtime_error("mariadbd did not start");
         for (int i = 0; i < 120; ++i) {
             QProcess ping;
-            ping.start("mariadb-admin", {"--no-defaults", "--socket=" + socket(), "-uroot", "ping"});
+            ping.start("mariadb-admin", {"--no-defaults", "--socket=" + socket(), "-u" + osUser(), "ping"});
             ping.waitForFinished(5000);
             if (ping.exitCode() == 0)
                 break;
@@ -68,6 +68,7 @@ public:
     static QString password() { return "strict-pw"; }
 
 private:
+    static QString osUser() { return qEnvironmentVariable("USER", "root"); }
     static int freePort()
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -91,7 +92,9 @@ private:
     }
     void rootSql(const QString& sql)
     {
-        run("mariadb", {"--no-defaults", "--socket=" + socket(), "-uroot", "-e", sql});
+        // The data folder's administrator is whoever runs the test, signed in
+        // through the socket.
+        run("mariadb", {"--no-defaults", "--socket=" + socket(), "-u" + osUser(), "-e", sql});
     }
 
     QTemporaryDir m_dir;
