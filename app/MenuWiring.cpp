@@ -11,11 +11,15 @@
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "municipal/UnitEncodeWorkTable.h"
 #include "participants/UnitMentors.h"
 #include "participants/UnitPrizeWinner01.h"
 #include "participants/UnitSetEduUser.h"
 #include "participants/UnitSetEventUser.h"
 #include "participants/UnitStatistic7M.h"
+#include "regional/UnitAppCreateEditReg.h"
+#include "regional/UnitAppExport.h"
+#include "regional/UnitMaintainer.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
@@ -61,6 +65,13 @@ void wireMenu(TFormMainMC* main)
 
     // The municipal stage.
     child<TFormCreateRatingFinal>(main, "N45");
+
+    // Regional-stage applications: accompanying persons, entry details,
+    // the application export; the municipal code table of works.
+    child<TFormMaintainer>(main, "N51");
+    child<TFormAppCreateEditReg>(main, "N54");
+    child<TFormAppExport>(main, "N52");
+    child<TFormEncodeWorkTable>(main, "N44");
 
     // Participants: olympiad and event choices, mentors, the participants
     // report and the success dynamics (a plain window beside the main one).
