@@ -13,6 +13,11 @@
 #include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitCreateRatingFinal.h"
 #include "municipal/UnitEncodeWorkTable.h"
+#include "participants/UnitMentors.h"
+#include "participants/UnitPrizeWinner01.h"
+#include "participants/UnitSetEduUser.h"
+#include "participants/UnitSetEventUser.h"
+#include "participants/UnitStatistic7M.h"
 #include "regional/UnitAppCreateEditReg.h"
 #include "regional/UnitAppExport.h"
 #include "regional/UnitMaintainer.h"
@@ -110,4 +115,12 @@ void wireMenu(TFormMainMC* main)
     child<TFormAppCreateFederal>(main, "N43");
     child<TFormPassingScore>(main, "N48");
     child<TFormAppCreateRegion>(main, "N53");
+
+    // Participants: olympiad and event choices, mentors, the participants
+    // report and the success dynamics (a plain window beside the main one).
+    child<TFormSetEduUser>(main, "N20");
+    child<TFormSetEventUser>(main, "N37");
+    child<TFormMentors>(main, "N38");
+    child<TFormStatistic7M>(main, "N28");
+    main->setHandler(QStringLiteral("N41"), [main] { (new TFormPrizeWinner01(main))->show(); });
 }

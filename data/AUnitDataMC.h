@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSqlDatabase;
+
 #include "data/Session.h"
 #include "data/Settings.h"
 
@@ -80,6 +82,9 @@ public:
     static void addNameCalcs(Dataset* ds, const QString& nameCalc = QStringLiteral("namePCalc"));
     static void addPhoneCalc(Dataset* ds);
 
+    // The sql_mode every session of the program runs in.
+    static const char* const kSessionSqlMode;
+
 signals:
     // Connected (true) or disconnected (false): the main window shows its lamp.
     void connectionChanged(bool open);
@@ -87,6 +92,9 @@ signals:
     void identityChanged();
 
 private:
+    // Sets the session's sql_mode right after the connection opens.
+    static void applySessionMode(QSqlDatabase& db);
+
     Settings m_settings;
 };
 
