@@ -11,9 +11,16 @@
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "participants/UnitChangeGenData.h"
+#include "participants/UnitEmergencyAdd.h"
+#include "participants/UnitEmergencyAppend.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
+#include "staff/UnitChangeRole.h"
+#include "staff/UnitDeleteUser.h"
 #include "staff/UnitListSchool.h"
+#include "staff/UnitRegistrCoord.h"
+#include "staff/UnitRegistrExpert.h"
 #include "ui/Desktop.h"
 
 namespace {
@@ -56,4 +63,14 @@ void wireMenu(TFormMainMC* main)
 
     // The municipal stage.
     child<TFormCreateRatingFinal>(main, "N45");
+
+    // Registration and accounts: experts, coordinators and pupils registered
+    // by the coordinator, their data, deleting accounts and changing roles.
+    child<TFormRegistrExpert>(main, "N35");
+    child<TFormRegistrCoord>(main, "N36");
+    child<TFormEmergencyAppend>(main, "N18");
+    child<TFormEmergencyAdd>(main, "N19");
+    child<TFormDeleteUser>(main, "N23");
+    child<TFormChangeRole>(main, "N24");
+    child<TFormChangeGenData>(main, "N39");
 }
