@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,17 +12,6 @@
 #include "forms/Guard.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
-
-namespace {
-
-QLabel* redStar(QWidget* parent)
-{
-    QLabel* l = Controls::makeLabel(parent, QString(), QStringLiteral("*"));
-    l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    return l;
-}
-
-}  // namespace
 
 TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
     : QWidget(parent), m_schools(Dataset::fromCatalog(QStringLiteral("GETooMO"), this))
@@ -68,7 +56,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
         if (extra)
             grid->addWidget(extra, row, 2);
         if (required)
-            grid->addWidget(redStar(this), row, 3);
+            grid->addWidget(Registration::requiredMark(this), row, 3);
         ++row;
     };
     addRow(QStringLiteral("Фамилия:"), EditSurName, nullptr, true);
@@ -90,22 +78,13 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Registration::closeWindow(this); });
     Guard::run(this, [this] { readOO(); });
 }
 
 void TFormEmergencyAppend::readOO()
 {
-    m_schools->close();
-    m_schools->setParam(QStringLiteral("areaID"), DataMC ? DataMC->areaID : 0);
-    m_schools->open();
-    if (DBLookupComboBox3->count() > 0)
-        DBLookupComboBox3->setCurrentIndex(0);
+    Registration::readSchools(m_schools, DBLookupComboBox3);
 }
 
 void TFormEmergencyAppend::SpeedButton1Click()

@@ -37,11 +37,8 @@ TFormGeneralDataPart::TFormGeneralDataPart(QWidget* parent)
     auto addRow = [&](const QString& caption, QWidget* field, bool required) {
         grid->addWidget(Controls::makeLabel(this, QString(), caption, qobject_cast<QLineEdit*>(field)), row, 0);
         grid->addWidget(field, row, 1);
-        if (required) {
-            QLabel* star = Controls::makeLabel(this, QString(), QStringLiteral("*"));
-            star->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-            grid->addWidget(star, row, 2);
-        }
+        if (required)
+            grid->addWidget(Registration::requiredMark(this), row, 2);
         ++row;
     };
     addRow(QStringLiteral("Фамилия:"), Editsurname, true);

@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,17 +11,6 @@
 #include "forms/Guard.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
-
-namespace {
-
-QLabel* redStar(QWidget* parent)
-{
-    QLabel* l = Controls::makeLabel(parent, QString(), QStringLiteral("*"));
-    l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-    return l;
-}
-
-}  // namespace
 
 RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
     : QWidget(parent), m_schools(Dataset::fromCatalog(QStringLiteral("GETooMO"), this))
@@ -49,7 +37,7 @@ RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
         grid->addWidget(Controls::makeLabel(this, QString(), caption, field), row, 0);
         grid->addWidget(field, row, 1);
         if (required)
-            grid->addWidget(redStar(this), row, 2);
+            grid->addWidget(Registration::requiredMark(this), row, 2);
         ++row;
     };
     addRow(QStringLiteral("Фамилия:"), Editsurname, true);
@@ -62,12 +50,7 @@ RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
 
     BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
     BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"), texts.registerHint);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { Registration::closeWindow(this); });
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
 
     m_top = new QVBoxLayout;
@@ -83,11 +66,7 @@ RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
 
 void RegistrStaffWindow::readOO()
 {
-    m_schools->close();
-    m_schools->setParam(QStringLiteral("areaID"), DataMC ? DataMC->areaID : 0);
-    m_schools->open();
-    if (DBLookupComboBox3->count() > 0)
-        DBLookupComboBox3->setCurrentIndex(0);
+    Registration::readSchools(m_schools, DBLookupComboBox3);
 }
 
 bool RegistrStaffWindow::checkParam()

@@ -6,7 +6,9 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QLabel>
 #include <QLocale>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <cerrno>
 #include <iconv.h>
@@ -18,6 +20,7 @@
 #include "data/SqlCatalog.h"
 #include "data/Transaction.h"
 #include "security/Bcrypt.h"
+#include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 
 namespace Registration {
@@ -367,6 +370,30 @@ int registerAndReport(QWidget* owner, QLineEdit* loginEdit, const Account& a,
     else
         Dialogs::information(successText, owner);
     return id;
+}
+
+void readSchools(Dataset* schools, DbLookupCombo* combo)
+{
+    schools->close();
+    schools->setParam(QStringLiteral("areaID"), DataMC ? DataMC->areaID : 0);
+    schools->open();
+    if (combo->count() > 0)
+        combo->setCurrentIndex(0);
+}
+
+QLabel* requiredMark(QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("*"), parent);
+    l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    return l;
+}
+
+void closeWindow(QWidget* w)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+        sub->close();
+    else
+        w->close();
 }
 
 ClassRadioGroup::ClassRadioGroup(QWidget* parent) : QGroupBox(QStringLiteral("Класс обучения"), parent)

@@ -14,7 +14,10 @@
 #include <optional>
 #include <utility>
 
+class Dataset;
+class DbLookupCombo;
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -102,6 +105,13 @@ bool checkRequired(QWidget* owner, QLineEdit* surname, QLineEdit* name, QLineEdi
 int registerAndReport(QWidget* owner, QLineEdit* loginEdit, const Account& a,
                       const std::function<QStringList()>& recordLines, const QString& successText,
                       const QString& who);
+
+// The active schools of the signed-in area into the combo, the first chosen.
+void readSchools(Dataset* schools, DbLookupCombo* combo);
+// The red mark beside a required field.
+QLabel* requiredMark(QWidget* parent);
+// Closes a window, through its frame when it is a child of the main window.
+void closeWindow(QWidget* w);
 
 // The class choice "1" to "11" in four columns.
 class ClassRadioGroup : public QGroupBox {
