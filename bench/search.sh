@@ -3,9 +3,11 @@
 # among the pupils of the first area (about 50,000) from the "Найти" button
 # until the grid's model holds every row, against the mariadb command-line
 # client fetching the same SQL in --batch mode, in alternating rounds of one
-# run.  Goal: ratio <= 1.3.
+# run.  Goal: ratio <= 1.3.  The default text, "Ков", is a prefix of many
+# surnames whose encoding the search finds (a two-letter prefix leaves half a
+# Base64 group and finds nothing).
 #
-#   bench/run search [rounds=5] [text=Ко]
+#   bench/run search [rounds=5] [text=Ков]
 #
 # Environment: VELMORA_BUILD (build folder, default <repo>/build),
 # VELMORA_STACK_ENV (the stack's settings, default <repo>/.run/stack.env; the
@@ -16,7 +18,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build=${VELMORA_BUILD:-$root/build}
 rounds=${1:-5}
-typed=${2:-Ко}
+typed=${2:-Ков}
 envfile=${VELMORA_STACK_ENV:-$root/.run/stack.env}
 dbname=${BENCH_SEARCH_DB:-velmora_large}
 
