@@ -10,7 +10,6 @@
 #include "account/RtfReader.h"
 #include "data/Dataset.h"
 
-TFormAnnPrewiew* FormAnnPrewiew = nullptr;
 
 TFormAnnPrewiew::TFormAnnPrewiew(QWidget* parent) : QDialog(parent)
 {

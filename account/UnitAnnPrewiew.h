@@ -2,6 +2,7 @@
 // The announcement shown after a successful sign-in: the text of the
 // coordinators' announcement, as rich text (or plain text) on its own
 // background colour.
+#include <QPointer>
 #include <QByteArray>
 #include <QColor>
 #include <QDialog>
@@ -35,4 +36,4 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-extern TFormAnnPrewiew* FormAnnPrewiew;
+inline QPointer<TFormAnnPrewiew> FormAnnPrewiew;

@@ -9,7 +9,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-TFormChangePassword* FormChangePassword = nullptr;
 
 TFormChangePassword::TFormChangePassword(QWidget* parent) : QDialog(parent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // A new password for the signed-in coordinator, stored as a bcrypt hash and
 // mailed to the coordinator's login address.
+#include <QPointer>
 #include <QDialog>
 
 #include "data/MailSend.h"
@@ -29,4 +30,4 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-extern TFormChangePassword* FormChangePassword;
+inline QPointer<TFormChangePassword> FormChangePassword;

@@ -4,7 +4,6 @@
 
 #include "ui/Controls.h"
 
-TFormCheckauthorization* FormCheckauthorization = nullptr;
 
 TFormCheckauthorization::TFormCheckauthorization(QWidget* parent) : QDialog(parent)
 {

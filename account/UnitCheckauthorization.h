@@ -1,5 +1,6 @@
 #pragma once
 // The sign-in dialog: e-mail login and password of a municipal coordinator.
+#include <QPointer>
 #include <QDialog>
 
 class QLineEdit;
@@ -21,4 +22,4 @@ protected:
     void showEvent(QShowEvent* e) override;   // FormShow
 };
 
-extern TFormCheckauthorization* FormCheckauthorization;
+inline QPointer<TFormCheckauthorization> FormCheckauthorization;

@@ -12,7 +12,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-TFormForgotPassword* FormForgotPassword = nullptr;
 
 TFormForgotPassword::TFormForgotPassword(QWidget* parent) : QDialog(parent)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Resetting a forgotten password: anyone at the workstation, signed in or
 // not, may have a new password mailed to the address of an account.
+#include <QPointer>
 #include <QDialog>
 
 class QLineEdit;
@@ -25,4 +26,4 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-extern TFormForgotPassword* FormForgotPassword;
+inline QPointer<TFormForgotPassword> FormForgotPassword;

@@ -12,7 +12,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-TFormGeneralData* FormGeneralData = nullptr;
 
 namespace {
 

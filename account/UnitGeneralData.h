@@ -1,6 +1,7 @@
 #pragma once
 // The signed-in coordinator's own personal data: surname, name, patronymic and
 // phone (stored encoded), with the login shown but not editable.
+#include <QPointer>
 #include <QDialog>
 
 class QLabel;
@@ -45,4 +46,4 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-extern TFormGeneralData* FormGeneralData;
+inline QPointer<TFormGeneralData> FormGeneralData;

@@ -6,7 +6,6 @@
 
 #include "ui/Controls.h"
 
-TFormPasswordEdit* FormPasswordEdit = nullptr;
 
 TFormPasswordEdit::TFormPasswordEdit(QWidget* parent) : QDialog(parent)
 {

@@ -2,6 +2,7 @@
 // The password dialog: one masked field under a heading.  It checks a
 // password as designed ("Проверка пароля"); the list of school coordinators
 // reuses it with its own caption and button texts to set a new one.
+#include <QPointer>
 #include <QDialog>
 
 class QLabel;
@@ -26,4 +27,4 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-extern TFormPasswordEdit* FormPasswordEdit;
+inline QPointer<TFormPasswordEdit> FormPasswordEdit;

@@ -8,7 +8,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-TFormWorkPost* FormWorkPost = nullptr;
 
 TFormWorkPost::TFormWorkPost(QWidget* parent) : QDialog(parent)
 {

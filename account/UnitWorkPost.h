@@ -1,5 +1,6 @@
 #pragma once
 // The signed-in coordinator's place of work and position.
+#include <QPointer>
 #include <QDialog>
 
 class QLineEdit;
@@ -25,4 +26,4 @@ protected:
     void showEvent(QShowEvent* e) override;
 };
 
-extern TFormWorkPost* FormWorkPost;
+inline QPointer<TFormWorkPost> FormWorkPost;

@@ -334,8 +334,11 @@ void TDataMC::addPhoneCalc(Dataset* ds)
 
 void TDataMC::setSession(const Session& s)
 {
-    if (s == session)
+    if (s == session) {
+        if (!s.areaName.isEmpty())
+            session.areaName = s.areaName;
         return;
+    }
     session = s;
     emit identityChanged();
 }

@@ -11,10 +11,10 @@ struct Session {
     QString areaName;      // the area's name, read at sign-in
 
     bool signedIn() const { return userID >= 0; }
+    // The same identity; the area's name is read from the area and does not count.
     bool operator==(const Session& o) const
     {
-        return userID == o.userID && areaID == o.areaID && FIO == o.FIO && LoginUser == o.LoginUser
-            && areaName == o.areaName;
+        return userID == o.userID && areaID == o.areaID && FIO == o.FIO && LoginUser == o.LoginUser;
     }
     bool operator!=(const Session& o) const { return !(*this == o); }
 };

@@ -262,3 +262,32 @@ TEST_F(SignInTest, PermissionTableCases)
 }
 
 }  // namespace
+
+namespace {
+
+// Windows opened for one coordinator show (and would write into) that area's
+// rows: they go as soon as the identity changes, and stay while it does not.
+TEST_F(SignInTest, ChildWindowsCloseWhenTheIdentityChanges)
+{
+    DialogRecorder rec;
+    signIn("coord@x.ru", "Secret-1");
+    ASSERT_EQ(DataMC->userID, 10);
+    const auto openList = [this] {
+        main->FindMnuItem(main->MainMenu1(), "N32")->trigger();
+        QApplication::processEvents();
+    };
+    openList();
+    ASSERT_EQ(main->mdiArea()->subWindowList().size(), 1);
+
+    signIn("coord@x.ru", "Secret-1", false);   // cancelled: the same coordinator goes on
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    signIn("coord@x.ru", "Secret-1");          // the same identity again
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+
+    signIn("coord@x.ru", "wrong");             // a failed sign-in signs out
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(DataMC->userID, -1);
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// Text files for people (HTML pages, record files, protocols) are written in
+// windows-1251 with CR LF, as the coordinators' desktops read them; and names
+// that come from data or typed text are made safe before they become file
+// names.  No widgets here.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TextFiles {
+
+// What becomes of a character that windows-1251 cannot hold.
+enum class Unencodable {
+    CharacterReference,   // "&#NNNN;" with the decimal code point (for HTML)
+    Replace,              // '?'
+};
+
+// The windows-1251 bytes of the text.
+QByteArray toCp1251(const QString& text, Unencodable mode = Unencodable::Replace);
+// The text of windows-1251 bytes (every byte maps; the one unassigned byte becomes U+FFFD).
+QString fromCp1251(const QByteArray& bytes);
+
+// The text with '<', '>', '&' and '"' written as character references, so a
+// value never changes the markup it is placed in.
+QString htmlEscape(const QString& text);
+
+// A name safe as one file or folder name: path separators, "..", control
+// characters and the characters a Windows share refuses (: * ? " < > |)
+// become '_'; trailing dots and blanks (which Windows drops) and reserved
+// device names (CON, NUL, COM1, ...) are defused; an empty result is "_".
+QString safeFileName(const QString& name);
+
+// Writes the lines, each ended by CR LF, in windows-1251.  The file appears
+// complete or not at all: a failure leaves no half-written file (and an
+// existing file untouched) and throws AppError naming the file.  ownerOnly
+// makes the file readable and writable by its owner alone (for files that
+// hold a password).
+void writeCp1251Lines(const QString& path, const QStringList& lines,
+                      Unencodable mode = Unencodable::Replace, bool ownerOnly = false);
+
+}  // namespace TextFiles
