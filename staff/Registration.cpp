@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -10,14 +9,13 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QRadioButton>
-#include <cerrno>
-#include <iconv.h>
 #include <memory>
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "data/SqlCatalog.h"
+#include "data/TextFiles.h"
 #include "data/Transaction.h"
 #include "security/Bcrypt.h"
 #include "ui/DbLookupCombo.h"
@@ -238,63 +236,9 @@ QStringList participantRecordLines(const Person& p, int classStudy, const QStrin
     };
 }
 
-QByteArray toCp1251(const QString& text)
-{
-    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    if (cd == iconv_t(-1))
-        throw AppError(QStringLiteral("Кодировка windows-1251 недоступна"));
-    QByteArray in = text.toUtf8();
-    QByteArray out;
-    out.reserve(in.size());
-    char* src = in.data();
-    size_t left = size_t(in.size());
-    char buf[1024];
-    while (left > 0) {
-        char* dst = buf;
-        size_t room = sizeof buf;
-        const size_t rc = iconv(cd, &src, &left, &dst, &room);
-        out.append(buf, int(dst - buf));
-        if (rc == size_t(-1) && errno == EILSEQ) {
-            // One character the code page lacks: a question mark for it.
-            out.append('?');
-            int len = 1;
-            const unsigned char lead = static_cast<unsigned char>(*src);
-            if (lead >= 0xF0)
-                len = 4;
-            else if (lead >= 0xE0)
-                len = 3;
-            else if (lead >= 0xC0)
-                len = 2;
-            len = int(qMin(size_t(len), left));
-            src += len;
-            left -= size_t(len);
-        } else if (rc == size_t(-1) && errno != E2BIG) {
-            break;   // a truncated sequence at the end: nothing more to write
-        }
-    }
-    iconv_close(cd);
-    return out;
-}
-
-QString safeFileName(const QString& name)
-{
-    static const QString refused = QStringLiteral("<>:\"/\\|?*");
-    QString s;
-    s.reserve(name.size());
-    for (QChar c : name)
-        s += (c.unicode() < 32 || c.unicode() == 127 || refused.contains(c)) ? QLatin1Char('_') : c;
-    // No name of dots alone, none hidden, none that a Windows share trims.
-    s.replace(QStringLiteral(".."), QStringLiteral("_"));
-    while (s.startsWith(QLatin1Char('.')))
-        s.remove(0, 1);
-    while (s.endsWith(QLatin1Char('.')) || s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s.isEmpty() ? QStringLiteral("_") : s;
-}
-
 QString recordFileName(const Person& p)
 {
-    return safeFileName(p.surname + QLatin1Char(' ') + p.name + QLatin1Char(' ') + p.patronymic)
+    return TextFiles::safeFileName(p.surname + QLatin1Char(' ') + p.name + QLatin1Char(' ') + p.patronymic)
         + QStringLiteral(".txt");
 }
 
@@ -307,22 +251,9 @@ QString writeRecordFile(const Person& p, const QStringList& lines)
     if (QFileInfo(path).absolutePath() != folder.absolutePath())
         return QString();
 
-    QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += toCp1251(line) + "\r\n";
-
-    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    QFile f(path);
-    // A file of that name (an earlier registration of the same person) is
-    // replaced; it keeps no wider rights than the owner's.
-    if (f.exists() && !f.setPermissions(ownerOnly))
-        return QString();
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly))
-        return QString();
-    const bool ok = f.write(bytes) == bytes.size() && f.flush();
-    f.close();
-    if (!ok) {
-        f.remove();
+    try {
+        TextFiles::writeCp1251Lines(path, lines, TextFiles::Unencodable::Replace, /*ownerOnly=*/true);
+    } catch (const std::exception&) {
         return QString();
     }
     return path;

@@ -78,12 +78,8 @@ QStringList staffRecordLines(const Person& p, const QString& roleName, const QDa
 // Lines of the record file of a pupil.
 QStringList participantRecordLines(const Person& p, int classStudy, const QString& schoolName, const QDate& date);
 
-// Windows-1251 bytes of the text; a character the code page lacks becomes "?".
-QByteArray toCp1251(const QString& text);
-// A name that stays one file name inside its folder: separators, "..",
-// control characters and what a Windows share refuses are replaced.
-QString safeFileName(const QString& name);
-// The record file's name: surname, name and patronymic as typed.
+// The record file's name: surname, name and patronymic as typed, made safe
+// as one file name.
 QString recordFileName(const Person& p);
 // Writes the lines (windows-1251, CR LF, readable by the owner only) into the
 // folder "Экстренная регистрация" of the output base, replacing a file of the

@@ -404,12 +404,4 @@ TEST_F(RegisterAccountTest, UnwritableFolderIsReportedNotSuccess)
     EXPECT_EQ(accounts("pupil@x.ru"), 1);
 }
 
-TEST(RegistrationRules, RecordFileTextIsWindows1251)
-{
-    EXPECT_EQ(Registration::toCp1251("Ёж №1"), QByteArray("\xA8\xE6 \xB9" "1"));
-    EXPECT_EQ(Registration::toCp1251("a€b✓c"), QByteArray("a\x88" "b?c"));
-    EXPECT_EQ(Registration::safeFileName("..\\..:x*?<>|\"\t."), "____x_______");
-    EXPECT_EQ(Registration::safeFileName("..."), "_");
-}
-
 }  // namespace
