@@ -48,24 +48,13 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
     SpeedButton1->setAccessibleName(SpeedButton1->toolTip());
     EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), 14, QString());
 
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const QString& caption, QWidget* field, QWidget* extra, bool required) {
-        grid->addWidget(Controls::makeLabel(this, QString(), caption, field), row, 0);
-        grid->addWidget(field, row, 1);
-        if (extra)
-            grid->addWidget(extra, row, 2);
-        if (required)
-            grid->addWidget(Registration::requiredMark(this), row, 3);
-        ++row;
-    };
-    addRow(QStringLiteral("Фамилия:"), EditSurName, nullptr, true);
-    addRow(QStringLiteral("Имя:"), EditName, nullptr, true);
-    addRow(QStringLiteral("Отчество:"), EditPatronymic, nullptr, true);
-    addRow(QStringLiteral("E-Mail (Логин):"), EditEMail, nullptr, true);
-    addRow(QStringLiteral("Пароль:"), EditPassword, SpeedButton1, true);
-    addRow(QStringLiteral("Телефон:"), EditPhone, nullptr, false);
-    grid->setColumnMinimumWidth(1, 320);
+    Registration::FieldGrid grid(this);
+    grid.add(QStringLiteral("Фамилия:"), EditSurName, true);
+    grid.add(QStringLiteral("Имя:"), EditName, true);
+    grid.add(QStringLiteral("Отчество:"), EditPatronymic, true);
+    grid.add(QStringLiteral("E-Mail (Логин):"), EditEMail, true);
+    grid.add(QStringLiteral("Пароль:"), EditPassword, true, SpeedButton1);
+    grid.add(QStringLiteral("Телефон:"), EditPhone, false);
 
     BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
     BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"),
@@ -74,7 +63,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
 
     Controls::column(this, {heading,
                             Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3),
-                            DBLookupComboBox3, RadioClassStudy, grid, footer, Controls::buttonRow({BitBtn2, BitBtn1})});
+                            DBLookupComboBox3, RadioClassStudy, grid.layout(), footer, Controls::buttonRow({BitBtn2, BitBtn1})});
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));

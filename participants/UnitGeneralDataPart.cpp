@@ -32,27 +32,18 @@ TFormGeneralDataPart::TFormGeneralDataPart(QWidget* parent)
     LabelEmail->setAccessibleName(QStringLiteral("E-Mail (Логин):"));
     EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), 32, QStringLiteral("№ телефона"));
 
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const QString& caption, QWidget* field, bool required) {
-        grid->addWidget(Controls::makeLabel(this, QString(), caption, qobject_cast<QLineEdit*>(field)), row, 0);
-        grid->addWidget(field, row, 1);
-        if (required)
-            grid->addWidget(Registration::requiredMark(this), row, 2);
-        ++row;
-    };
-    addRow(QStringLiteral("Фамилия:"), Editsurname, true);
-    addRow(QStringLiteral("Имя:"), Editname, true);
-    addRow(QStringLiteral("Отчество:"), Editpatronymic, true);
-    addRow(QStringLiteral("E-Mail (Логин):"), LabelEmail, false);
-    addRow(QStringLiteral("№ сотового телефона (На выбор:\r\nличный, любой другой контактный):"), EditPhone, false);
-    grid->setColumnMinimumWidth(1, 320);
+    Registration::FieldGrid grid(this);
+    grid.add(QStringLiteral("Фамилия:"), Editsurname, true);
+    grid.add(QStringLiteral("Имя:"), Editname, true);
+    grid.add(QStringLiteral("Отчество:"), Editpatronymic, true);
+    grid.add(QStringLiteral("E-Mail (Логин):"), LabelEmail, false);
+    grid.add(QStringLiteral("№ сотового телефона (На выбор:\r\nличный, любой другой контактный):"), EditPhone, false);
 
     QHBoxLayout* buttons = Controls::addOkCancel(
         this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
         BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
     Controls::column(this, {Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3),
-                            DBLookupComboBox3, RadioClassStudy, grid, buttons});
+                            DBLookupComboBox3, RadioClassStudy, grid.layout(), buttons});
 }
 
 void TFormGeneralDataPart::readOO()

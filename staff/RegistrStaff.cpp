@@ -31,22 +31,13 @@ RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
     EditPassword = Controls::makePasswordEdit(this, QStringLiteral("EditPassword"), 25, QStringLiteral("Пароль ") + who);
     EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), 32, QStringLiteral("Телефон ") + who);
 
-    auto* grid = new QGridLayout;
-    int row = 0;
-    auto addRow = [&](const QString& caption, QWidget* field, bool required) {
-        grid->addWidget(Controls::makeLabel(this, QString(), caption, field), row, 0);
-        grid->addWidget(field, row, 1);
-        if (required)
-            grid->addWidget(Registration::requiredMark(this), row, 2);
-        ++row;
-    };
-    addRow(QStringLiteral("Фамилия:"), Editsurname, true);
-    addRow(QStringLiteral("Имя:"), Editname, true);
-    addRow(QStringLiteral("Отчество:"), Editpatronymic, true);
-    addRow(QStringLiteral("E-Mail (Логин):"), EditEMail, true);
-    addRow(QStringLiteral("Пароль:"), EditPassword, true);
-    addRow(QStringLiteral("Tелефон:"), EditPhone, false);
-    grid->setColumnMinimumWidth(1, 320);
+    Registration::FieldGrid grid(this);
+    grid.add(QStringLiteral("Фамилия:"), Editsurname, true);
+    grid.add(QStringLiteral("Имя:"), Editname, true);
+    grid.add(QStringLiteral("Отчество:"), Editpatronymic, true);
+    grid.add(QStringLiteral("E-Mail (Логин):"), EditEMail, true);
+    grid.add(QStringLiteral("Пароль:"), EditPassword, true);
+    grid.add(QStringLiteral("Tелефон:"), EditPhone, false);
 
     BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
     BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"), texts.registerHint);
@@ -58,7 +49,7 @@ RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
     v->addLayout(m_top);
     v->addWidget(Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3));
     v->addWidget(DBLookupComboBox3);
-    v->addLayout(grid);
+    v->addLayout(grid.layout());
     v->addLayout(Controls::buttonRow({BitBtn2, BitBtn1}));
 
     Guard::run(this, [this] { readOO(); });

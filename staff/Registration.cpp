@@ -18,6 +18,7 @@
 #include "data/TextFiles.h"
 #include "data/Transaction.h"
 #include "security/Bcrypt.h"
+#include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 
@@ -317,6 +318,24 @@ QLabel* requiredMark(QWidget* parent)
     auto* l = new QLabel(QStringLiteral("*"), parent);
     l->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     return l;
+}
+
+FieldGrid::FieldGrid(QWidget* owner) : m_owner(owner), m_grid(new QGridLayout)
+{
+    m_grid->setColumnMinimumWidth(1, 320);
+}
+
+void FieldGrid::add(const QString& caption, QWidget* field, bool required, QWidget* extra)
+{
+    // A read-only label is announced by its accessible name, not as a buddy.
+    QWidget* buddy = qobject_cast<QLabel*>(field) ? nullptr : field;
+    m_grid->addWidget(Controls::makeLabel(m_owner, QString(), caption, buddy), m_row, 0);
+    m_grid->addWidget(field, m_row, 1);
+    if (extra)
+        m_grid->addWidget(extra, m_row, 2);
+    if (required)
+        m_grid->addWidget(requiredMark(m_owner), m_row, 3);
+    ++m_row;
 }
 
 void closeWindow(QWidget* w)

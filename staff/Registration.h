@@ -17,6 +17,7 @@
 class Dataset;
 class DbLookupCombo;
 class QButtonGroup;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -106,6 +107,19 @@ int registerAndReport(QWidget* owner, QLineEdit* loginEdit, const Account& a,
 void readSchools(Dataset* schools, DbLookupCombo* combo);
 // The red mark beside a required field.
 QLabel* requiredMark(QWidget* parent);
+// The rows "label: field [extra] *" of the person's fields; a label is the
+// buddy of an editable field.
+class FieldGrid {
+public:
+    explicit FieldGrid(QWidget* owner);
+    void add(const QString& caption, QWidget* field, bool required, QWidget* extra = nullptr);
+    QGridLayout* layout() const { return m_grid; }
+
+private:
+    QWidget* m_owner;
+    QGridLayout* m_grid;
+    int m_row = 0;
+};
 // Closes a window, through its frame when it is a child of the main window.
 void closeWindow(QWidget* w);
 
