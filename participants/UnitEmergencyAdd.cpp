@@ -97,6 +97,9 @@ TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(),
 
     // The editors follow the current row, however it was reached.
     connect(list(), &Dataset::currentChanged, this, [this](int row) {
+        Guard::run(this, [this, row] { showPupil(row); });
+    });
+    connect(DBGrid1, &DbGrid::cellClicked, this, [this](int row, const QString&) {
         Guard::run(this, [this, row] { DBGrid1CellClick(row); });
     });
     connect(list(), &Dataset::closed, this, [this] { clearEditors(); });
@@ -150,6 +153,13 @@ void TFormEmergencyAdd::checkAppendData(int userID)
 
 void TFormEmergencyAdd::DBGrid1CellClick(int row)
 {
+    showPupil(row);
+    if (m_record > 0)
+        Editcitizenship->setFocus();
+}
+
+void TFormEmergencyAdd::showPupil(int row)
+{
     Dataset* ds = list();
     if (row < 0 || row >= ds->recordCount()) {
         clearEditors();
@@ -176,7 +186,6 @@ void TFormEmergencyAdd::DBGrid1CellClick(int row)
     m_shownRow = row;
     m_panel->setEnabled(true);
     BitBtn3->setEnabled(true);
-    Editcitizenship->setFocus();
 }
 
 bool TFormEmergencyAdd::checkCyr(const QString& text)

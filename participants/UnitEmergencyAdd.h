@@ -29,8 +29,10 @@ public:
     QPushButton* BitBtn3;          // "Сохранить"
 
     void BitBtn2Click();
-    // Shows the pupil of the row (creating the additional row when missing).
+    // A click on a row: its pupil shown and the first editor focused.
     void DBGrid1CellClick(int row);
+    // Shows the pupil of the row (creating the additional row when missing).
+    void showPupil(int row);
     void checkAppendData(int userID);
     // True when the text holds a Latin letter.
     static bool checkCyr(const QString& text);

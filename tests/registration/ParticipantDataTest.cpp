@@ -195,7 +195,12 @@ TEST_F(ParticipantDataTest, CorrectionCarriesTheClassIntoTheCurrentYear)
 {
     DialogRecorder rec;
     TFormChangeGenData w;
+    EXPECT_FALSE(w.BitBtn2->isEnabled());
     EXPECT_FALSE(w.BitBtn3->isEnabled());
+    w.BitBtn3Click();   // as a double click on the empty grid would
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().text, "Нет данных для редактирования");
+    rec.clear();
     w.EditSurName->setText("Кравцов");
     w.BitBtn2->click();
     ASSERT_EQ(w.list()->recordCount(), 1);
