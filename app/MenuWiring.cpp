@@ -11,13 +11,17 @@
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "municipal/UnitEncodeWorkTable.h"
 #include "participants/UnitChangeGenData.h"
 #include "participants/UnitEmergencyAdd.h"
 #include "participants/UnitEmergencyAppend.h"
-#include "staff/UnitListExpertM.h"
-#include "staff/UnitListExpertS.h"
+#include "regional/UnitAppCreateEditReg.h"
+#include "regional/UnitAppExport.h"
+#include "regional/UnitMaintainer.h"
 #include "staff/UnitChangeRole.h"
 #include "staff/UnitDeleteUser.h"
+#include "staff/UnitListExpertM.h"
+#include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
 #include "staff/UnitRegistrCoord.h"
 #include "staff/UnitRegistrExpert.h"
@@ -63,6 +67,13 @@ void wireMenu(TFormMainMC* main)
 
     // The municipal stage.
     child<TFormCreateRatingFinal>(main, "N45");
+
+    // Regional-stage applications: accompanying persons, entry details,
+    // the application export; the municipal code table of works.
+    child<TFormMaintainer>(main, "N51");
+    child<TFormAppCreateEditReg>(main, "N54");
+    child<TFormAppExport>(main, "N52");
+    child<TFormEncodeWorkTable>(main, "N44");
 
     // Registration and accounts: experts, coordinators and pupils registered
     // by the coordinator, their data, deleting accounts and changing roles.

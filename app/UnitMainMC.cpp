@@ -11,16 +11,15 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 
-#include "account/UnitCheckauthorization.h"
+#include "account/SignIn.h"
 #include "app/About.h"
 #include "app/MenuTree.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/SqlCatalog.h"
-#include "security/Bcrypt.h"
+#include "forms/Guard.h"
 #include "ui/Dialogs.h"
 
-#include <QLineEdit>
 
 TFormMainMC* FormMainMC = nullptr;
 
@@ -195,7 +194,8 @@ void TFormMainMC::buildMenu()
         a->setObjectName(d.name);
         a->setParent(this);
         const QString name = d.name;
-        connect(a, &QAction::triggered, this, [this, name] { trigger(name); });
+        // No exception of a menu item's work unwinds through Qt: the guard shows it.
+        connect(a, &QAction::triggered, this, [this, name] { Guard::run(this, [&] { trigger(name); }); });
         connect(a, &QAction::hovered, this, [this, a] { ApplicationEvents1Hint(a->statusTip()); });
     }
     // Shortcuts work while the menu bar is not open too.
@@ -416,55 +416,22 @@ void TFormMainMC::N139Click()
 
 void TFormMainMC::N2Click()
 {
-    TFormCheckauthorization dlg(this);
-    if (dlg.exec() != QDialog::Accepted)
-        return;   // whoever was signed in stays signed in
+    const SignIn::Outcome outcome = SignIn::run(this, [this] { showSignedIn(false); });
+    if (outcome == SignIn::Outcome::SignedIn)
+        showSignedIn(true);
+}
 
-    Dataset Qauthorization;
-    Qauthorization.setObjectName(QStringLiteral("Qauthorization"));
-    Qauthorization.setSql(SqlCatalog::lines(QStringLiteral("Qauthorization")));
-    TDataMC::addFioCalc(&Qauthorization);
-    // The login goes to the server as typed; its collation decides what matches.
-    Qauthorization.setParam(QStringLiteral("login"), dlg.Edit1->text());
-    Qauthorization.open();
-    const int countUser = Qauthorization.recordCount() > 0 ? Qauthorization.value(0, QStringLiteral("countUser")).toInt() : 0;
-
-    if (countUser > 0) {
-        const QString stored = QString::fromLatin1(Qauthorization.value(0, QStringLiteral("password")).toString().toLatin1());
-        // A stored hash the checker cannot read raises here and changes nothing.
-        if (TBCrypt::CheckPassword(dlg.Edit2->text(), stored)) {
-            Session s;
-            s.userID = Qauthorization.value(0, QStringLiteral("id")).toInt();
-            s.areaID = Qauthorization.value(0, QStringLiteral("areaID")).toInt();
-            s.FIO = Qauthorization.value(0, QStringLiteral("fioCalc")).toString();
-            s.LoginUser = dlg.Edit1->text();
-            DataMC->setSession(s);
-            DataMC->areaName();
-            setStatusPanel(0, QStringLiteral("МK: ") + DataMC->FIO);
-
-            Dataset LastEnter;
-            LastEnter.setObjectName(QStringLiteral("LastEnter"));
-            LastEnter.setSql(SqlCatalog::lines(QStringLiteral("LastEnter")));
-            LastEnter.setParam(QStringLiteral("UserID"), DataMC->userID);
-            LastEnter.setParam(QStringLiteral("LastEnter"), QDate::currentDate());
-            LastEnter.exec();
-
-            enableMenu(true);
-            if (isViewAnn() && m_showAnnouncement)
-                m_showAnnouncement(this);
-        } else {
-            DataMC->setSession(Session());
-            setStatusPanel(0, QStringLiteral("Не авторизованный пользователь"));
-            Dialogs::error(QStringLiteral("Не верный пароль или учетная запись заблокирована"), this);
-            enableMenu(false);
-        }
-    } else {
-        Dialogs::error(QStringLiteral("Не верный логин"), this);
-        DataMC->setSession(Session());
+void TFormMainMC::showSignedIn(bool signedIn)
+{
+    if (!signedIn) {
         setStatusPanel(0, QStringLiteral("Не авторизованный пользователь"));
         enableMenu(false);
+        return;
     }
-    Qauthorization.close();
+    setStatusPanel(0, QStringLiteral("МK: ") + DataMC->FIO);
+    enableMenu(true);
+    if (isViewAnn() && m_showAnnouncement)
+        m_showAnnouncement(this);
 }
 
 bool TFormMainMC::isViewAnn()

@@ -52,8 +52,10 @@ public:
     // Shows picture 0 (red) or 1 (green) of the connection lamp.
     void showLamp(int picture);
 
-    // Sign-in: the dialog, the identity, the menu and the announcement.
+    // Sign-in (account/SignIn) and what the window shows of its outcome: the
+    // status line, the menu and the announcement.
     void N2Click();
+    void showSignedIn(bool signedIn);
     bool isViewAnn();
     // Shows the announcement; set by the wiring of the program's windows.
     void setAnnouncementViewer(std::function<void(QWidget*)> viewer) { m_showAnnouncement = std::move(viewer); }

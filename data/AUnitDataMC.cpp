@@ -145,25 +145,7 @@ void TDataMC::disconnectDB()
 
 void TDataMC::SortSQL(Dataset* SortQuery, const QString& NameFieldSQL)
 {
-    QString column = NameFieldSQL;
-    const int at = NameFieldSQL.toUpper().indexOf(QLatin1String("CALC"));
-    if (at >= 0) {
-        if (NameFieldSQL.compare(QLatin1String("FIOCALC"), Qt::CaseInsensitive) == 0)
-            column = QStringLiteral("surname");
-        else
-            column = NameFieldSQL.left(at) + NameFieldSQL.mid(at + 4);
-    }
-    // The column comes from the grid's own field list; refuse anything that is
-    // not a plain name so a field name can never change the statement.
-    for (QChar ch : column)
-        if (!(ch.isLetterOrNumber() || ch == QLatin1Char('_')))
-            throw AppError(QStringLiteral("Недопустимое имя поля: %1").arg(column));
-    SortQuery->close();
-    QStringList& sql = SortQuery->sql();
-    if (sql.isEmpty())
-        sql << QString();
-    sql.last() = QStringLiteral("ORDER BY ") + column;
-    SortQuery->open();
+    SortQuery->sortBy(NameFieldSQL);
 }
 
 QString TDataMC::my_ucfirst(const QString& inSTR)

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <algorithm>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,11 +26,20 @@ int DatasetModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : m_ds->fieldCount();
 }
 
+// Numbers as the user types them: the locale's decimal separator and no digit
+// grouping (a score of 1234,5 reads "1234,5", and reads back as typed).
+static QLocale shownLocale()
+{
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc;
+}
+
 static QString defaultText(const QVariant& v)
 {
     if (v.isNull())
         return QString();
-    const QLocale loc;
+    const QLocale loc = shownLocale();
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -53,7 +63,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return displayText ? displayText(index.row(), index.column(), v) : defaultText(v);
     case Qt::EditRole:
         if (v.typeId() == QMetaType::Double)
-            return QLocale().toString(v.toDouble(), 'g', 15);
+            return shownLocale().toString(v.toDouble(), 'g', 15);
         return v;
     case Qt::BackgroundRole:
         if (rowColor) {
@@ -153,51 +163,11 @@ QVariant Dataset::param(const QString& name) const
     return m_params.value(name.toLower());
 }
 
-// Turns ":name" placeholders into positional ones, skipping quoted text,
-// back-quoted names and comments, so a colon inside a literal stays as it is.
+// ":name" placeholders become positional ones, read as the catalogue reads them.
 Dataset::Prepared Dataset::prepareText() const
 {
-    const QString src = sqlText();
-    Prepared p;
-    p.text.reserve(src.size());
-    const int n = src.size();
-    auto isIdent = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    for (int i = 0; i < n; ++i) {
-        const QChar c = src.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            int j = i + 1;
-            while (j < n) {
-                if (src.at(j) == QLatin1Char('\\') && c != QLatin1Char('`')) { j += 2; continue; }
-                if (src.at(j) == c) {
-                    if (j + 1 < n && src.at(j + 1) == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
-            }
-            p.text += src.mid(i, qMin(j, n - 1) - i + 1);
-            i = j;
-            continue;
-        }
-        if (c == QLatin1Char('-') && i + 1 < n && src.at(i + 1) == QLatin1Char('-')) {
-            const int j = src.indexOf(QLatin1Char('\n'), i);
-            const int end = j < 0 ? n : j;
-            p.text += src.mid(i, end - i);
-            i = end - 1;
-            continue;
-        }
-        if (c == QLatin1Char(':') && i + 1 < n && (src.at(i + 1).isLetter() || src.at(i + 1) == QLatin1Char('_'))
-            && (i == 0 || (!isIdent(src.at(i - 1)) && src.at(i - 1) != QLatin1Char(':')))) {
-            int j = i + 1;
-            while (j < n && isIdent(src.at(j)))
-                ++j;
-            p.names << src.mid(i + 1, j - i - 1);
-            p.text += QLatin1Char('?');
-            i = j - 1;
-            continue;
-        }
-        p.text += c;
-    }
-    return p;
+    const SqlCatalog::ParsedSql parsed = SqlCatalog::parseParameters(sqlText());
+    return Prepared{parsed.positional, parsed.occurrences};
 }
 
 QStringList Dataset::paramNames() const
@@ -250,7 +220,14 @@ QSqlQuery Dataset::run(bool forwardOnly) const
 
 void Dataset::open()
 {
-    close();
+    // Staged edits are settled first; one the server refuses is reported
+    // after the rows are read again, so the list shows what is stored.
+    std::exception_ptr refused;
+    try {
+        close();
+    } catch (...) {
+        refused = std::current_exception();
+    }
     QSqlQuery q = run(true);
 
     // The columns change with the rows: views hear of both in one reset.
@@ -279,6 +256,8 @@ void Dataset::open()
     m_model.endResetModel();
     emit opened();
     emit currentChanged(m_current);
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 int Dataset::exec()
@@ -288,8 +267,52 @@ int Dataset::exec()
     return q.numRowsAffected();
 }
 
+std::exception_ptr Dataset::settlePending()
+{
+    if (m_dirty.isEmpty())
+        return nullptr;
+    if (m_pendingPolicy == PendingEdits::Drop) {
+        dropPending();
+        return nullptr;
+    }
+    try {
+        postPending();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+void Dataset::postPending()
+{
+    std::exception_ptr first;
+    QList<int> rows = m_dirty.keys();
+    std::sort(rows.begin(), rows.end());
+    for (int row : rows) {
+        try {
+            post(row);
+        } catch (...) {
+            // What the server refused is not kept on screen as if stored.
+            cancel(row);
+            if (!first)
+                first = std::current_exception();
+        }
+    }
+    if (first)
+        std::rethrow_exception(first);
+}
+
+void Dataset::dropPending()
+{
+    const QList<int> rows = m_dirty.keys();
+    for (int row : rows)
+        cancel(row);
+}
+
 void Dataset::close()
 {
+    emit aboutToClose();
+    const std::exception_ptr refused = settlePending();
     const bool was = m_open || !m_rows.isEmpty();
     m_model.beginResetModel();
     m_rows.clear();
@@ -299,6 +322,8 @@ void Dataset::close()
     m_model.endResetModel();
     if (was)
         emit closed();
+    if (refused)
+        std::rethrow_exception(refused);
 }
 
 int Dataset::fieldIndex(const QString& name) const
@@ -380,11 +405,62 @@ bool Dataset::locate(const QString& field, const QVariant& v)
     return false;
 }
 
-void Dataset::setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields)
+void Dataset::setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields,
+                             const QHash<QString, QString>& columnOf)
 {
     m_updateTable = table;
     m_keyField = keyField;
     m_editable = editableFields;
+    m_columnOf.clear();
+    for (auto it = columnOf.cbegin(); it != columnOf.cend(); ++it)
+        m_columnOf.insert(it.key().toLower(), it.value());
+}
+
+static bool isPlainName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (QChar ch : name)
+        if (!(ch.isLetterOrNumber() || ch == QLatin1Char('_')))
+            return false;
+    return true;
+}
+
+QString Dataset::tableColumn(int col) const
+{
+    const QString field = m_fields.at(col);
+    const QString column = m_columnOf.value(field.toLower(), field);
+    // Column names come from the result set and the window's own map, never
+    // from typed text; still, nothing but a plain name reaches the statement.
+    if (!isPlainName(column))
+        throw AppError(QStringLiteral("Недопустимое имя поля: %1").arg(column));
+    return column;
+}
+
+QString Dataset::sortColumn(const QString& field)
+{
+    QString column = field;
+    const int at = field.toUpper().indexOf(QLatin1String("CALC"));
+    if (at >= 0) {
+        if (field.compare(QLatin1String("FIOCALC"), Qt::CaseInsensitive) == 0)
+            column = QStringLiteral("surname");
+        else
+            column = field.left(at) + field.mid(at + 4);
+    }
+    return column;
+}
+
+void Dataset::sortBy(const QString& field)
+{
+    const QString column = sortColumn(field);
+    // The column comes from the grid's own field list; refuse anything that is
+    // not a plain name so a field name can never change the statement.
+    if (!isPlainName(column))
+        throw AppError(QStringLiteral("Недопустимое имя поля: %1").arg(column));
+    if (m_sql.isEmpty())
+        m_sql << QString();
+    m_sql.last() = QStringLiteral("ORDER BY ") + column;
+    open();
 }
 
 bool Dataset::isEditable(int col) const
@@ -433,11 +509,11 @@ void Dataset::post(int row)
     QStringList sets;
     QVariantList values;
     for (auto c = it->cbegin(); c != it->cend(); ++c) {
-        sets << QStringLiteral("`%1`=?").arg(m_fields.at(c.key()));
+        sets << QStringLiteral("`%1`=?").arg(tableColumn(c.key()));
         values << m_rows.at(row).at(c.key());
     }
     QSqlQuery q(database());
-    if (!q.prepare(QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?").arg(m_updateTable, sets.join(QLatin1Char(',')), m_fields.at(key))))
+    if (!q.prepare(QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?").arg(m_updateTable, sets.join(QLatin1Char(',')), tableColumn(key))))
         throw toDbError(q.lastError());
     int i = 0;
     for (const QVariant& v : values)

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <exception>
 #include <functional>
 
 class Dataset;
@@ -93,6 +94,14 @@ public:
     QString text(const QString& field) const { return value(field).toString(); }
     int integer(const QString& field) const { return value(field).toInt(); }
 
+    // Sorting by a column title: the field of the clicked column ("Calc" taken
+    // off a decoded field, fioCalc sorts by surname) goes into an ORDER BY that
+    // replaces the last line, and the rows are read again.  Ascending only.
+    // Throws AppError for anything that is not a plain field name.
+    void sortBy(const QString& field);
+    // The column sortBy() orders by for a field of the list.
+    static QString sortColumn(const QString& field);
+
     void addCalcField(const QString& name, CalcFn fn);
     // Changes each time the rows are read anew: calculated fields key their
     // column look-ups on it.
@@ -109,17 +118,37 @@ public:
 
     // Editing: cells of the named columns may be changed and posted as one
     // UPDATE of `table` by its key.  Only these columns may ever be posted.
-    void setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields);
+    // columnOf names the table's column of a field where the query renamed it
+    // (an aliased key: "B.id as Bid" gives {"Bid", "id"}).
+    void setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields,
+                        const QHash<QString, QString>& columnOf = {});
     bool isEditable(int col) const;
     // Stages a change; post() writes the staged changes of a row.
     void setValue(int row, int col, const QVariant& v);
     bool isDirty(int row) const { return m_dirty.contains(row); }
+    bool hasPending() const { return !m_dirty.isEmpty(); }
     void post(int row);
     void cancel(int row);
+
+    // What happens to staged changes when the rows are closed or read again
+    // (close(), open(), sortBy()): posted (the default) or dropped.  A change
+    // the server refuses is dropped and its error thrown once the rows have
+    // been read again, so the list shows what is stored.  A Dataset destroyed
+    // with staged changes drops them (a destructor cannot report a refusal):
+    // a window with an editable grid closes its Dataset when it closes.
+    enum class PendingEdits { Post, Drop };
+    void setPendingEdits(PendingEdits policy) { m_pendingPolicy = policy; }
+    // Posts every staged change now (first error thrown after trying all).
+    void postPending();
+    // Forgets every staged change, restoring the rows as read.
+    void dropPending();
 
     DatasetModel* model() { return &m_model; }
 
 signals:
+    // Before the rows go: a view commits an editor still open, so the typed
+    // value is staged and then posted with the rest.
+    void aboutToClose();
     void opened();
     void closed();
     void currentChanged(int row);
@@ -145,8 +174,13 @@ private:
     bool m_open = false;
     QVariant m_lastInsertId;
 
+    QString tableColumn(int col) const;
+    std::exception_ptr settlePending();
+
     QString m_updateTable, m_keyField;
     QStringList m_editable;
+    QHash<QString, QString> m_columnOf;   // lower-case field -> table column
+    PendingEdits m_pendingPolicy = PendingEdits::Post;
     QHash<int, QHash<int, QVariant>> m_dirty;   // row -> col -> staged value (original kept in m_rows)
 
     DatasetModel m_model;

@@ -85,39 +85,51 @@ QStringList names()
 QStringList parameterNames(const QString& sql)
 {
     QStringList result;
+    for (const QString& name : parseParameters(sql).occurrences)
+        if (!result.contains(name))
+            result << name;
+    return result;
+}
+
+ParsedSql parseParameters(const QString& sql)
+{
+    ParsedSql p;
+    p.positional.reserve(sql.size());
     QChar quote;  // the delimiter of the literal or identifier we are in
     const int n = sql.size();
+    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
     for (int i = 0; i < n; ++i) {
         const QChar c = sql.at(i);
         if (!quote.isNull()) {
-            if (c == QLatin1Char('\\') && quote != QLatin1Char('`'))
-                ++i;  // an escaped character never ends the literal
-            else if (c == quote)
+            p.positional += c;
+            if (c == QLatin1Char('\\') && quote != QLatin1Char('`') && i + 1 < n) {
+                p.positional += sql.at(++i);  // an escaped character never ends the literal
+            } else if (c == quote) {
                 quote = QChar();
+            }
             continue;
         }
         if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
             quote = c;
+            p.positional += c;
             continue;
         }
-        if (c != QLatin1Char(':') || i + 1 >= n)
-            continue;
         // "::" is not a parameter, nor is a colon right after a name character.
-        if (i > 0 && (sql.at(i - 1) == QLatin1Char(':') || sql.at(i - 1).isLetterOrNumber()
-                      || sql.at(i - 1) == QLatin1Char('_')))
+        const bool startsName = c == QLatin1Char(':') && i + 1 < n
+            && (sql.at(i + 1).isLetter() || sql.at(i + 1) == QLatin1Char('_'))
+            && !(i > 0 && (sql.at(i - 1) == QLatin1Char(':') || isNameChar(sql.at(i - 1))));
+        if (!startsName) {
+            p.positional += c;
             continue;
+        }
         int j = i + 1;
-        const QChar first = sql.at(j);
-        if (!(first.isLetter() || first == QLatin1Char('_')))
-            continue;
-        while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == QLatin1Char('_')))
+        while (j < n && isNameChar(sql.at(j)))
             ++j;
-        const QString name = sql.mid(i + 1, j - i - 1);
-        if (!result.contains(name))
-            result << name;
+        p.occurrences << sql.mid(i + 1, j - i - 1);
+        p.positional += QLatin1Char('?');
         i = j - 1;
     }
-    return result;
+    return p;
 }
 
 }  // namespace SqlCatalog

@@ -91,4 +91,13 @@ QStringList names();
 // backquoted identifiers, each name once, in order of first occurrence.
 QStringList parameterNames(const QString& sql);
 
+// The one reading of ":name" parameters that the catalogue and every Dataset
+// share: the text with each parameter replaced by "?" and the name of each
+// "?" in order (a name used twice is listed twice).
+struct ParsedSql {
+    QString positional;
+    QStringList occurrences;
+};
+ParsedSql parseParameters(const QString& sql);
+
 }  // namespace SqlCatalog

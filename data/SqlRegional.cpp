@@ -74,7 +74,7 @@ const std::vector<Query>& sqlRegional()
     {"maintainerDEL", {
         "DELETE",
         "FROM `tkz_maintainer`",
-        "WHERE `id`=:id"}},
+        "WHERE `id`=:id and NOT EXISTS (SELECT 1 FROM `tkz_application` WHERE `maintainerID`=:id)"}},
     {"GETooMO", {
         "SELECT `id`,`name`",
         "FROM `tkz_schools`",

@@ -145,6 +145,11 @@ void writeCp1251Lines(const QString& path, const QStringList& lines, Unencodable
         bytes += toCp1251(line, mode);
         bytes += "\r\n";
     }
+    writeFile(path, bytes, ownerOnly);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly)
+{
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

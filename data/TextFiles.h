@@ -37,5 +37,7 @@ QString safeFileName(const QString& name);
 // hold a password).
 void writeCp1251Lines(const QString& path, const QStringList& lines,
                       Unencodable mode = Unencodable::Replace, bool ownerOnly = false);
+// The same for bytes already encoded (a long page built line by line).
+void writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
 
 }  // namespace TextFiles

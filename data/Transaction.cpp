@@ -65,3 +65,20 @@ bool Transaction::inProgress(const QString& connectionName)
 {
     return open().contains(resolved(connectionName));
 }
+
+bool Transaction::endedBy(int nativeCode)
+{
+    switch (nativeCode) {
+    case 1205:   // lock wait timeout
+    case 1213:   // deadlock: the server has rolled the transaction back
+    case 1053:   // server shutdown in progress
+    case 1927:   // connection killed
+    case 2006:   // server has gone away
+    case 2013:   // lost connection during query
+    case 2055:   // lost connection (system error)
+    case 4031:   // disconnected by the server
+        return true;
+    default:
+        return false;
+    }
+}

@@ -21,6 +21,12 @@ public:
     // Whether a Transaction is open on the connection (statements then must not be retried).
     static bool inProgress(const QString& connectionName = QString());
 
+    // Whether a statement failing with this native error code has ended the
+    // transaction it ran in (deadlock, a lost or killed link), or leaves it in
+    // a state nobody should commit (a lock wait given up): such a failure ends
+    // the whole unit of work, never only the statement.
+    static bool endedBy(int nativeCode);
+
 private:
     QString m_connection;
     bool m_active = false;

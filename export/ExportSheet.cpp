@@ -151,6 +151,6 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
     }
     if (d.finish)
         d.finish(wb, firstData, row);
-    wb.select(CellRange(firstData, 1));
+    wb.select(CellRange(d.selectRow > 0 ? d.selectRow : firstData, 1));
     wb.range(1, 1, row, last).borders();
 }

@@ -57,6 +57,7 @@ struct SheetColumn {
 struct SheetDescription {
     QString folder = QStringLiteral("Списки");
     QString prefix;           // file-name prefix, also the workbook's title
+    QString caption;          // the workbook's title when it is not the prefix
     QStringList titles;       // rows 1..n of the title block, each merged across the table
     QMap<int, double> rowHeights;   // sheet row -> height in points
     QList<SheetColumn> columns;
@@ -73,6 +74,8 @@ struct SheetDescription {
     // Extra formatting once all rows are written (lastRow = last data row,
     // or the last header row when there is no data).
     std::function<void(Workbook&, int firstDataRow, int lastRow)> finish;
+    // The row selected when the sheet opens; 0 for the first data row.
+    int selectRow = 0;
 
     int lastColumn() const { return int(columns.size()); }
     int firstHeaderRow() const { return int(titles.size()) + 1; }

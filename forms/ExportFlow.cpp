@@ -102,7 +102,7 @@ QString ExportFlow::exportList(const SheetDescription& d, Dataset* ds, QWidget* 
         return QString();
     m_progress->setRange(0, ds->recordCount());
     m_progress->setValue(0);
-    if (!createXLS(d.prefix))
+    if (!createXLS(d.caption.isEmpty() ? d.prefix : d.caption))
         return QString();
 
     const int keep = ds->current();

@@ -1,8 +1,30 @@
 #include "municipal/PupilIndex.h"
 
-#include <algorithm>
-
+#include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+
+PupilName PupilName::fromFullName(const QString& text)
+{
+    QString rest = text;
+    PupilName f;
+    int blank = rest.indexOf(QLatin1Char(' '));
+    f.surname = blank < 0 ? rest : rest.left(blank);
+    rest = blank < 0 ? QString() : rest.mid(blank + 1);
+    blank = rest.indexOf(QLatin1Char(' '));
+    f.name = blank < 0 ? rest : rest.left(blank);
+    rest = blank < 0 ? QString() : rest.mid(blank + 1);
+    f.patronymic = rest;
+    f.surname = TDataMC::encode(f.surname.trimmed());
+    f.name = TDataMC::encode(f.name.trimmed());
+    f.patronymic = TDataMC::encode(f.patronymic.trimmed());
+    return f;
+}
+
+QString PupilIndex::key(const QString& surname, const QString& name, const QString& patronymic)
+{
+    // Base64 never holds a line break, so the parts cannot run into each other.
+    return surname.toLower() + QLatin1Char('\n') + name.toLower() + QLatin1Char('\n') + patronymic.toLower();
+}
 
 PupilIndex::PupilIndex(const Dataset& rating)
 {
@@ -11,31 +33,14 @@ PupilIndex::PupilIndex(const Dataset& rating)
     const int p = rating.fieldIndex(QStringLiteral("patronymic"));
     if (s < 0 || n < 0 || p < 0)
         return;
-    m_entries.reserve(rating.recordCount());
-    for (int r = 0; r < rating.recordCount(); ++r)
-        m_entries.push_back({rating.value(r, s).toString().toLower(), rating.value(r, n).toString().toLower(),
-                             rating.value(r, p).toString().toLower(), r});
-    std::sort(m_entries.begin(), m_entries.end(), [](const Entry& a, const Entry& b) {
-        const int c = a.surname.compare(b.surname);
-        return c != 0 ? c < 0 : a.row < b.row;
-    });
+    m_first.reserve(rating.recordCount());
+    for (int r = rating.recordCount() - 1; r >= 0; --r)
+        m_first.insert(key(rating.value(r, s).toString(), rating.value(r, n).toString(), rating.value(r, p).toString()), r);
 }
 
 int PupilIndex::find(const PupilName& searched) const
 {
-    const QString surname = searched.surname.toLower();
-    const QString name = searched.name.toLower();
-    const QString patronymic = searched.patronymic.toLower();
-    // Every surname that begins with the searched one sorts at or after it,
-    // and they all sit together.
-    auto it = std::lower_bound(m_entries.cbegin(), m_entries.cend(), surname,
-                               [](const Entry& e, const QString& key) { return e.surname < key; });
-    int best = -1;
-    for (; it != m_entries.cend() && it->surname.startsWith(surname); ++it) {
-        if (best >= 0 && it->row > best)
-            continue;
-        if (it->name.startsWith(name) && it->patronymic.startsWith(patronymic))
-            best = it->row;
-    }
-    return best;
+    if (!searched.complete())
+        return -1;
+    return m_first.value(key(searched.surname, searched.name, searched.patronymic), -1);
 }

@@ -1,16 +1,22 @@
 #pragma once
-// Looks pupils of a listed rating up by name, as the score import and the
-// edit dialog do: the stored (encoded) surname, name and patronymic must each
-// begin with the searched one, letter case aside, and of several matches the
-// first in the list's order wins.  Sorted by surname, so an import of
-// thousands of names against a rating of thousands of rows stays quick.
+// Looks pupils of a listed rating up by name, as the score import does: the
+// stored (encoded) surname, name and patronymic must each equal the searched
+// part whole, letter case aside, and of several matches the first in the
+// list's order wins.  A name lacking any of the three parts matches nobody:
+// an empty part would otherwise match every pupil, and a part compared as a
+// prefix would give "Петров Александр" the score of "Петрова Александра".
+#include <QHash>
 #include <QString>
-#include <QVector>
 
 class Dataset;
 
 struct PupilName {
     QString surname, name, patronymic;   // encoded as tkz_users stores them
+
+    // A full name split at the first and the next blank, each part trimmed
+    // and encoded; the rest after the second blank is the patronymic.
+    static PupilName fromFullName(const QString& text);
+    bool complete() const { return !surname.isEmpty() && !name.isEmpty() && !patronymic.isEmpty(); }
 };
 
 class PupilIndex {
@@ -20,9 +26,6 @@ public:
     int find(const PupilName& searched) const;
 
 private:
-    struct Entry {
-        QString surname, name, patronymic;   // lower case
-        int row;
-    };
-    QVector<Entry> m_entries;   // by surname, then row
+    static QString key(const QString& surname, const QString& name, const QString& patronymic);
+    QHash<QString, int> m_first;   // key -> first row
 };

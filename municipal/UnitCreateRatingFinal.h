@@ -5,18 +5,25 @@
 // coordinator enters and corrects scores and statuses, sets and applies the
 // winner and prize-winner thresholds, imports the jury's score workbook and
 // exports the rating with each pupil's mentor.
+//
+// This file keeps the window's controls, state and wiring; the jobs live
+// beside it: RatingQueries (the statements built from the filters),
+// ThresholdPass, ScoreImport, RatingSheet (the workbook) and RatingDelegate
+// (in-place editing).
 #include <QColor>
-#include <QHash>
-#include <QStringList>
-#include <QVariant>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+#include "forms/Guard.h"
 #include "municipal/PupilIndex.h"
+#include "municipal/RatingQueries.h"
 
 class Dataset;
 class DbGrid;
 class DbLookupCombo;
+class ExportFlow;
 class ProgressLabel;
 class QAction;
 class QCheckBox;
@@ -26,22 +33,18 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class RadioGroup;
-class Workbook;
+struct Thresholds;
 
-class TFormCreateRatingFinal : public QWidget {
+class TFormCreateRatingFinal : public QWidget, public Guard::Restorable {
     Q_OBJECT
 public:
     explicit TFormCreateRatingFinal(QWidget* parent = nullptr);
     ~TFormCreateRatingFinal() override;
 
-    // Chooses the score workbook instead of the file dialog when set (an empty
-    // path means the choice was cancelled).  Automation and tests use it.
-    static std::function<QString()> openFileHook;
-
     // A full name split at the first and the next blank, each part trimmed
     // and encoded as the names are stored, ready to compare with tkz_users.
     using FIO = PupilName;
-    static FIO GetFIO(const QString& Mess);
+    static FIO GetFIO(const QString& Mess) { return PupilName::fromFullName(Mess); }
 
     // Reading the rating and its filters.
     void FormCreate();
@@ -51,6 +54,8 @@ public:
     bool initGroup();
     bool checkClass() const;
     QString classGroup() const;
+    // The filters as the window shows them now.
+    RatingQueries::Filter filter() const;
     void readData();
     bool permissionEdit();
     void EditNoEdit();
@@ -74,16 +79,14 @@ public:
     void BitBtn5Click();   // score import
     void BitBtn4Click();   // rating export
 
-    // The first row of the rating whose stored names match (case-insensitive,
-    // a stored value may continue beyond the searched one); -1 when none.
-    int findPupil(const FIO& fio) const;
-
     Dataset* rating() const { return m_rating; }
     int olympiadID() const;
     bool editAllowed() const { return m_canEdit; }
     QColor statusColor(int row) const;
     // The path of the last saved rating workbook (empty before the first).
     QString lastExportPath() const { return m_lastExport; }
+
+    void restoreAfterError() override;
 
     // Controls, under the names the window's users and tests know them by.
     DbLookupCombo* DBLookupComboBox1;
@@ -114,14 +117,15 @@ protected:
 
 private:
     void buildUi();
+    // A handler run guarded; `writes` first stores what was typed into the grid,
+    // so the statements that follow see it (and a re-read does not undo them).
+    std::function<void()> handler(std::function<void()> fn, bool writes = false);
     void setTableMode(bool table);
     void setEditControlsEnabled(bool on);
     void refreshButtons();
     void showBusy(int maximum);
     void hideBusy();
-    // The rating's FROM and WHERE as readData last assembled them.
-    QString ratingFromWhere() const { return m_fromWhere; }
-    void writeRatingWorkbook(Workbook& wb);
+    Thresholds typedThresholds() const;
 
     Dataset* m_edu;           // EDUwoc
     Dataset* m_group;         // GETgroup
@@ -129,16 +133,14 @@ private:
     Dataset* m_permission;    // GETpermissionR
     Dataset* m_rating;        // GETcreateRaitngFinal
     Dataset* m_winner;        // EDUratingFinal
-    Dataset* m_updWinner;     // UPDWinner
-    Dataset* m_emptySQL;      // statements built here
     Dataset* m_updStatus;     // UPDstatus
     Dataset* m_updStatusResult; // UPDstatusResult
-    Dataset* m_nameArea;      // GETnameArea
+    std::unique_ptr<ExportFlow> m_export;
 
-    QString m_fromWhere;
+    RatingQueries::Filter m_listed;   // what the rating was last read with
     QString m_lastExport;
     bool m_canEdit = false;
     bool m_loading = false;   // choices made by code, not by the user
 };
 
-extern TFormCreateRatingFinal* FormCreateRatingFinal;
+inline QPointer<TFormCreateRatingFinal> FormCreateRatingFinal;

@@ -7,8 +7,6 @@
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 
-TFormCreateRatingFinalEdit* FormCreateRatingFinalEdit = nullptr;
-
 TFormCreateRatingFinalEdit::TFormCreateRatingFinalEdit(QWidget* parent) : QDialog(parent)
 {
     FormCreateRatingFinalEdit = this;
@@ -48,8 +46,6 @@ TFormCreateRatingFinalEdit::TFormCreateRatingFinalEdit(QWidget* parent) : QDialo
 TFormCreateRatingFinalEdit::~TFormCreateRatingFinalEdit()
 {
     m_status->close();
-    if (FormCreateRatingFinalEdit == this)
-        FormCreateRatingFinalEdit = nullptr;
 }
 
 QVariant TFormCreateRatingFinalEdit::statusID() const

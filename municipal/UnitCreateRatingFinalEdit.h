@@ -3,6 +3,7 @@
 // status of the municipal rating.  It only collects the values; the rating
 // window stores them.
 #include <QDialog>
+#include <QPointer>
 
 class Dataset;
 class DbLookupCombo;
@@ -33,4 +34,4 @@ private:
     Dataset* m_status;   // GETstatus
 };
 
-extern TFormCreateRatingFinalEdit* FormCreateRatingFinalEdit;
+inline QPointer<TFormCreateRatingFinalEdit> FormCreateRatingFinalEdit;

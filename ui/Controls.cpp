@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include <QDate>
+#include <QDateEdit>
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -96,6 +98,20 @@ QVBoxLayout* column(QWidget* owner, std::initializer_list<Part> parts)
             lay->addLayout(p.layout());
     }
     return lay;
+}
+
+}  // namespace Controls
+
+namespace Controls {
+
+QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& hint)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    d->setObjectName(name);
+    d->setCalendarPopup(true);
+    if (!hint.isEmpty())
+        d->setToolTip(hint);
+    return d;
 }
 
 }  // namespace Controls

@@ -10,6 +10,7 @@
 #include <QString>
 #include <initializer_list>
 
+class QDateEdit;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,8 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int maxLength, const Q
 // The same, with the typed text masked.
 QLineEdit* makePasswordEdit(QWidget* parent, const QString& name, int maxLength, const QString& hint,
                             const QString& placeholder = QString());
+// A date picker named `name` with a drop-down calendar, on today's date.
+QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& hint = QString());
 // A label, announced with its buddy field when one is given.  An empty name
 // leaves the label unnamed.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy = nullptr);

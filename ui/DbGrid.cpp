@@ -2,7 +2,6 @@
 
 #include <QHeaderView>
 
-#include "data/AUnitDataMC.h"
 #include "ui/Dialogs.h"
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
@@ -18,8 +17,15 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
         if (f.isEmpty())
             return;
         emit titleClicked(f);
-        if (m_sortOnTitle && m_ds && DataMC)
-            DataMC->SortSQL(m_ds, f);
+        if (m_sortOnTitle && m_ds) {
+            // Called from the header's signal: the error is shown here, never
+            // thrown through Qt; a list that could not be read again stays empty.
+            try {
+                m_ds->sortBy(f);
+            } catch (const std::exception& e) {
+                Dialogs::showException(e, this);
+            }
+        }
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
         emit cellClicked(i.row(), fieldAt(i.column()));
@@ -39,6 +45,9 @@ void DbGrid::setDataset(Dataset* ds)
         if (m_ds->recordCount() > 0)
             setCurrentIndex(model()->index(0, qMax(0, viewColumnOf(m_cols.isEmpty() ? QString() : m_cols.first().field))));
     });
+    // The Dataset posts what is staged before its rows go; an editor still
+    // open holds a value that is not staged yet.
+    connect(ds, &Dataset::aboutToClose, this, [this] { commitOpenEditor(); });
     connect(ds, &Dataset::currentChanged, this, [this](int row) {
         if (row >= 0 && row < m_ds->recordCount() && currentIndex().row() != row)
             setCurrentIndex(model()->index(row, currentIndex().isValid() ? currentIndex().column() : 0));
@@ -124,19 +133,24 @@ void DbGrid::onCurrentRowChanged(const QModelIndex& now, const QModelIndex& befo
         m_ds->setCurrent(now.row());
 }
 
+void DbGrid::commitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        editor = focusWidget();
+    if (editor && editor != this)
+        commitData(editor);
+    closePersistentEditor(currentIndex());
+}
+
 void DbGrid::postPending()
 {
     if (!m_ds)
         return;
-    if (state() == QAbstractItemView::EditingState) {
-        // Commit an open editor first, so the typed value is not lost.
-        QWidget* editor = indexWidget(currentIndex());
-        if (!editor)
-            editor = focusWidget();
-        if (editor && editor != this)
-            commitData(editor);
-        closePersistentEditor(currentIndex());
-    }
+    // Commit an open editor first, so the typed value is not lost.
+    commitOpenEditor();
     const int row = currentIndex().row();
     if (row >= 0 && m_ds->isDirty(row)) {
         try {

@@ -26,14 +26,17 @@ public:
     const QList<GridColumn>& columns() const { return m_cols; }
     void setRowSelect(bool wholeRow);
     void setMultiSelect(bool multi);
-    // When on, a title click re-sorts through the data module.
+    // When on, a title click re-sorts the Dataset by the column's field.
     void setSortOnTitleClick(bool on) { m_sortOnTitle = on; }
 
     // Field of a visible column (by view column index).
     QString fieldAt(int viewColumn) const;
     int viewColumnOf(const QString& field) const;
-    // Posts the pending edits of the current row.
+    // Posts the pending edits of the current row.  (The Dataset posts or drops
+    // every staged edit itself before it closes or reads again.)
     void postPending();
+    // Stages the value of an editor still open.
+    void commitOpenEditor();
     // Keeps the row the user was on across a reload: by key field value.
     QVariant rememberRow(const QString& keyField) const;
     void restoreRow(const QString& keyField, const QVariant& key);

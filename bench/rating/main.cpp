@@ -136,13 +136,13 @@ int main(int argc, char** argv)
         const int n = args.value(2, QStringLiteral("5000")).toInt();
         const QString raised = writeScores(w, n, tmp.filePath(QStringLiteral("raised.xlsx")), 1.5);
         const QString back = writeScores(w, n, tmp.filePath(QStringLiteral("back.xlsx")), 0);
-        TFormCreateRatingFinal::openFileHook = [raised] { return raised; };
+        Dialogs::setFileRecorder([raised](const Dialogs::FileRequest&) { return QStringList{raised}; });
         QElapsedTimer t;
         t.start();
         w->BitBtn5Click();
         const double seconds = t.nsecsElapsed() / 1e9;
         const int foundNames = qMin(n, w->rating()->recordCount()) - notFound;
-        TFormCreateRatingFinal::openFileHook = [back] { return back; };
+        Dialogs::setFileRecorder([back](const Dialogs::FileRequest&) { return QStringList{back}; });
         w->BitBtn5Click();
         out << n << " " << QString::number(seconds, 'f', 3) << " " << foundNames << "\n";
     } else if (mode == QLatin1String("export")) {

@@ -10,6 +10,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/SqlCatalog.h"
 
 TEST(Helpers, RefToCell)
 {
@@ -181,4 +182,97 @@ TEST_F(DataModuleTest, PostedEditUpdatesOnlyTheAllowedColumnByKey)
     EXPECT_EQ(db->scalar("SELECT name FROM tkz_areas WHERE id=2").toString(), QString("Новый"));
     EXPECT_EQ(db->scalar("SELECT name FROM tkz_areas WHERE id=1").toString(), QString("Первый"));
     EXPECT_EQ(db->count("tkz_areas WHERE id=99"), 0);
+}
+
+TEST_F(DataModuleTest, AnAliasedKeyIsPostedThroughItsColumn)
+{
+    db->exec("INSERT INTO tkz_areas (id, name) VALUES (1, 'Первый'), (2, 'Второй')");
+    Dataset ds;
+    ds.setSql({"SELECT B.`id` as Bid, B.`name` as areaName FROM `tkz_areas` B", "ORDER BY Bid"});
+    ds.setUpdateTable("tkz_areas", "Bid", {"areaName"}, {{"Bid", "id"}, {"areaName", "name"}});
+    ds.open();
+    ds.setValue(1, ds.fieldIndex("areaName"), "Новый");
+    ds.post(1);
+    EXPECT_EQ(db->scalar("SELECT name FROM tkz_areas WHERE id=2").toString(), QString("Новый"));
+    EXPECT_EQ(db->scalar("SELECT name FROM tkz_areas WHERE id=1").toString(), QString("Первый"));
+
+    // A column map never carries more than a name into the statement.
+    ds.setUpdateTable("tkz_areas", "Bid", {"areaName"}, {{"Bid", "id"}, {"areaName", "name`=1, `id"}});
+    ds.setValue(0, ds.fieldIndex("areaName"), "x");
+    EXPECT_THROW(ds.post(0), AppError);
+    EXPECT_EQ(db->scalar("SELECT name FROM tkz_areas WHERE id=1").toString(), QString("Первый"));
+}
+
+TEST_F(DataModuleTest, PendingEditsArePostedOrDroppedWhenTheRowsGo)
+{
+    db->exec("INSERT INTO tkz_areas (id, name) VALUES (1, 'Первый'), (2, 'Второй'), (3, 'Третий')");
+    db->exec("CREATE TRIGGER refuse_area BEFORE UPDATE ON tkz_areas FOR EACH ROW "
+             "BEGIN IF NEW.name = 'нельзя' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END");
+    auto nameOf = [&](int id) { return db->scalar(QString("SELECT name FROM tkz_areas WHERE id=%1").arg(id)).toString(); };
+    Dataset ds;
+    ds.setSql({"SELECT `id`, `name` FROM `tkz_areas`", "ORDER BY id"});
+    ds.setUpdateTable("tkz_areas", "id", {"name"});
+    ds.open();
+    const int name = ds.fieldIndex("name");
+
+    // Read again (a filter changed, a title was clicked): what was typed is stored first.
+    ds.setValue(0, name, "Один");
+    ds.setValue(2, name, "Три");
+    ds.sortBy("name");
+    EXPECT_EQ(nameOf(1), "Один");
+    EXPECT_EQ(nameOf(3), "Три");
+    EXPECT_FALSE(ds.hasPending());
+
+    // Closed: the same.
+    ds.setValue(ds.current(), name, "Закрыт");
+    const int closedId = ds.value(ds.current(), "id").toInt();
+    ds.close();
+    EXPECT_EQ(nameOf(closedId), "Закрыт");
+
+    // A change the server refuses is dropped, the rows are read again and
+    // show what is stored, and the refusal is reported.
+    ds.setSql({"SELECT `id`, `name` FROM `tkz_areas`", "ORDER BY id"});
+    ds.open();
+    ds.setValue(0, name, "нельзя");
+    ds.setValue(1, name, "Два");
+    try {
+        ds.open();
+        ADD_FAILURE() << "the refusal was not reported";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains("refused")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(ds.isOpen());
+    EXPECT_EQ(ds.value(0, "name").toString(), nameOf(1));
+    EXPECT_EQ(nameOf(2), "Два");
+
+    // Dropped by choice: nothing is written.
+    ds.setPendingEdits(Dataset::PendingEdits::Drop);
+    ds.setValue(1, name, "Забыто");
+    ds.open();
+    EXPECT_EQ(nameOf(2), "Два");
+    EXPECT_EQ(ds.value(1, "name").toString(), "Два");
+}
+
+TEST_F(DataModuleTest, NumbersAreShownWithoutGroupSeparators)
+{
+    Dataset ds;
+    ds.setSqlText("SELECT 1234.5e0 AS score, 1234567 AS big, 0.25e0 AS small");
+    ds.open();
+    const auto shown = [&](int col) { return ds.model()->data(ds.model()->index(0, col), Qt::DisplayRole).toString(); };
+    EXPECT_EQ(shown(0), "1234,5");
+    EXPECT_EQ(shown(1), "1234567");
+    EXPECT_EQ(shown(2), "0,25");
+    EXPECT_EQ(ds.model()->data(ds.model()->index(0, 0), Qt::EditRole).toString(), "1234,5");
+}
+
+TEST(ParameterParser, DatasetAndCatalogueReadParametersAlike)
+{
+    const QString sql = "SELECT 'a:b', `x:y`, \"q:\\\"r\" FROM t WHERE a=:p1 and b=:P1 and c=::p2 and d=:_x9";
+    const SqlCatalog::ParsedSql parsed = SqlCatalog::parseParameters(sql);
+    EXPECT_EQ(parsed.occurrences, (QStringList{"p1", "P1", "_x9"}));
+    EXPECT_EQ(parsed.positional, "SELECT 'a:b', `x:y`, \"q:\\\"r\" FROM t WHERE a=? and b=? and c=::p2 and d=?");
+    Dataset ds;
+    ds.setSqlText(sql);
+    EXPECT_EQ(ds.paramNames(), parsed.occurrences);
+    EXPECT_EQ(SqlCatalog::parameterNames(sql), (QStringList{"p1", "P1", "_x9"}));
 }

@@ -6,15 +6,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QString>
 #include <algorithm>
 #include <QStringList>
 
+#include "GridDriver.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "municipal/RadioGroup.h"
@@ -82,16 +82,19 @@ inline QString fixture(const QList<Pupil>& pupils, const QString& extra = QStrin
     return sql + extra;
 }
 
-// The window as the coordinator of area 1 opens it.
-inline TFormCreateRatingFinal* openWindow(const TestDb& db)
-{
-    db.startDataModule();
-    db.signIn(1, 1);
-    auto* w = new TFormCreateRatingFinal;
-    w->show();
-    QApplication::processEvents();
-    return w;
-}
+// The window as the coordinator of area 1 opens it, owned with its recorders.
+class RatingUnderTest : public WindowFixture<TFormCreateRatingFinal> {
+public:
+    explicit RatingUnderTest(const TestDb& db)
+        : WindowFixture([&db] {
+              db.startDataModule();
+              db.signIn(1, 1);
+              return new TFormCreateRatingFinal;
+          })
+    {
+    }
+    GridDriver grid() const { return GridDriver(get()->DBGrid1); }
+};
 
 // Names of the listed rows, in the list's order.
 inline QStringList listed(const TFormCreateRatingFinal* w)
@@ -114,51 +117,7 @@ inline double resultOf(const TestDb& db, int appId)
 
 inline int rowOf(const TFormCreateRatingFinal* w, int appId)
 {
-    for (int r = 0; r < w->rating()->recordCount(); ++r)
-        if (w->rating()->value(r, QStringLiteral("id")).toInt() == appId)
-            return r;
-    return -1;
-}
-
-// A left click on a grid cell, delivered like the mouse's.
-inline void clickCell(DbGrid* grid, int row, const QString& field)
-{
-    const QModelIndex i = grid->model()->index(row, grid->viewColumnOf(field));
-    grid->scrollTo(i);
-    const QPoint at = grid->visualRect(i).center();
-    QWidget* vp = grid->viewport();
-    QMouseEvent press(QEvent::MouseButtonPress, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, vp->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &press);
-    QApplication::sendEvent(vp, &release);
-}
-
-// A double click on a grid cell, with the press and release around it.
-inline void doubleClickCell(DbGrid* grid, int row, const QString& field)
-{
-    const QModelIndex i = grid->model()->index(row, grid->viewColumnOf(field));
-    grid->scrollTo(i);
-    const QPoint at = grid->visualRect(i).center();
-    QWidget* vp = grid->viewport();
-    const QPoint global = vp->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &press);
-    QApplication::sendEvent(vp, &release);
-    QApplication::sendEvent(vp, &twice);
-    QApplication::sendEvent(vp, &release);
-}
-
-// A right click on a grid cell: the request for its context menu.
-inline void rightClickCell(DbGrid* grid, int row, const QString& field)
-{
-    const QModelIndex i = grid->model()->index(row, grid->viewColumnOf(field));
-    grid->scrollTo(i);
-    const QPoint at = grid->visualRect(i).center();
-    QWidget* vp = grid->viewport();
-    QContextMenuEvent e(QContextMenuEvent::Mouse, at, vp->mapToGlobal(at));
-    QApplication::sendEvent(vp, &e);
+    return GridDriver(w->DBGrid1).rowOf(appId);
 }
 
 inline void setClasses(TFormCreateRatingFinal* w, std::initializer_list<int> ticked)

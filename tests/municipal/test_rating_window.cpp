@@ -49,8 +49,9 @@ TEST(RatingWindow, OpensOnTheFirstOlympiadWithItsLastGroupLoaded)
     TestDb db(fixture(kFilterPupils, QStringLiteral(
         "INSERT INTO tkz_summingup (EduID, isActive, class10, class11, gender, ovz) VALUES (1, 1, 0, 1, 0, 1);\n"
         "INSERT INTO tkz_summingup (EduID, isActive, class5, gender, ovz) VALUES (1, 0, 1, 1, 1)")));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     EXPECT_EQ(w->windowTitle(), "Формирование окончательного рейтинга муниципального этапа");
     // Olympiads by name, without the elementary-school one.
     EXPECT_EQ(w->DBLookupComboBox1->count(), 2);
@@ -69,28 +70,28 @@ TEST(RatingWindow, OpensOnTheFirstOlympiadWithItsLastGroupLoaded)
     EXPECT_EQ(w->RadioGroupGender->itemIndex(), 0);
     EXPECT_EQ(listed(w), names({201, 202, 203, 204, 207}));
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
-    delete w;
 }
 
 TEST(RatingWindow, WithoutARegulatedGroupOnlyClassElevenIsRead)
 {
     TestDb db(fixture(kFilterPupils, QStringLiteral("DELETE FROM tkz_summingup")));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     EXPECT_EQ(w->DBLookupListGroup->count(), 0);
     EXPECT_EQ(w->classGroup(), "11");
     EXPECT_EQ(w->RadioGroupGender->itemIndex(), 0);
     EXPECT_EQ(w->RadioGroupOVZ->itemIndex(), 0);
     EXPECT_EQ(listed(w), names({201, 202, 203, 204}));
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
-    delete w;
 }
 
 TEST(RatingWindow, FiltersMapToStoredValuesAndNeverListOthersAccounts)
 {
     TestDb db(fixture(kFilterPupils));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
     struct Case {
         int gender, ovz;
@@ -111,14 +112,14 @@ TEST(RatingWindow, FiltersMapToStoredValuesAndNeverListOthersAccounts)
         EXPECT_EQ(listed(w), c.expected) << c.gender << "/" << c.ovz;
     }
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
-    delete w;
 }
 
 TEST(RatingWindow, UntickingTheLastClassKeepsTheList)
 {
     TestDb db(fixture(kFilterPupils));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {10});
     EXPECT_EQ(listed(w), names({207}));
     w->CheckBox[9]->click();
@@ -126,7 +127,6 @@ TEST(RatingWindow, UntickingTheLastClassKeepsTheList)
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(rec.last().text, "Не выбран класс обучения");
     EXPECT_EQ(listed(w), names({207}));
-    delete w;
 }
 
 TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
@@ -137,8 +137,9 @@ TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
         "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
         "areaID, statusparticipantID, result) VALUES (301, 301, 11, 11, 2, 2, 2, 1, 3, 12)")
         .arg(b64("Физиков"), b64("Фома"), b64("Фомич"))));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     ASSERT_TRUE(w->editAllowed());
     EXPECT_TRUE(w->BitBtn2->isEnabled());
     EXPECT_TRUE(w->BitBtn5->isEnabled());
@@ -160,19 +161,19 @@ TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
     EXPECT_FALSE(w->DBGrid1->model()->flags(cell) & Qt::ItemIsEditable);
     w->DBGrid1->edit(cell);
     EXPECT_EQ(w->DBGrid1->indexWidget(cell), nullptr);
-    clickCell(w->DBGrid1, 0, "fioCalc");
+    window.grid().clickCell(0, "fioCalc");
     // Nor is there a status menu.
-    rightClickCell(w->DBGrid1, 0, "nameStatus");
+    window.grid().rightClickCell(0, "nameStatus");
     EXPECT_FALSE(w->PopupStatus->isVisible());
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
-    delete w;
 }
 
 TEST(RatingWindow, ScoreAndClassOfParticipationAreEditedInPlaceInTheUsersLocale)
 {
     TestDb db(fixture(kFilterPupils));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
     DbGrid* grid = w->DBGrid1;
     const int row = rowOf(w, 203);
@@ -197,14 +198,14 @@ TEST(RatingWindow, ScoreAndClassOfParticipationAreEditedInPlaceInTheUsersLocale)
     EXPECT_DOUBLE_EQ(resultOf(db, 203), 17.5);
     EXPECT_EQ(db.scalar("SELECT classPart FROM tkz_application WHERE id=203").toInt(), 12);
     EXPECT_EQ(db.scalar("SELECT classStudy FROM tkz_application WHERE id=203").toInt(), 11);
-    delete w;
 }
 
 TEST(RatingWindow, TableModeHintsForColumnsThatCannotBeTyped)
 {
     TestDb db(fixture(kFilterPupils));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     struct Case {
         const char* field;
         QString hint;
@@ -218,7 +219,7 @@ TEST(RatingWindow, TableModeHintsForColumnsThatCannotBeTyped)
     };
     for (const Case& c : cases) {
         rec.clear();
-        clickCell(w->DBGrid1, 0, c.field);
+        window.grid().clickCell(0, c.field);
         if (c.hint.isEmpty()) {
             EXPECT_EQ(rec.count(), 0) << c.field;
         } else {
@@ -230,9 +231,8 @@ TEST(RatingWindow, TableModeHintsForColumnsThatCannotBeTyped)
     // In the separate-window mode a click says nothing.
     w->RadioGroup1->button(0)->click();
     rec.clear();
-    clickCell(w->DBGrid1, 0, "fioCalc");
+    window.grid().clickCell(0, "fioCalc");
     EXPECT_EQ(rec.count(), 0);
-    delete w;
 }
 
 TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
@@ -241,8 +241,9 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
     pupils[2].status = 14;   // 203: did not come
     pupils[3].status = 15;   // 204: set elsewhere, only painted
     TestDb db(fixture(pupils));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
     const int row = rowOf(w, 203);
     auto colourOf = [w](int r) {
@@ -252,7 +253,7 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
     EXPECT_EQ(colourOf(row), QColor());
 
     // Only the status column has the menu.
-    rightClickCell(w->DBGrid1, row, "result");
+    window.grid().rightClickCell(row, "result");
     EXPECT_FALSE(w->PopupStatus->isVisible());
 
     // Each right click ticks the row's present status alone; each choice is
@@ -263,7 +264,7 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
     };
     QString tickedBefore = "N6";
     for (const auto& c : choices) {
-        rightClickCell(w->DBGrid1, row, "nameStatus");
+        window.grid().rightClickCell(row, "nameStatus");
         ASSERT_TRUE(w->PopupStatus->isVisible());
         ASSERT_EQ(w->rating()->current(), row);
         QStringList ticked;
@@ -280,14 +281,14 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
     }
     EXPECT_EQ(w->N[5]->text(), "Не прибыл на муниципальный этап");
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
-    delete w;
 }
 
 TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
 {
     TestDb db(fixture(kFilterPupils));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
     w->RadioGroup1->button(0)->click();
     EXPECT_TRUE(w->BitBtn3->isEnabled());
@@ -328,7 +329,7 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
         dlg->EditResult->setText("1");
         dlg->findChild<QPushButton*>("BitBtn2")->click();
     });
-    doubleClickCell(w->DBGrid1, 1, "fioCalc");
+    window.grid().doubleClickCell(1, "fioCalc");
     QApplication::processEvents();
     EXPECT_EQ(opened, "Глебов Глеб Глебович");
     EXPECT_DOUBLE_EQ(resultOf(db, 204), 38.75);
@@ -350,22 +351,20 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
     EXPECT_TRUE(rec.last().text.contains("12.5")) << rec.last().text.toStdString();
     EXPECT_DOUBLE_EQ(resultOf(db, 204), 38.75);
     EXPECT_EQ(statusOf(db, 204), 12);
-    delete w;
 }
 
 TEST(RatingWindow, TitleClickSortsByThatColumn)
 {
     TestDb db(fixture(kFilterPupils));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {10, 11});
     EXPECT_EQ(listed(w), names({201, 202, 203, 204, 207}));   // highest score first
-    w->DBGrid1->clickTitle("classStudy");
+    window.grid().clickTitle("classStudy");
     EXPECT_EQ(w->rating()->sql().last(), "ORDER BY classStudy");
     EXPECT_EQ(listed(w).first(), fio(kFilterPupils[6]));
-    w->DBGrid1->clickTitle("result");
+    window.grid().clickTitle("result");
     EXPECT_EQ(listed(w), names({207, 204, 203, 202, 201}));
-    delete w;
 }
 
 TEST(RatingWindow, GetFioSplitsAtTheFirstTwoBlanks)

@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "DialogRecorder.h"
@@ -31,6 +33,10 @@ const QList<Pupil> kPupils = {
     // Namesakes: the first in the list's order (the higher score) takes the import.
     {209, "Дубль", "Дина", "Дмитриевна", 11, 10, 3, kMath},
     {210, "Дубль", "Дина", "Дмитриевна", 11, 5, 3, kMath},
+    // Her surname, name and patronymic begin with the encoded parts of
+    // "Петров Александр Иванов" (whole groups of three bytes): only whole
+    // parts may match.
+    {211, "Петрова", "Александра", "Ивановна", 11, 15, 3, kMath},
 };
 
 const QString kInstruction = QStringLiteral(
@@ -86,11 +92,6 @@ QJsonObject dumpXlsx(const QString& path)
     return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 
-struct ImportHook {
-    explicit ImportHook(const QString& path) { TFormCreateRatingFinal::openFileHook = [path] { return path; }; }
-    ~ImportHook() { TFormCreateRatingFinal::openFileHook = nullptr; }
-};
-
 }  // namespace
 
 TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
@@ -104,7 +105,10 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
         {"A5", "Глебов  Глеб Глебович"}, {"B5", 8},              // two blanks: not found
         {"A6", "Жанова Жанна Жановна"}, {"B6", 30},              // class 10, not listed
         {"A7", "Дубль Дина Дмитриевна"}, {"B7", 50},
-        {"A9", "Борин Борис Борисович"}, {"B9", 99},             // below the first empty row
+        {"A8", "Петров Александр"}, {"B8", 1},                   // no patronymic: not found
+        {"A9", "Петров Александр Иванов"}, {"B9", 2},            // parts that only begin hers: not found
+        {"A10", "Петрова"}, {"B10", 3},                          // a surname alone: not found
+        {"A12", "Борин Борис Борисович"}, {"B12", 99},           // below the first empty row
     });
     const QString libre = libreOfficeBook(tmp.path(), {
         "ФИО участника;Итоговый балл",
@@ -114,16 +118,20 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
         "Глебов  Глеб Глебович;8",
         "Жанова Жанна Жановна;30",
         "Дубль Дина Дмитриевна;50",
+        "Петров Александр;1",
+        "Петров Александр Иванов;2",
+        "Петрова;3",
         ";",
         "Борин Борис Борисович;99",
     });
     for (const QString& book : {openpyxl, libre}) {
         TestDb db(fixture(kPupils));
-        DialogRecorder rec;
-        auto* w = openWindow(db);
+        RatingUnderTest window(db);
+        DialogRecorder& rec = window.dialogs();
+        TFormCreateRatingFinal* w = window.get();
         setClasses(w, {11});
         ASSERT_TRUE(w->BitBtn5->isEnabled());
-        ImportHook hook(book);
+        rec.choose(book);
         w->BitBtn5->click();
 
         EXPECT_DOUBLE_EQ(resultOf(db, 201), 17.5) << book.toStdString();
@@ -133,8 +141,10 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
         EXPECT_DOUBLE_EQ(resultOf(db, 207), 20) << book.toStdString();
         EXPECT_DOUBLE_EQ(resultOf(db, 209), 50) << book.toStdString();
         EXPECT_DOUBLE_EQ(resultOf(db, 210), 5) << book.toStdString();
+        EXPECT_DOUBLE_EQ(resultOf(db, 211), 15) << book.toStdString();
         EXPECT_EQ(rec.texts(), (QStringList{kInstruction,
-                                            "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\rЖанова Жанна Жановна\n\r"}))
+                                            "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\rЖанова Жанна Жановна\n\r"
+                                            "Петров Александр\n\rПетров Александр Иванов\n\rПетрова\n\r"}))
             << book.toStdString();
         // The list shows what is stored now, and the window is usable again.
         EXPECT_EQ(listed(w).first(), "Дубль Дина Дмитриевна");
@@ -142,7 +152,6 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
         EXPECT_FALSE(w->ProgressBar1->isVisible());
         // Statuses are left to the thresholds.
         EXPECT_EQ(db.count("tkz_application WHERE statusparticipantID<>3"), 0);
-        delete w;
     }
 }
 
@@ -174,10 +183,11 @@ TEST(ScoreImport, StopsAtTheFirstBadRowKeepingWhatCameBefore)
         TestDb db(fixture(kPupils));
         if (!c.trigger.isEmpty())
             db.exec(c.trigger);
-        DialogRecorder rec;
-        auto* w = openWindow(db);
+        RatingUnderTest window(db);
+        DialogRecorder& rec = window.dialogs();
+        TFormCreateRatingFinal* w = window.get();
         setClasses(w, {11});
-        ImportHook hook(book);
+        rec.choose(book);
         w->BitBtn5->click();
 
         EXPECT_DOUBLE_EQ(resultOf(db, 201), 17.5) << c.what;
@@ -190,8 +200,56 @@ TEST(ScoreImport, StopsAtTheFirstBadRowKeepingWhatCameBefore)
         EXPECT_TRUE(w->DBGrid1->isEnabled()) << c.what;
         EXPECT_FALSE(w->ProgressBar1->isVisible()) << c.what;
         EXPECT_DOUBLE_EQ(w->rating()->value(rowOf(w, 201), "result").toDouble(), 17.5) << c.what;
-        delete w;
     }
+}
+
+TEST(ScoreImport, ALockWaitGivenUpStoresNothing)
+{
+    // Another session (the web site, another coordinator) holds a row of the
+    // rating; the import waits for it, gives up, and must not keep the rows
+    // it stored before: the whole file or nothing.
+    QTemporaryDir tmp;
+    const QString book = openpyxlBook(tmp.path(), {
+        {"A2", "Анина Анна Андреевна"}, {"B2", "10"},
+        {"A3", "Борин Борис Борисович"}, {"B3", "11"},
+        {"A4", "Глебов  Глеб Глебович"}, {"B4", "8"},
+        {"A5", "Верина Вера Викторовна"}, {"B5", "12"},
+        {"A6", "Глебов Глеб Глебович"}, {"B6", "13"},
+    });
+    TestDb db(fixture(kPupils));
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
+    setClasses(w, {11});
+    QSqlQuery program(QSqlDatabase::database(TDataMC::connectionName()));
+    ASSERT_TRUE(program.exec("SET SESSION innodb_lock_wait_timeout=1")) << program.lastError().text().toStdString();
+    QSqlDatabase other = db.db();
+    ASSERT_TRUE(other.transaction());
+    QSqlQuery lock(other);
+    ASSERT_TRUE(lock.exec("SELECT id FROM tkz_application WHERE id=203 FOR UPDATE"));
+    rec.choose(book);
+    w->BitBtn5->click();
+    other.rollback();
+
+    EXPECT_EQ(rec.texts(), (QStringList{kInstruction, "Ошибка импорта"}));
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+    // The workbook was asked for like any file: through the recordable chooser.
+    ASSERT_EQ(rec.fileRequests().size(), 1);
+    EXPECT_EQ(rec.fileRequests().first().kind, Dialogs::FileKind::OpenFile);
+    EXPECT_EQ(rec.fileRequests().first().title, "Выберите файл MS Excel с результатами олимпиады");
+    EXPECT_TRUE(rec.fileRequests().first().filter.contains("*.xlsx"));
+    for (const auto& [id, score] : {std::pair{201, 40.0}, {202, 35.0}, {203, 30.0}, {204, 25.0}})
+        EXPECT_DOUBLE_EQ(resultOf(db, id), score) << id;
+    EXPECT_TRUE(w->DBGrid1->isEnabled());
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
+
+    // The lock gone, the same file is stored whole.
+    rec.clear();
+    rec.choose(book);
+    w->BitBtn5->click();
+    EXPECT_EQ(rec.texts(), (QStringList{kInstruction, "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\r"}));
+    for (const auto& [id, score] : {std::pair{201, 10.0}, {202, 11.0}, {203, 12.0}, {204, 13.0}})
+        EXPECT_DOUBLE_EQ(resultOf(db, id), score) << id;
 }
 
 TEST(ScoreImport, ALongWorkbookIsStoredWhole)
@@ -218,17 +276,17 @@ TEST(ScoreImport, ALongWorkbookIsStoredWhole)
         "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) VALUES %1;\n"
         "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
         "areaID, statusparticipantID, result) VALUES %2").arg(users.join(','), apps.join(','))));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     ASSERT_EQ(w->rating()->recordCount(), kRows);
-    ImportHook hook(book);
+    rec.choose(book);
     w->BitBtn5->click();
 
     EXPECT_EQ(rec.texts(), (QStringList{kInstruction, "Импорт завершен"}));
     EXPECT_EQ(db.count(QStringLiteral("tkz_application WHERE id BETWEEN 1001 AND 2099 AND result = MOD(id - 1000, 50) + 0.25")),
               kRows - 1);
     EXPECT_DOUBLE_EQ(resultOf(db, 1000), 1.5);
-    delete w;
 }
 
 TEST(ScoreImport, NothingToImport)
@@ -252,11 +310,12 @@ TEST(ScoreImport, NothingToImport)
         {notABook.fileName(), notABook.fileName(), true},       // the reader's error names the file
     };
     TestDb db(fixture(kPupils));
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
     for (const Case& c : cases) {
         DialogRecorder rec;
-        ImportHook hook(c.path);
+        rec.choose(c.path);
         w->BitBtn5->click();
         ASSERT_GE(rec.count(), 1);
         EXPECT_EQ(rec.records().first().text, kInstruction);
@@ -270,7 +329,6 @@ TEST(ScoreImport, NothingToImport)
         EXPECT_TRUE(w->DBGrid1->isEnabled());
     }
     EXPECT_DOUBLE_EQ(resultOf(db, 201), 40);
-    delete w;
 }
 
 TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
@@ -285,9 +343,10 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
         "(5, 203, 1, 2, 3, 'Профессоров', 'Пётр', 'Петрович', 'Университет', 'Доцент'),"
         "(6, 207, 1, 2, 1, 'Неизвестный', 'Нил', 'Нилович', 'Школа', 'Учитель')");
     TestDb db(fixture(kPupils.mid(0, 5), mentors));
-    DialogRecorder rec;
-    DesktopRecorder desk;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    DesktopRecorder& desk = window.desktop();
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
     ASSERT_EQ(listed(w), (QStringList{"Анина Анна Андреевна", "Борин Борис Борисович", "Верина Вера Викторовна",
                                       "Глебов Глеб Глебович"}));
@@ -381,5 +440,4 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
     rec.clear();
     w->BitBtn4->click();
     EXPECT_EQ(QFileInfo(w->lastExportPath()).fileName(), "(1) Окончательный_рейтинг_" + date + ".xlsx");
-    delete w;
 }

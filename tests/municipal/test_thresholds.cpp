@@ -56,8 +56,9 @@ void typeThresholds(TFormCreateRatingFinal* w, const QString& min, const QString
 TEST(Thresholds, LoadedFromTheAreaAndTheMaximumSuggestsTheWinner)
 {
     TestDb db(fixture(kPupils, kThresholds));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     // The stored winner threshold, not the suggestion made while the maximum was filled.
     EXPECT_EQ(w->EditWinnerMin->text(), "5");
     EXPECT_EQ(w->EditWinnerMax->text(), "8");
@@ -70,14 +71,13 @@ TEST(Thresholds, LoadedFromTheAreaAndTheMaximumSuggestsTheWinner)
     w->EditWinnerMax->clear();
     EXPECT_EQ(w->EditWinner->text(), "20,51");
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
-    delete w;
 }
 
 TEST(Thresholds, PreviewCountsTheListWithoutWriting)
 {
     TestDb db(fixture(kPupils, kThresholds));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {9, 10});
     typeThresholds(w, "10", "20", "20,01");
     EXPECT_EQ(w->LabelPreview->text(), "По этим баллам в списке: победителей 3, призеров 2, участников 2");
@@ -88,14 +88,14 @@ TEST(Thresholds, PreviewCountsTheListWithoutWriting)
     // Typing changed nothing stored.
     EXPECT_EQ(allStatuses(db), (QList<int>{9, 3, 3, 14, 6, 14, 8, 3, 3}));
     EXPECT_EQ(thresholdsOf(db, 1, 9), "5/8/22.5");
-    delete w;
 }
 
 TEST(Thresholds, ApplyStoresForEveryClassAndRewritesTheTickedClasses)
 {
     TestDb db(fixture(kPupils, kThresholds));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     ASSERT_TRUE(w->CheckBox[10]->isChecked());
     setClasses(w, {9, 10});
     typeThresholds(w, "10", "20", "20,01");
@@ -133,7 +133,6 @@ TEST(Thresholds, ApplyStoresForEveryClassAndRewritesTheTickedClasses)
     EXPECT_EQ(statusOf(db, 102), 12);
     EXPECT_EQ(statusOf(db, 101), 6);
     EXPECT_EQ(thresholdsOf(db, 1, 11), "10/20.5/20.51");
-    delete w;
 }
 
 TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
@@ -151,7 +150,8 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
         {"30", "20", "15", {kMax, kWinner}},
     };
     TestDb db(fixture(kPupils, kThresholds));
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    TFormCreateRatingFinal* w = window.get();
     for (const Case& c : cases) {
         DialogRecorder rec;
         typeThresholds(w, c.min, c.max, c.winner);
@@ -170,7 +170,6 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
     ASSERT_EQ(rec.count(), 1);
     EXPECT_TRUE(rec.last().text.contains("2O")) << rec.last().text.toStdString();
     EXPECT_EQ(thresholdsOf(db, 1, 9), "5/8/22.5");
-    delete w;
 }
 
 TEST(Thresholds, AFailingWinnersStatementLeavesEverythingAsItWas)
@@ -180,8 +179,9 @@ TEST(Thresholds, AFailingWinnersStatementLeavesEverythingAsItWas)
         "CREATE TRIGGER refuse_winners BEFORE UPDATE ON tkz_application FOR EACH ROW "
         "BEGIN IF NEW.statusparticipantID = 6 THEN "
         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'winners are refused today'; END IF; END"));
-    DialogRecorder rec;
-    auto* w = openWindow(db);
+    RatingUnderTest window(db);
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
     setClasses(w, {9, 10, 11});
     typeThresholds(w, "10", "20", "20,01");
     w->BitBtn2->click();
@@ -200,5 +200,4 @@ TEST(Thresholds, AFailingWinnersStatementLeavesEverythingAsItWas)
     w->rating()->setCurrent(rowOf(w, 108));
     w->N[2]->trigger();
     EXPECT_EQ(statusOf(db, 108), 12);
-    delete w;
 }

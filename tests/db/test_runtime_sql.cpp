@@ -9,14 +9,32 @@
 #include <QSqlQuery>
 
 #include "TestDb.h"
+#include "municipal/RatingQueries.h"
 
 namespace {
 
 struct Statement {
     const char* what;
-    const char* sql;
+    QString sql;
     QList<QPair<QString, QVariant>> binds;
 };
+
+// The rating's statements come from the window's own builders, not copies.
+RatingQueries::Filter ratingFilter(int gender, int ovz)
+{
+    RatingQueries::Filter f;
+    f.areaID = 1;
+    f.olympiadID = 1;
+    f.classes = {9, 10, 11};
+    f.gender = gender;
+    f.ovz = ovz;
+    return f;
+}
+
+QString joined(const QStringList& lines)
+{
+    return lines.join(QLatin1Char('\n'));
+}
 
 const char* kFixture =
     "INSERT INTO tkz_areas (id, name) VALUES (1, 'Вельтинск');\n"
@@ -37,25 +55,10 @@ const QList<Statement>& statements()
     static const QList<Statement> list = {
         {"menu permissions", "SELECT `MenuItem`,`permission` FROM `tkz_permissionuser` where `roleID`=3", {}},
         {"published version", "SELECT `Version` FROM `tkz_updatearm` where`roleID`=3", {}},
-        {"rating with gender and health filters",
-         "SELECT A.`id`, B.`surname`, B.`name` as nameP, B.`patronymic`, A.classStudy, A.`result`,A.`statusparticipantID`,D.`nameStatus`, A.`userID`, E.`fullname`,A.`classPart` "
-         " FROM   `tkz_application` A,`tkz_users` B, `tkz_users4add` C, `tkz_statusparticipant` D, `tkz_schools` E  WHERE C.`usersID`=A.`userID` and "
-         "E.`id`=B.`schoolID` and D.`id`=A.`statusparticipantID` and  A.`areaID`=1 and A.`classStudy` in (9,10,11) and A.`levelolimpID`=2 and B.`roleID`=4 and B.`isActive`=1 and A.`userID`=B.`id` and A.`educationlListID`=1 and  A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)"
-         " and C.`gender`=1 and C.`ovz`=0 and D.`id`=A.`statusparticipantID`\n\r order by  A.`result` DESC",
-         {}},
-        {"statuses reset",
-         "UPDATE `tkz_application` SET `statusparticipantID`=3 WHERE `periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)\n"
-         "and `areaID`=1 and `classStudy`in (9,10,11)\nand `educationlListID`=1 and `levelolimpID`=2",
-         {}},
-        {"winners",
-         "UPDATE `tkz_application` SET `statusparticipantID`=6 WHERE\n`result`>=:Winner\n"
-         "and `periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)\n"
-         "and `educationlListID`=1 and `levelolimpID`=2\nand `areaID`=1 and `classStudy`in (9,10,11)",
-         {{":Winner", 20.01}}},
-        {"prize-winners",
-         "UPDATE `tkz_application` SET `statusparticipantID`=12 WHERE\n`result`>=:prizeWinnerMin\nand `result`<=:prizeWinnerMax\n"
-         "and `periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)\n"
-         "and `educationlListID`=1 and `levelolimpID`=2\nand `areaID`=1 and `classStudy`in (9,10,11)",
+        {"rating with gender and health filters", joined(RatingQueries::rating(ratingFilter(1, 0))), {}},
+        {"statuses reset", joined(RatingQueries::resetStatuses(1, 1, {9, 10, 11})), {}},
+        {"winners", joined(RatingQueries::markWinners(1, 1, {9, 10, 11})), {{":Winner", 20.01}}},
+        {"prize-winners", joined(RatingQueries::markPrizeWinners(1, 1, {9, 10, 11})),
          {{":prizeWinnerMin", 10.0}, {":prizeWinnerMax", 20.0}}},
         {"add all to the regional list",
          "INSERT INTO `tkz_application`\n"
@@ -153,7 +156,7 @@ TEST(RuntimeSql, StatementsTheWindowsAssembleRunAgainstTheSchema)
     for (const Statement& s : statements()) {
         ASSERT_TRUE(db.transaction());
         QSqlQuery q(db);
-        bool ok = q.prepare(QString::fromUtf8(s.sql));
+        bool ok = q.prepare(s.sql);
         for (const auto& b : s.binds)
             q.bindValue(b.first, b.second);
         ok = ok && q.exec();
@@ -173,7 +176,7 @@ TEST(RuntimeSql, ThresholdPassMarksWinnersAndPrizeWinners)
            "(1, 9, 1, 2, 1, 1, 8, 10), (1, 9, 1, 2, 1, 1, 9, 9.5), (1, 8, 1, 2, 1, 1, 14, 50)");
     for (const Statement& s : statements().mid(3, 3)) {
         QSqlQuery q(t.db());
-        ASSERT_TRUE(q.prepare(QString::fromUtf8(s.sql)));
+        ASSERT_TRUE(q.prepare(s.sql));
         for (const auto& b : s.binds)
             q.bindValue(b.first, b.second);
         ASSERT_TRUE(q.exec()) << s.what << ": " << q.lastError().text().toStdString();
@@ -186,4 +189,41 @@ TEST(RuntimeSql, ThresholdPassMarksWinnersAndPrizeWinners)
     // Class 8 is not among the ticked classes and keeps its status.
     const QList<QPair<double, int>> want{{50, 14}, {25, 6}, {20.01, 6}, {20, 12}, {10, 12}, {9.5, 3}};
     EXPECT_EQ(got, want);
+}
+
+TEST(RuntimeSql, RatingOfEveryFilterAndItsMentorsReadTheListedPupils)
+{
+    TestDb t(QString::fromUtf8(kFixture));
+    // Pupil 1: class 9, a boy without limited health abilities, score 40, one mentor.
+    struct Case {
+        int gender, ovz;
+        int rows;
+    };
+    const Case cases[] = {{-1, -1, 1}, {1, -1, 1}, {0, -1, 0}, {-1, 0, 1}, {1, 1, 0}};
+    for (const Case& c : cases) {
+        for (const QStringList& sql : {RatingQueries::rating(ratingFilter(c.gender, c.ovz)),
+                                       RatingQueries::mentorsOfListed(ratingFilter(c.gender, c.ovz))}) {
+            QSqlQuery q(t.db());
+            ASSERT_TRUE(q.exec(joined(sql))) << q.lastError().text().toStdString();
+            int rows = 0;
+            while (q.next())
+                ++rows;
+            EXPECT_EQ(rows, c.rows) << c.gender << "/" << c.ovz << ": " << sql.first().left(40).toStdString();
+        }
+    }
+}
+
+TEST(RuntimeSql, OneStatementStoresABatchOfScoresTheLaterRowWinning)
+{
+    TestDb t(QString::fromUtf8(kFixture));
+    QSqlQuery q(t.db());
+    ASSERT_TRUE(q.prepare(RatingQueries::storeScores(3)));
+    // Rows of the workbook: pupil 1 scores 7, pupil 2 scores 8, pupil 1 again 9.
+    const QVariantList values = RatingQueries::storeScoresValues({{1, 7.0}, {2, 8.0}, {1, 9.0}});
+    ASSERT_EQ(values.size(), 9);
+    for (int k = 0; k < values.size(); ++k)
+        q.bindValue(k, values.at(k));
+    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    EXPECT_DOUBLE_EQ(t.scalar("SELECT result FROM tkz_application WHERE id=1").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(t.scalar("SELECT result FROM tkz_application WHERE id=2").toDouble(), 8);
 }

@@ -3,6 +3,10 @@
 // program relies on.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <stdexcept>
 
@@ -180,4 +184,46 @@ TEST(Catalog, UnknownNamesAreRefused)
     EXPECT_THROW(SqlCatalog::lines(QStringLiteral("NoSuchQuery")), std::invalid_argument);
     EXPECT_THROW(SqlCatalog::params(QStringLiteral("")), std::invalid_argument);
     EXPECT_EQ(SqlCatalog::names().removeDuplicates(), 0);
+}
+
+TEST(Catalog, EveryNameTheCodeUsesIsInTheCatalogueAndRuns)
+{
+    // The names as the sources write them: read through Dataset::fromCatalog,
+    // SqlCatalog::lines/params, or stated as a list window's query, filter
+    // query or toggle statement.
+    static const QRegularExpression use(QStringLiteral(
+        "(?:fromCatalog|SqlCatalog::lines|SqlCatalog::params)\\(\\s*(?:QStringLiteral\\(|QString\\(|QLatin1String\\()?\\s*\"([^\"]+)\""
+        "|\\b(?:query|toggleStatement)\\s*=\\s*(?:QStringLiteral\\()?\"([^\"]+)\""));
+    QMap<QString, QString> used;   // name -> first file naming it
+    const QDir root(QStringLiteral(VELMORA_SOURCE_DIR));
+    for (const char* folder : {"app", "account", "municipal", "regional", "works", "staff", "participants", "schools",
+                               "forms", "ui", "data", "export"}) {
+        QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+            const QString text = QString::fromUtf8(f.readAll());
+            for (auto m = use.globalMatch(text); m.hasNext();) {
+                const auto match = m.next();
+                const QString name = match.captured(1).isEmpty() ? match.captured(2) : match.captured(1);
+                if (!used.contains(name))
+                    used.insert(name, root.relativeFilePath(f.fileName()));
+            }
+        }
+    }
+    // The scan sees the windows' queries, not just a few.
+    ASSERT_GE(used.size(), 25) << QStringList(used.keys()).join(' ').toStdString();
+    for (const char* known : {"GETcreateRaitngFinal", "importAUTO", "Qauthorization", "changeActiveUser", "GETmethod"})
+        EXPECT_TRUE(used.contains(QString::fromLatin1(known))) << known;
+
+    TestDb t(QString::fromUtf8(kFixture));
+    for (auto it = used.cbegin(); it != used.cend(); ++it) {
+        if (it.key() == QLatin1String("INSuser4add"))
+            continue;  // belongs right after INSuser4; see the registration test
+        ASSERT_TRUE(SqlCatalog::contains(it.key())) << it.key().toStdString() << " (" << it.value().toStdString()
+                                                    << ") is not in the catalogue";
+        const RunResult r = runCatalogQuery(t.db(), it.key(), {{"iduser", 2}});
+        EXPECT_TRUE(r.ok) << it.key().toStdString() << " (" << it.value().toStdString() << "): " << r.error.toStdString();
+    }
 }

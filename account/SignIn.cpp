@@ -1,0 +1,67 @@
+#include "account/SignIn.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+#include "account/UnitCheckauthorization.h"
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "data/SqlCatalog.h"
+#include "security/Bcrypt.h"
+#include "ui/Dialogs.h"
+
+namespace SignIn {
+
+Outcome run(QWidget* parent, const std::function<void()>& showSignedOut)
+{
+    TFormCheckauthorization dlg(parent);
+    if (dlg.exec() != QDialog::Accepted)
+        return Outcome::Cancelled;   // whoever was signed in stays signed in
+    const auto signedOut = [&] {
+        DataMC->setSession(Session());
+        if (showSignedOut)
+            showSignedOut();
+    };
+
+    Dataset Qauthorization;
+    Qauthorization.setObjectName(QStringLiteral("Qauthorization"));
+    Qauthorization.setSql(SqlCatalog::lines(QStringLiteral("Qauthorization")));
+    TDataMC::addFioCalc(&Qauthorization);
+    // The login goes to the server as typed; its collation decides what matches.
+    Qauthorization.setParam(QStringLiteral("login"), dlg.Edit1->text());
+    Qauthorization.open();
+    const int countUser =
+        Qauthorization.recordCount() > 0 ? Qauthorization.value(0, QStringLiteral("countUser")).toInt() : 0;
+    if (countUser == 0) {
+        Dialogs::error(QStringLiteral("Не верный логин"), parent);
+        signedOut();
+        return Outcome::Refused;
+    }
+
+    const QString stored =
+        QString::fromLatin1(Qauthorization.value(0, QStringLiteral("password")).toString().toLatin1());
+    // A stored hash the checker cannot read raises here and changes nothing.
+    if (!TBCrypt::CheckPassword(dlg.Edit2->text(), stored)) {
+        signedOut();
+        Dialogs::error(QStringLiteral("Не верный пароль или учетная запись заблокирована"), parent);
+        return Outcome::Refused;
+    }
+
+    Session s;
+    s.userID = Qauthorization.value(0, QStringLiteral("id")).toInt();
+    s.areaID = Qauthorization.value(0, QStringLiteral("areaID")).toInt();
+    s.FIO = Qauthorization.value(0, QStringLiteral("fioCalc")).toString();
+    s.LoginUser = dlg.Edit1->text();
+    DataMC->setSession(s);
+    DataMC->areaName();
+
+    Dataset LastEnter;
+    LastEnter.setObjectName(QStringLiteral("LastEnter"));
+    LastEnter.setSql(SqlCatalog::lines(QStringLiteral("LastEnter")));
+    LastEnter.setParam(QStringLiteral("UserID"), DataMC->userID);
+    LastEnter.setParam(QStringLiteral("LastEnter"), QDate::currentDate());
+    LastEnter.exec();
+    return Outcome::SignedIn;
+}
+
+}  // namespace SignIn

@@ -1,0 +1,131 @@
+// The application export on the large demo region, driven as the coordinator
+// of area 1 would: every olympiad, the full form, as a workbook and as an
+// HTML page (the long-list question answered "go on").
+//
+//   bench_appexport sql                 the full form's SQL as the window builds it
+//   bench_appexport run xlsx|html N     N timed exports: milliseconds, comma-separated,
+//                                       then the rows written and the peak memory (KiB)
+//
+// The database comes from the stack's VELMORA_DB_* variables and
+// BENCH_APPEXPORT_DB (default velmora_large).
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+
+#include "data/AUnitDataMC.h"
+#include "municipal/RadioGroup.h"
+#include "regional/AppExportForms.h"
+#include "regional/UnitAppExport.h"
+#include "ui/Desktop.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+constexpr int kArea = 1;
+
+QString env(const char* name, const char* fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+
+QString b64(const QString& s)
+{
+    return QString::fromLatin1(s.toUtf8().toBase64());
+}
+
+void startDataModule(const QString& outputBase)
+{
+    Settings s;
+    for (NetProfileSettings& p : s.profile) {
+        p.userName = b64(env("VELMORA_DB_USER", "velmora"));
+        p.password = b64(env("VELMORA_DB_PASSWORD", ""));
+        p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
+        p.database = b64(env("BENCH_APPEXPORT_DB", "velmora_large"));
+        p.port = b64(env("VELMORA_DB_PORT", "33306"));
+    }
+    s.outputBase = outputBase;
+    DataMC = new TDataMC(s);
+    DataMC->DataModuleCreate();
+    DataMC->areaID = kArea;
+    DataMC->userID = 1;
+}
+
+// Peak resident set of this process so far.
+long peakKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+// Rows of the data part of the written file.
+int rowsWritten(const QString& path, bool html)
+{
+    if (!html)
+        return -1;   // the workbook's rows are counted by the script from the HTML of the same run
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return int(f.readAll().count("\r\n<tr>\r\n")) - 5;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench_appexport sql | run xlsx|html N\n");
+        return 2;
+    }
+    QTextStream out(stdout);
+    if (args.at(1) == QLatin1String("sql")) {
+        out << AppExport::fullSql(kArea, 0) << ";\n";
+        return 0;
+    }
+    const bool html = args.value(2) == QLatin1String("html");
+    const int n = args.value(3, QStringLiteral("3")).toInt();
+    QTemporaryDir tmp;
+    Dialogs::setRecorder([](const Dialogs::Record& r) {
+        if (r.kind == Dialogs::Kind::Error)
+            std::fprintf(stderr, "error box: %s\n", qPrintable(r.text));
+        // "ПРЕРВАТЬ создание отчета?" — no, go on.
+        return (r.buttons & QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
+    });
+    Desktop::setRecorder([](const Desktop::Request&) {});
+    startDataModule(tmp.path());
+
+    auto* w = new TFormAppExport;
+    w->ComboBoxEdu->setCurrentIndex(0);   // every olympiad
+    w->RadioGroupForm->setItemIndex(1);   // full
+    w->RadioGroupFormat->setItemIndex(html ? 1 : 0);
+    QStringList ms;
+    QString last;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        w->BitBtn2Click();
+        ms << QString::number(t.nsecsElapsed() / 1e6, 'f', 1);
+        if (w->lastFile().isEmpty())
+            std::fprintf(stderr, "the export saved nothing\n");
+        last = w->lastFile();
+    }
+    out << ms.join(QLatin1Char(',')) << " " << rowsWritten(last, html) << " " << peakKiB() << "\n";
+    out.flush();
+    delete w;
+    delete DataMC;
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "municipal/ScoreImport.h"
+
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVector>
+#include <memory>
+
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "data/Errors.h"
+#include "data/SqlCatalog.h"
+#include "data/Transaction.h"
+#include "export/XlsxReader.h"
+#include "municipal/PupilIndex.h"
+#include "municipal/RatingQueries.h"
+
+namespace {
+
+// The transaction is gone (or must be given up): nothing of the file may stay.
+struct TransactionEnded {
+    QString error;
+};
+
+struct Score {
+    QVariant id;
+    double value;
+    int row;             // sheet row
+    int notFoundBefore;  // names not found above this row
+};
+
+DbError errorOf(const QSqlQuery& q)
+{
+    const QSqlError e = q.lastError();
+    return DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
+}
+
+}  // namespace
+
+ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) const
+{
+    auto stage = [&](const QString& s) {
+        if (cb.stage)
+            cb.stage(s);
+    };
+    stage(QStringLiteral("Oткрытие файла"));
+    const XlsxReader sheet(path);
+    const QLocale loc;
+    auto cellText = [&](int row, int col) { return sheet.displayText(row, col, loc); };
+    int last = 1;
+    do
+        ++last;
+    while (!cellText(last, 1).trimmed().isEmpty());
+    if (cb.range)
+        cb.range(1, last);
+    stage(QStringLiteral("Импорт данных"));
+
+    const PupilIndex pupils(m_rating);
+    const int idCol = m_rating.fieldIndex(QStringLiteral("id"));
+    ScoreImportResult result;
+    QSqlDatabase db = QSqlDatabase::database(TDataMC::connectionName(), false);
+    // One transaction for the whole file: thousands of rows stored at once,
+    // and a failure that ends it leaves nothing half-imported.
+    Transaction tx;
+
+    QVector<Score> batch;
+    batch.reserve(kBatch);
+    // Stores the batch; false when a row of it was refused (the rows before it
+    // are stored, that row and the rest are not).
+    auto storeBatch = [&]() -> bool {
+        if (batch.isEmpty())
+            return true;
+        QSqlQuery all(db);
+        bool ok = all.prepare(RatingQueries::storeScores(batch.size()));
+        if (ok) {
+            QList<QPair<QVariant, double>> rows;
+            rows.reserve(batch.size());
+            for (const Score& s : batch)
+                rows.append({s.id, s.value});
+            int k = 0;
+            for (const QVariant& v : RatingQueries::storeScoresValues(rows))
+                all.bindValue(k++, v);
+            ok = all.exec();
+        }
+        if (ok) {
+            result.stored += batch.size();
+            batch.clear();
+            return true;
+        }
+        const DbError whole = errorOf(all);
+        if (Transaction::endedBy(whole.nativeCode()))
+            throw TransactionEnded{whole.message()};
+        // The server refused the statement, and with it every row of it: store
+        // the rows one by one up to the refused one, which is where the import stops.
+        QSqlQuery importAUTO(db);
+        if (!importAUTO.prepare(SqlCatalog::lines(QStringLiteral("importAUTO")).join(QLatin1Char(' '))))
+            throw errorOf(importAUTO);
+        for (const Score& s : batch) {
+            importAUTO.bindValue(QStringLiteral(":result"), s.value);
+            importAUTO.bindValue(QStringLiteral(":id"), s.id);
+            if (importAUTO.exec()) {
+                ++result.stored;
+                continue;
+            }
+            const DbError e = errorOf(importAUTO);
+            if (Transaction::endedBy(e.nativeCode()))
+                throw TransactionEnded{e.message()};
+            result.outcome = ScoreImportResult::Outcome::StoppedAtBadRow;
+            result.stoppedAtRow = s.row;
+            result.error = e.message();
+            result.notFound = result.notFound.mid(0, s.notFoundBefore);
+            batch.clear();
+            return false;
+        }
+        batch.clear();
+        return true;
+    };
+
+    try {
+        bool stopped = false;
+        for (int r = 2;; ++r) {
+            if (cb.progress)
+                cb.progress(r);
+            const QString name = cellText(r, 1);
+            if (name.trimmed().isEmpty())
+                break;
+            const int row = pupils.find(PupilName::fromFullName(name));
+            if (row < 0) {
+                result.notFound << name;
+                continue;
+            }
+            QString score = cellText(r, 2).trimmed();
+            if (score.isEmpty())
+                score = QStringLiteral("0");
+            bool isNumber = false;
+            const double value = loc.toDouble(score, &isNumber);
+            if (!isNumber) {
+                // Stop at the first bad row; what came before it is stored.
+                const int notFoundBefore = int(result.notFound.size());
+                if (storeBatch()) {
+                    result.outcome = ScoreImportResult::Outcome::StoppedAtBadRow;
+                    result.stoppedAtRow = r;
+                    result.error = QStringLiteral("\"%1\" не является числом").arg(score);
+                    result.notFound = result.notFound.mid(0, notFoundBefore);
+                }
+                stopped = true;
+                break;
+            }
+            batch.push_back({m_rating.value(row, idCol), value, r, int(result.notFound.size())});
+            if (batch.size() == kBatch && !storeBatch()) {
+                stopped = true;
+                break;
+            }
+        }
+        if (!stopped)
+            storeBatch();
+        tx.commit();
+    } catch (const TransactionEnded& e) {
+        result.outcome = ScoreImportResult::Outcome::Failed;
+        result.error = e.error;
+    } catch (const DbError& e) {
+        // The commit refused, or the statement could not even be prepared:
+        // nothing of the file is stored.
+        result.outcome = ScoreImportResult::Outcome::Failed;
+        result.error = e.message();
+    }
+    if (result.outcome == ScoreImportResult::Outcome::Failed)
+        result.stored = 0;
+    return result;
+}

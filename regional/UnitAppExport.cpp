@@ -1,0 +1,181 @@
+#include "regional/UnitAppExport.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <memory>
+
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "data/Errors.h"
+#include "forms/ExportFlow.h"
+#include "municipal/RadioGroup.h"
+#include "regional/AppExportHtml.h"
+#include "ui/Controls.h"
+#include "ui/Desktop.h"
+#include "ui/Dialogs.h"
+#include "ui/ProgressLabel.h"
+
+using AppExport::Form;
+
+namespace {
+const QString kWriteFailed = QStringLiteral(
+    "Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\rРЕКОМЕНДАЦИЯ:\n\r"
+    "Перед экспортом данных откройте MS Excel и создайте пустой лист.");
+}
+
+TFormAppExport::TFormAppExport(QWidget* parent) : QWidget(parent)
+{
+    FormAppExport = this;
+    setObjectName(QStringLiteral("FormAppExport"));
+    setWindowTitle(QStringLiteral("Экспорт заявок"));
+
+    ComboBoxEdu = new QComboBox(this);
+    ComboBoxEdu->setObjectName(QStringLiteral("ComboBoxEdu"));
+    ComboBoxEdu->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия"));
+    ComboBoxEdu->setMinimumWidth(450);
+    QLabel* eduLabel = Controls::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Общеобразовательное мероприятие"), ComboBoxEdu);
+
+    RadioGroupLevel = new RadioGroup(QStringLiteral("Этапы:"), {QStringLiteral("Региональный этап"), QStringLiteral("Федеральный этап")}, this);
+    RadioGroupLevel->setObjectName(QStringLiteral("RadioGroupLevel"));
+    RadioGroupLevel->setItemIndex(0);
+    RadioGroupForm = new RadioGroup(QStringLiteral("Форма заявки (отчета):"), {QStringLiteral("Краткая"), QStringLiteral("Полная")}, this);
+    RadioGroupForm->setObjectName(QStringLiteral("RadioGroupForm"));
+    RadioGroupForm->setItemIndex(0);
+    RadioGroupFormat = new RadioGroup(QStringLiteral("Формат файла  отчета:"), {QStringLiteral("MS Excel"), QStringLiteral("HTML")}, this);
+    RadioGroupFormat->setObjectName(QStringLiteral("RadioGroupFormat"));
+    RadioGroupFormat->setItemIndex(1);
+
+    ProgressBar1 = new ProgressLabel(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    m_flow = std::make_unique<ExportFlow>(ProgressBar1, this);
+    BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Экспорт"),
+                                   QStringLiteral("Начать экспорт в соответствии с выбранными параметрами выше"));
+    BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно экспорта"));
+    connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ProgressBar1, 1);
+    buttons->addWidget(BitBtn2);
+    buttons->addWidget(BitBtn1);
+    Controls::column(this, {eduLabel, ComboBoxEdu, RadioGroupLevel, RadioGroupForm, RadioGroupFormat, buttons});
+    resize(560, 330);
+
+    Guard::run(this, [this] { fillMemEdu(); });
+}
+
+TFormAppExport::~TFormAppExport() = default;
+
+void TFormAppExport::fillMemEdu()
+{
+    ComboBoxEdu->clear();
+    ComboBoxEdu->addItem(QStringLiteral("В отчете отобразить ВСЕ общеобразовательные мероприятия"), 0);
+    std::unique_ptr<Dataset> edu(Dataset::fromCatalog(QStringLiteral("EDUappCopy1")));
+    edu->open();
+    for (int r = 0; r < edu->recordCount(); ++r)
+        // MemEdu keeps names of up to 100 characters.
+        ComboBoxEdu->addItem(edu->value(r, QStringLiteral("nameEdu")).toString().left(100),
+                             edu->value(r, QStringLiteral("id")).toInt());
+    ComboBoxEdu->setCurrentIndex(0);
+}
+
+void TFormAppExport::restoreAfterError()
+{
+    m_flow->abandon();
+    BitBtn2->setEnabled(true);
+}
+
+int TFormAppExport::count(const QString& sql) const
+{
+    Dataset q;
+    q.setSqlText(sql);
+    q.open();
+    const int n = q.recordCount() > 0 ? q.value(0, QStringLiteral("RecordCount")).toInt() : 0;
+    q.close();
+    return n;
+}
+
+void TFormAppExport::BitBtn2Click()
+{
+    m_lastFile.clear();
+    if (!m_flow->checkFolder(QStringLiteral("Заявки")))
+        return;
+    if (RadioGroupLevel->itemIndex() == 1) {
+        Dialogs::information(QStringLiteral("Вам не доступен федеральный этап"), this);
+        return;
+    }
+    exportForm(RadioGroupForm->itemIndex() == 1 ? Form::Full : Form::Short, RadioGroupFormat->itemIndex() != 0,
+               AppExport::kRegionalStage);
+}
+
+void TFormAppExport::exportForm(Form form, bool html, int stage)
+{
+    const int area = DataMC->areaID;
+    const int olympiadID = ComboBoxEdu->currentData().toInt();
+    const QString olympiad = ComboBoxEdu->currentText();
+    Guard::Busy busy(BitBtn2);
+
+    const int shortCount = count(AppExport::shortCountSql(area, olympiadID, stage));
+    const int total = form == Form::Full ? count(AppExport::fullCountSql(area, olympiadID, stage)) : shortCount;
+    ProgressBar1->setRange(0, total);
+    ProgressBar1->setValue(0);
+    if (form == Form::Full && shortCount != total)
+        Dialogs::information(QStringLiteral("Не у всех участников заполнены дополнительные данные. "
+                                            "Такие участники не будут отражены в отчете"),
+                             this);
+    if (!html && total > AppExport::kQuietRowLimit) {
+        const auto answer = Dialogs::show(
+            Dialogs::Kind::Warning, QStringLiteral("Warning"),
+            QStringLiteral("Отчет будет состоять из %1 записей. Его формирование может занять некоторое время.\n\r"
+                           "ПРЕРВАТЬ создание отчета?")
+                .arg(total),
+            QMessageBox::Yes | QMessageBox::No, this);
+        if (answer == QMessageBox::Yes)
+            return;
+    }
+
+    Dataset rows;   // the run-time query of this export
+    rows.setSqlText(form == Form::Full ? AppExport::fullSql(area, olympiadID, stage)
+                                       : AppExport::shortSql(area, olympiadID, stage));
+    rows.open();
+    const QString prefix = AppExport::filePrefix(form, olympiad);
+
+    if (html) {
+        SheetProgress progress = m_flow->progress();
+        progress.stage(QStringLiteral("Импорт данных..."));
+        const QByteArray page = AppExport::htmlPage(form, olympiad, rows, progress.step);
+        rows.close();
+        const QString path = AppExport::freeHtmlPath(DataMC->outputFolder(QStringLiteral("Заявки")), prefix);
+        try {
+            AppExport::writeHtml(path, page);
+        } catch (const AppError&) {
+            // As for a workbook: the same box, and no half-written page is left.
+            m_flow->abandon();
+            QFile::remove(path);
+            Dialogs::error(kWriteFailed, this);
+            return;
+        }
+        m_flow->abandon();   // clears the label and the progress
+        m_lastFile = path;
+        Desktop::open(path);
+        return;
+    }
+
+    const SheetDescription d = AppExport::sheet(form, olympiad);
+    if (!m_flow->createXLS(AppExport::layout(form).caption))
+        return;
+    writeSheet(*m_flow->book(), d, rows, m_flow->progress());
+    rows.close();
+    if (form == Form::Full)
+        m_flow->book()->select(CellRange(5, 1));
+    m_lastFile = m_flow->saveXLS(prefix, d.folder);
+}
