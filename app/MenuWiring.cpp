@@ -35,9 +35,19 @@
 #include "schools/UnitStudentSize.h"
 #include "municipal/UnitPassingScore.h"
 #include "regional/UnitAppCreateRegion.h"
+#include "participants/UnitChangeGenData.h"
+#include "participants/UnitEmergencyAdd.h"
+#include "participants/UnitEmergencyAppend.h"
+#include "regional/UnitAppCreateEditReg.h"
+#include "regional/UnitAppExport.h"
+#include "regional/UnitMaintainer.h"
+#include "staff/UnitChangeRole.h"
+#include "staff/UnitDeleteUser.h"
 #include "staff/UnitListExpertM.h"
 #include "staff/UnitListExpertS.h"
 #include "staff/UnitListSchool.h"
+#include "staff/UnitRegistrCoord.h"
+#include "staff/UnitRegistrExpert.h"
 #include "ui/Desktop.h"
 #include "works/UnitUploadCheckWork.h"
 #include "works/UnitUploadWork.h"
@@ -123,4 +133,14 @@ void wireMenu(TFormMainMC* main)
     child<TFormMentors>(main, "N38");
     child<TFormStatistic7M>(main, "N28");
     main->setHandler(QStringLiteral("N41"), [main] { (new TFormPrizeWinner01(main))->show(); });
+
+    // Registration and accounts: experts, coordinators and pupils registered
+    // by the coordinator, their data, deleting accounts and changing roles.
+    child<TFormRegistrExpert>(main, "N35");
+    child<TFormRegistrCoord>(main, "N36");
+    child<TFormEmergencyAppend>(main, "N18");
+    child<TFormEmergencyAdd>(main, "N19");
+    child<TFormDeleteUser>(main, "N23");
+    child<TFormChangeRole>(main, "N24");
+    child<TFormChangeGenData>(main, "N39");
 }

@@ -11,7 +11,8 @@ namespace {
 
 QSet<QString>& open()
 {
-    static QSet<QString> names;
+    // Connections belong to the thread that made them, and so do their transactions.
+    static thread_local QSet<QString> names;
     return names;
 }
 
