@@ -13,18 +13,23 @@
 #include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitCreateRatingFinal.h"
 #include "municipal/UnitEncodeWorkTable.h"
+#include "municipal/UnitPassingScore.h"
+#include "participants/UnitChangeGenData.h"
+#include "participants/UnitEmergencyAdd.h"
+#include "participants/UnitEmergencyAppend.h"
+#include "participants/UnitListPartRegion.h"
 #include "participants/UnitMentors.h"
+#include "participants/UnitParticipantApp.h"
+#include "participants/UnitParticipantNoApp.h"
+#include "participants/UnitParticipantSchool.h"
 #include "participants/UnitPrizeWinner01.h"
 #include "participants/UnitSetEduUser.h"
 #include "participants/UnitSetEventUser.h"
 #include "participants/UnitStatistic7M.h"
 #include "regional/UnitAppCreateEditReg.h"
+#include "regional/UnitAppCreateRegion.h"
 #include "regional/UnitAppExport.h"
 #include "regional/UnitMaintainer.h"
-#include "participants/UnitListPartRegion.h"
-#include "participants/UnitParticipantApp.h"
-#include "participants/UnitParticipantNoApp.h"
-#include "participants/UnitParticipantSchool.h"
 #include "schools/UnitListSchoolAdmin.h"
 #include "schools/UnitSchoolNotBoss.h"
 #include "schools/UnitSchoolNotPart.h"
@@ -33,14 +38,6 @@
 #include "schools/UnitSizeDetail.h"
 #include "schools/UnitSizeUsersClass.h"
 #include "schools/UnitStudentSize.h"
-#include "municipal/UnitPassingScore.h"
-#include "regional/UnitAppCreateRegion.h"
-#include "participants/UnitChangeGenData.h"
-#include "participants/UnitEmergencyAdd.h"
-#include "participants/UnitEmergencyAppend.h"
-#include "regional/UnitAppCreateEditReg.h"
-#include "regional/UnitAppExport.h"
-#include "regional/UnitMaintainer.h"
 #include "staff/UnitChangeRole.h"
 #include "staff/UnitDeleteUser.h"
 #include "staff/UnitListExpertM.h"
@@ -102,12 +99,14 @@ void wireMenu(TFormMainMC* main)
     child<TFormAppCreateEditReg>(main, "N54");
     child<TFormAppExport>(main, "N52");
     child<TFormEncodeWorkTable>(main, "N44");
+
     // Participants' works on the file server.
     child<TFormUploadWork>(main, "N55");
     child<TFormWorkLoadOriginal>(main, "N56");
     child<TFormUploadCheckWork>(main, "N31");
     child<TFormWorkOriginalControl>(main, "N14");
     child<TFormWorkCheckControl>(main, "N15");
+
     // Participant lists, registered pupils, the school registry and pupil counts.
     child<TFormParticipantNoApp>(main, "N25");
     child<TFormParticipantApp>(main, "N26");
@@ -121,6 +120,7 @@ void wireMenu(TFormMainMC* main)
     child<TFormSchoolNotUser>(main, "N116");
     child<TFormSchoolNotSubject>(main, "N164");
     child<TFormSchoolNotPart>(main, "N29");
+
     // Stage lists: the municipal-stage list control, passing scores and the regional application list.
     child<TFormAppCreateFederal>(main, "N43");
     child<TFormPassingScore>(main, "N48");
