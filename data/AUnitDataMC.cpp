@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
@@ -212,9 +213,26 @@ bool TDataMC::connectDB()
         throw DbError(connectMessage(head, serverMessage), code);
     }
     secureSession(db, profile);
+    applySessionMode(db);
     m_outage.reset();
     emit connectionChanged(true);
     return true;
+}
+
+// The statements were written for a server without ONLY_FULL_GROUP_BY and
+// ANSI_QUOTES: DISTINCT with ORDER BY on a column not selected, aggregates
+// beside plain columns and double-quoted literals.  The session gets that
+// mode whatever the server's default, keeping strict checks of the data.
+const char* const TDataMC::kSessionSqlMode = "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION";
+
+void TDataMC::applySessionMode(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(kSessionSqlMode)))) {
+        const QSqlError e = q.lastError();
+        db.close();
+        throw DbError(QStringLiteral("Не удалось установить режим SQL сеанса: ") + e.text(), e.nativeErrorCode().toInt());
+    }
 }
 
 void TDataMC::disconnectDB()

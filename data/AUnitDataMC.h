@@ -121,6 +121,9 @@ public:
     static void addNameCalcs(Dataset* ds, const QString& nameCalc = QStringLiteral("namePCalc"));
     static void addPhoneCalc(Dataset* ds);
 
+    // The sql_mode every session of the program runs in.
+    static const char* const kSessionSqlMode;
+
 signals:
     // Connected (true) or disconnected (false): the main window shows its lamp.
     void connectionChanged(bool open);
@@ -134,6 +137,8 @@ private:
     [[noreturn]] void throwLost(const QSqlError& e);
     QString connectOptions(const NetProfileSettings& p) const;
     void secureSession(QSqlDatabase& db, const NetProfileSettings& p);
+    // Sets the session's sql_mode right after the connection opens.
+    static void applySessionMode(QSqlDatabase& db);
 
     Settings m_settings;
     int m_profile = 0;

@@ -272,6 +272,11 @@ void Dataset::open()
             row[i] = q.value(i);
         m_rows.push_back(std::move(row));
     }
+    finishOpen(refused);
+}
+
+void Dataset::finishOpen(std::exception_ptr refused)
+{
     for (int r = 0; r < m_rows.size(); ++r)
         computeCalc(r);
     m_open = true;
@@ -281,6 +286,27 @@ void Dataset::open()
     emit currentChanged(m_current);
     if (refused)
         std::rethrow_exception(refused);
+}
+
+void Dataset::setRows(const QStringList& fields, QVector<QVector<QVariant>> rows)
+{
+    std::exception_ptr refused;
+    try {
+        close();
+    } catch (...) {
+        refused = std::current_exception();
+    }
+    m_model.beginResetModel();
+    m_fields = fields;
+    m_index.clear();
+    ++m_generation;
+    m_storedCount = m_fields.size();
+    for (const auto& c : m_calc)
+        m_fields << c.first;
+    for (QVector<QVariant>& row : rows)
+        row.resize(m_fields.size());
+    m_rows = std::move(rows);
+    finishOpen(refused);
 }
 
 int Dataset::exec()

@@ -76,6 +76,9 @@ public:
 
     // Runs a statement that returns rows and keeps them.
     void open();
+    // Opens on rows computed by the caller instead of a statement (a table a
+    // window builds from a query's result); calculated fields are computed.
+    void setRows(const QStringList& fields, QVector<QVector<QVariant>> rows);
     // Runs any other statement; returns the number of affected rows.
     int exec();
     void close();
@@ -161,6 +164,9 @@ private:
     class QSqlQuery run(bool forwardOnly, bool write) const;
     class QSqlQuery execute(const std::function<StatementAttempt(const QSqlDatabase&)>& attempt, bool write) const;
     void computeCalc(int row);
+    // The end of reading rows (from a statement or given): calculated
+    // fields, the first row current, the model and the signals.
+    void finishOpen(std::exception_ptr refused);
     QSqlDatabase database() const;
 
     QString m_connection;

@@ -33,7 +33,8 @@
 //  - adding all candidates to the municipal (level 2, status 3) or regional
 //    (level 3, status 4) list: INSERT INTO `tkz_application` (columns of
 //    GETappCreateFedIns / GETappCreateRegIns) SELECT ... `dateReg` ... FROM
-//    `tkz_application` WHERE `id`in (ids); removing all:
+//    `tkz_application` WHERE `id`in (ids), guarded by NOT EXISTS an entry of
+//    the same pupil, olympiad, new level and period; removing all:
 //    DELETE FROM `tkz_application` WHERE `id`in (ids).
 //  - application export: the short form over `tkz_users` A, `tkz_application`
 //    O, `tkz_areas` F, `tkz_maintainer` J and the full form over

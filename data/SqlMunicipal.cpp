@@ -139,9 +139,10 @@ const std::vector<Query>& sqlMunicipal()
         "order by A.`surname`, A.`name`, A.`patronymic`"}},
     {"GETappCreateFedIns", {
         "INSERT INTO `tkz_application` (`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`, `classPart`)",
-        "SELECT `userID`, `classStudy`,`educationlListID`, 2 as levelolimpID, `periodID`, `areaID`, :koordID, `actionareaID`, `hotel`, `dateIn`, `dateOut`,  `maintainerID`, 3 as statusparticipantID, 0 as result, NOW(),`classPart`",
-        "FROM `tkz_application`",
-        "WHERE `id`=:id and `levelolimpID`=1"}},
+        "SELECT S.`userID`, S.`classStudy`,S.`educationlListID`, 2 as levelolimpID, S.`periodID`, S.`areaID`, :koordID, S.`actionareaID`, S.`hotel`, S.`dateIn`, S.`dateOut`,  S.`maintainerID`, 3 as statusparticipantID, 0 as result, NOW(),S.`classPart`",
+        "FROM `tkz_application` S",
+        // Refuses, in the same statement, a pupil already on the municipal list.
+        "WHERE S.`id`=:id and S.`levelolimpID`=1 and NOT EXISTS (SELECT 1 FROM `tkz_application` D WHERE D.`userID`=S.`userID` and D.`educationlListID`=S.`educationlListID` and D.`levelolimpID`=2 and D.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1))"}},
     {"UPDappCreateFedPass", {
         "UPDATE `tkz_educationallist` SET `passingScore`=:passingScore ",
         "WHERE `id`=:id"}},
@@ -149,12 +150,12 @@ const std::vector<Query>& sqlMunicipal()
         "INSERT INTO `tkz_application` (`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`,`classPart`)",
         "SELECT A.`userID`, A.`classStudy`,A.`educationlListID`, 2 as levelolimpID, A.`periodID`, A.`areaID`, :koordID, A.`actionareaID`, A.`hotel`, A.`dateIn`, A.`dateOut`, A.`maintainerID`, 3 as statusparticipantID, 0 as result, NOW(),A.`classPart`",
         "FROM `tkz_application` A, `tkz_users4add` E",
-        "WHERE A.levelolimpID=1 and A.`userID`=E.`usersID` and (E.`gender`=:gender1 OR E.`gender`=:gender2) and A.`result`>=(SELECT `passingScore` FROM `tkz_educationallist` WHERE `id`=:eduID2) and A.`educationlListID`=:eduID1 and A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1) and A.`areaID`=:areaID"}},
+        "WHERE A.levelolimpID=1 and A.`userID`=E.`usersID` and (E.`gender`=:gender1 OR E.`gender`=:gender2) and A.`result`>=(SELECT `passingScore` FROM `tkz_educationallist` WHERE `id`=:eduID2) and A.`educationlListID`=:eduID1 and A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1) and A.`areaID`=:areaID and NOT EXISTS (SELECT 1 FROM `tkz_application` D WHERE D.`userID`=A.`userID` and D.`educationlListID`=A.`educationlListID` and D.`levelolimpID`=2 and D.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1))"}},
     {"INSappCreateFedPass1", {
         "INSERT INTO `tkz_application` (`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`,`classPart`)",
         "SELECT A.`userID`, A.`classStudy`,A.`educationlListID`, 2 as levelolimpID, A.`periodID`, A.`areaID`, :koordID, A.`actionareaID`, A.`hotel`, A.`dateIn`, A.`dateOut`, A.`maintainerID`, 3 as statusparticipantID, 0 as result, NOW(),`classPart`",
         "FROM `tkz_application` A, `tkz_users4add` J",
-        "WHERE A.levelolimpID=1 and A.`userID`=J.`usersID` and (J.`gender`=:gender1 OR J.`gender`=:gender2) and A.`result`>=(SELECT `prizeWinnerMin` FROM `tkz_winnermo` E WHERE E.`areaID`=:areaID and E.`eduID`=:eduID2 and E.`classStudy`=A.`classPart`) and A.`educationlListID`=:eduID1 and A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1) and A.`areaID`=:areaID1"}},
+        "WHERE A.levelolimpID=1 and A.`userID`=J.`usersID` and (J.`gender`=:gender1 OR J.`gender`=:gender2) and A.`result`>=(SELECT `prizeWinnerMin` FROM `tkz_winnermo` E WHERE E.`areaID`=:areaID and E.`eduID`=:eduID2 and E.`classStudy`=A.`classPart`) and A.`educationlListID`=:eduID1 and A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1) and A.`areaID`=:areaID1 and NOT EXISTS (SELECT 1 FROM `tkz_application` D WHERE D.`userID`=A.`userID` and D.`educationlListID`=A.`educationlListID` and D.`levelolimpID`=2 and D.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1))"}},
     {"GETwinNermo", {
         "SELECT `id`,`classStudy`,`prizeWinnerMin`,`prizeWinnerMax`,`Winner`",
         "FROM `tkz_winnermo` ",

@@ -183,9 +183,10 @@ const std::vector<Query>& sqlParticipants()
         "order by A.`surname`, A.`name`, A.`patronymic`"}},
     {"GETappCreateFedInsVictory", {
         "INSERT INTO `tkz_application` (`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`, `classPart`)",
-        "SELECT `userID`, `classStudy`,`educationlListID`, 2 as levelolimpID, ((SELECT `id` FROM `tkz_periods` WHERE `active`=1)) as periodID, `areaID`, :koordID, `actionareaID`, `hotel`, `dateIn`, `dateOut`,  `maintainerID`, 3 as statusparticipantID, 0 as result, NOW(),`classPart`",
-        "FROM `tkz_application`",
-        "WHERE `id`=:id and `levelolimpID`=2"}},
+        "SELECT S.`userID`, S.`classStudy`,S.`educationlListID`, 2 as levelolimpID, ((SELECT `id` FROM `tkz_periods` WHERE `active`=1)) as periodID, S.`areaID`, :koordID, S.`actionareaID`, S.`hotel`, S.`dateIn`, S.`dateOut`,  S.`maintainerID`, 3 as statusparticipantID, 0 as result, NOW(),S.`classPart`",
+        "FROM `tkz_application` S",
+        // Refuses, in the same statement, a pupil already on this year's municipal list.
+        "WHERE S.`id`=:id and S.`levelolimpID`=2 and NOT EXISTS (SELECT 1 FROM `tkz_application` D WHERE D.`userID`=S.`userID` and D.`educationlListID`=S.`educationlListID` and D.`levelolimpID`=2 and D.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1))"}},
     {"GETListPartRegion", {
         "SELECT DISTINCT A.`id`, A.`surname`, A.`name` as nameP, A.`patronymic`, B.`classStudy`, case when B.`ovz` = 1",
         "            then 'Да'",

@@ -33,9 +33,11 @@ const std::vector<Query>& sqlRegional()
         "where `levelolimpID`=:levelolimpID and `periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1) and `userID`=:userID and `educationlListID`=:educationlListID"}},
     {"GETappCreateRegIns", {
         "INSERT INTO `tkz_application` (`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`,`classPart`)",
-        "SELECT `userID`, `classStudy`,`educationlListID`, 3 as levelolimpID, `periodID`, `areaID`, :koordID, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, 4 as statusparticipantID, 0 as result, NOW(),`classPart`",
-        "FROM `tkz_application`",
-        "WHERE `id`=:id and `levelolimpID`=2"}},
+        "SELECT S.`userID`, S.`classStudy`,S.`educationlListID`, 3 as levelolimpID, S.`periodID`, S.`areaID`, :koordID, S.`actionareaID`, S.`hotel`, S.`dateIn`, S.`dateOut`, S.`maintainerID`, 4 as statusparticipantID, 0 as result, NOW(),S.`classPart`",
+        "FROM `tkz_application` S",
+        // One statement that refuses a pupil already on a regional list: two
+        // coordinators moving the same pupil at once never make two entries.
+        "WHERE S.`id`=:id and S.`levelolimpID`=2 and NOT EXISTS (SELECT 1 FROM `tkz_application` D WHERE D.`userID`=S.`userID` and D.`educationlListID`=S.`educationlListID` and D.`levelolimpID`=3 and D.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1))"}},
     {"GETappCreateRegRemove", {
         "DELETE",
         "FROM `tkz_application`",

@@ -12,7 +12,8 @@ namespace {
 // Transactions open on connections other than the program's (a test's own).
 QSet<QString>& open()
 {
-    static QSet<QString> names;
+    // Connections belong to the thread that made them, and so do their transactions.
+    static thread_local QSet<QString> names;
     return names;
 }
 
@@ -100,14 +101,10 @@ bool Transaction::endedBy(int nativeCode)
     switch (nativeCode) {
     case 1205:   // lock wait timeout
     case 1213:   // deadlock: the server has rolled the transaction back
-    case 1053:   // server shutdown in progress
-    case 1927:   // connection killed
-    case 2006:   // server has gone away
-    case 2013:   // lost connection during query
-    case 2055:   // lost connection (system error)
-    case 4031:   // disconnected by the server
         return true;
     default:
-        return false;
+        // A lost link (also the TLS layer of an encrypted one breaking):
+        // the server rolls back what the session had begun.
+        return DbError::isLostLink(nativeCode);
     }
 }

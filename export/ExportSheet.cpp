@@ -119,8 +119,12 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
     stage(QStringLiteral("Импорт данных..."));
     DatasetModel* model = ds.model();
     int row = firstData - 1;
-    const int n = ds.recordCount();
-    for (int rec = 0; rec < n; ++rec) {
+    QVector<int> chosen;
+    if (d.records)
+        chosen = d.records(ds);
+    const int n = d.records ? int(chosen.size()) : ds.recordCount();
+    for (int i = 0; i < n; ++i) {
+        const int rec = d.records ? chosen.at(i) : i;
         ++row;
         for (int c = 0; c < last; ++c) {
             const SheetColumn& col = d.columns.at(c);

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,6 +64,8 @@ struct SheetDescription {
     QList<SheetColumn> columns;
     // Fill of a whole data row; 0 leaves the row as it is.
     std::function<uint32_t(const Dataset&, int record)> rowFill;
+    // The records written, in this order; unset: every record in the list's order.
+    std::function<QVector<int>(const Dataset&)> records;
 
     // Sheets with a header block of their own (several rows, merged groups,
     // rotated cells) say how many rows it takes and write it themselves; the

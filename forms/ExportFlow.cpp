@@ -100,7 +100,7 @@ QString ExportFlow::exportList(const SheetDescription& d, Dataset* ds, QWidget* 
 {
     if (!checkFolder(d.folder))
         return QString();
-    m_progress->setRange(0, ds->recordCount());
+    m_progress->setRange(0, d.records ? int(d.records(*ds).size()) : ds->recordCount());
     m_progress->setValue(0);
     if (!createXLS(d.caption.isEmpty() ? d.prefix : d.caption))
         return QString();

@@ -72,6 +72,14 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent)
 
 ListWindow::~ListWindow() = default;
 
+std::function<QColor(const Dataset&, int)> ListSpec::silverWhenZero(const QString& field)
+{
+    return [field](const Dataset& ds, int row) -> QColor {
+        const QVariant v = ds.value(row, field);
+        return !v.isNull() && v.toInt() == 0 ? QColor(192, 192, 192) : QColor();
+    };
+}
+
 void ListWindow::bindSession(Dataset& ds) const
 {
     if (!DataMC)
@@ -91,6 +99,8 @@ DbLookupCombo* ListWindow::addLookupFilter(const ListFilter& filter)
     auto* combo = new DbLookupCombo(this);
     combo->setObjectName(filter.name);
     combo->setMinimumWidth(filter.width);
+    if (!filter.hint.isEmpty())
+        combo->setToolTip(filter.hint);
     if (!filter.label.isEmpty()) {
         QLabel* label = Controls::makeLabel(this, QString(), filter.label, combo);
         m_filterRow->addWidget(label);
@@ -140,12 +150,16 @@ void ListWindow::start()
                 f.spec.bind(*f.items);
             f.items->open();
             QSignalBlocker block(f.combo);
-            if (f.combo->count() > 0)
+            const QVariant initial = f.spec.initialKey ? f.spec.initialKey(*f.items) : QVariant();
+            if (!(initial.isValid() && f.combo->setKeyValue(initial)) && f.combo->count() > 0)
                 f.combo->setCurrentIndex(0);
         });
     }
     m_started = true;
-    reload();
+    if (m_spec.readOnStart)
+        reload();
+    else
+        updateButtons();
 }
 
 bool ListWindow::reload()

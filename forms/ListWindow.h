@@ -47,6 +47,10 @@ struct ListFilter {
     int width = 300;
     // Binds other parameters of the items' query.
     std::function<void(Dataset&)> bind;
+    QString hint;          // tool tip of the combo; may be empty
+    // The key chosen when the items are first read (the active school year);
+    // none, or an invalid key, chooses the first item.
+    std::function<QVariant(const Dataset& items)> initialKey;
 };
 
 struct ListButton {
@@ -68,6 +72,9 @@ struct ListSpec {
     bool multiSelect = false;
     // Paints whole rows; an invalid colour leaves the row as it is.
     std::function<QColor(const Dataset&, int row)> rowColor;
+    // The rule of the account and school lists: rows whose field holds 0
+    // (blocked, switched off) in silver.
+    static std::function<QColor(const Dataset&, int row)> silverWhenZero(const QString& field = QStringLiteral("isActive"));
 
     ListButton close{QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QString()};
 
@@ -82,6 +89,8 @@ struct ListSpec {
     ListButton exportButton{QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel")};
 
     QSize size{900, 500};
+    // A list read only on the user's request (a search) starts empty.
+    bool readOnStart = true;
 };
 
 class ListWindow : public QWidget, public Guard::Restorable {
@@ -109,8 +118,9 @@ public:
     void toggleCurrent();
     void closeWindow();
 
-    // The export sheet as it would be written now.
-    SheetDescription sheet() const;
+    // The export sheet as it would be written now.  Windows whose titles
+    // name a filter's choice complete the spec's description here.
+    virtual SheetDescription sheet() const;
 
     void restoreAfterError() override;
 

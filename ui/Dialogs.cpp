@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include <QColorDialog>
+
 #include <QApplication>
 #include <QFileDialog>
 
@@ -138,6 +140,29 @@ QString saveFile(const QString& title, const QString& suggested, const QString& 
 QString chooseFolder(const QString& title, QWidget* parent, const QString& directory)
 {
     return choose({FileKind::Folder, title, directory, QString()}, parent).value(0);
+}
+
+static ColorRecorder& currentColors()
+{
+    static ColorRecorder r;
+    return r;
+}
+
+void setColorRecorder(ColorRecorder r)
+{
+    currentColors() = std::move(r);
+}
+
+ColorRecorder colorRecorder()
+{
+    return currentColors();
+}
+
+QColor chooseColor(const QColor& initial, QWidget* parent)
+{
+    if (currentColors())
+        return currentColors()(initial);
+    return QColorDialog::getColor(initial, parent ? parent : QApplication::activeWindow());
 }
 
 }  // namespace Dialogs

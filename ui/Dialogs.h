@@ -1,6 +1,7 @@
 #pragma once
 // Every message box of the program goes through here, so the titles are the
 // toolkit's standard English ones and tests can capture and answer each box.
+#include <QColor>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
@@ -63,5 +64,14 @@ QStringList openFiles(const QString& title, const QString& filter, QWidget* pare
 QString saveFile(const QString& title, const QString& suggested, const QString& filter,
                  QWidget* parent = nullptr);
 QString chooseFolder(const QString& title, QWidget* parent = nullptr, const QString& directory = QString());
+
+// ---- the colour chooser, recordable the same way
+
+// Answers instead of the user: the chosen colour, an invalid one for Cancel.
+using ColorRecorder = std::function<QColor(const QColor& initial)>;
+void setColorRecorder(ColorRecorder recorder);   // an empty one restores the real chooser
+ColorRecorder colorRecorder();
+// The chosen colour; invalid when the user cancelled.
+QColor chooseColor(const QColor& initial, QWidget* parent = nullptr);
 
 }  // namespace Dialogs

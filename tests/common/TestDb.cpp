@@ -4,6 +4,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QSettings>
 #include <QSqlError>
@@ -45,24 +46,27 @@ QString TestDb::connectOptions()
 
 QString TestDb::clientOptionFile()
 {
+    // One file per server and account: a test may point the variables at
+    // another server for a while.
     static QTemporaryDir dir;
-    static QString path;
-    if (!path.isEmpty())
-        return path;
+    static QHash<QString, QString> written;
     auto quoted = [](QString v) {
         return QLatin1Char('"') + v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
     };
-    QFile f(dir.filePath(QStringLiteral("client.cnf")));
-    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        fail(QStringLiteral("cannot write the client option file"));
     QString text = QStringLiteral("[client]\nprotocol=tcp\nhost=%1\nport=%2\nuser=%3\npassword=%4\n")
                        .arg(host()).arg(port()).arg(quoted(user()), quoted(password()));
     if (!caFile().isEmpty())
         text += QStringLiteral("ssl-ca=%1\nssl-verify-server-cert\n").arg(quoted(caFile()));
+    auto it = written.constFind(text);
+    if (it != written.constEnd())
+        return it.value();
+    QFile f(dir.filePath(QStringLiteral("client-%1.cnf").arg(written.size())));
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        fail(QStringLiteral("cannot write the client option file"));
     f.write(text.toUtf8());
     f.close();
-    path = f.fileName();
-    return path;
+    written.insert(text, f.fileName());
+    return f.fileName();
 }
 
 
@@ -171,6 +175,8 @@ Settings TestDb::settings() const
         p.ftpUser = e64(QStringLiteral("ftpu"));
         p.ftpPassword = e64(QStringLiteral("ftp-secret"));
         p.caFile = caFile();
+        // Without a CA named the test server is one without TLS.
+        p.unsafeNoTls = caFile().isEmpty();
     }
     s.outputBase = m_out.path();
     s.updater = QStringLiteral("Updrix.exe");

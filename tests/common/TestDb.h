@@ -39,8 +39,9 @@ public:
     static int port();
     static QString user();
     static QString password();
-    // The CA of the test server's certificate (empty: the server is reached
-    // without TLS), and the driver's options for an encrypted link to it.
+    // The CA of the test server's certificate (VELMORA_DB_CA; empty: the
+    // server offers no TLS and the settings say so explicitly), and the
+    // driver's options for an encrypted link to it.
     static QString caFile();
     static QString connectOptions();
     // A client option file (mode 0600) with the account, the server and its

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include "TestDb.h"
+#include "forms/PairList.h"
 #include "municipal/RatingQueries.h"
 
 namespace {
@@ -60,13 +61,10 @@ const QList<Statement>& statements()
         {"winners", joined(RatingQueries::markWinners(1, 1, {9, 10, 11})), {{":Winner", 20.01}}},
         {"prize-winners", joined(RatingQueries::markPrizeWinners(1, 1, {9, 10, 11})),
          {{":prizeWinnerMin", 10.0}, {":prizeWinnerMax", 20.0}}},
-        {"add all to the regional list",
-         "INSERT INTO `tkz_application`\n"
-         "(`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`,`classPart`)\n"
-         "SELECT `userID`, `classStudy`,`educationlListID`, 3 as levelolimpID, `periodID`, `areaID`, 7, `actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, 4 as statusparticipantID, 0 as result, `dateReg`,`classPart`\n"
-         "FROM `tkz_application` WHERE `id`in (1)",
-         {}},
-        {"remove all", "DELETE FROM `tkz_application` WHERE `id`in (1,2)", {}},
+        // The pair lists' statements come from their own builders too.
+        {"add all to the regional list", PairSql::addAll(2, 3, 4, 7, {1}), {}},
+        {"add all to the municipal list", PairSql::addAll(1, 2, 3, 7, {1, 2}), {}},
+        {"remove all", PairSql::removeAll({1, 2}), {}},
         {"application export, short form",
          "SELECT (SELECT `nameEdu` FROM `tkz_educationallist` WHERE id=O.`educationlListID`) as nameEdu, A.`surname`,A.`name`,A.`patronymic`, F.name as actionarea,\n"
          "CASE\nWHEN O.`hotel` = 1 THEN \"Да\"\nWHEN O.`hotel` = 0   THEN \"Нет\"\nELSE \"Не опр.\"\nEND AS hotelU\n"

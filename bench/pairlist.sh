@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The regional application list on the large demo region: reading the
+# candidates of the olympiad with about 20,000 municipal-stage entries in the
+# first area into the shown grid, against the mariadb command-line client
+# fetching the same SQL in --batch mode, in alternating rounds of one run;
+# then a header-click sort of that list and a ">>" of all of it.
+# Goals: ratio <= 1.3, the sort and ">>" each under half a second.
+#
+#   bench/run pairlist [rounds=5]
+#
+# Environment: VELMORA_BUILD (build folder, default <repo>/build),
+# VELMORA_STACK_ENV (the stack's settings, default <repo>/.run/stack.env; the
+# stack is started when it is missing), BENCH_PAIRLIST_DB (default
+# velmora_large: made and loaded with db/load_demo.sh --size large when absent).
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+build=${VELMORA_BUILD:-$root/build}
+rounds=${1:-5}
+envfile=${VELMORA_STACK_ENV:-$root/.run/stack.env}
+dbname=${BENCH_PAIRLIST_DB:-velmora_large}
+
+if [ ! -f "$envfile" ]; then
+  "$root/scripts/stack" up >&2
+fi
+set -a
+# shellcheck disable=SC1090
+. "$envfile"
+set +a
+export MYSQL_PWD=$VELMORA_DB_PASSWORD
+client=(mariadb --no-defaults --protocol=tcp -h"$VELMORA_DB_HOST" -P"$VELMORA_DB_PORT" -u"$VELMORA_DB_USER"
+        --default-character-set=utf8mb4)
+
+# The large region, loaded once into a database of its own (shared with bench/run rating).
+entries() {
+  "${client[@]}" -N -B -e "SELECT COUNT(*) FROM \`$dbname\`.tkz_application
+    WHERE areaID=1 AND levelolimpID=2 AND educationlListID=9
+      AND periodID=(SELECT id FROM \`$dbname\`.tkz_periods WHERE active=1)" 2>/dev/null || echo 0
+}
+if [ "$(entries)" -lt 15000 ]; then
+  echo "loading the large demo region into $dbname (takes a few minutes) ..." >&2
+  "${client[@]}" -e "DROP DATABASE IF EXISTS \`$dbname\`;
+    CREATE DATABASE \`$dbname\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
+  "${client[@]}" "$dbname" <"$root/db/schema.sql"
+  "$root/db/load_demo.sh" --size large --host "$VELMORA_DB_HOST" --port "$VELMORA_DB_PORT" \
+    --user "$VELMORA_DB_USER" --database "$dbname" >&2
+fi
+"${client[@]}" "$dbname" -e "ANALYZE TABLE tkz_application, tkz_users, tkz_schools" >/dev/null
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja >&2
+fi
+cmake --build "$build" --target bench_pairlist >&2
+bin="$build/bin/bench_pairlist"
+export QT_QPA_PLATFORM=offscreen BENCH_PAIRLIST_DB=$dbname
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The candidates' statement exactly as the window runs it.
+"$bin" sql >"$work/candidates.sql"
+rows=$("${client[@]}" -N -B "$dbname" <"$work/candidates.sql" | wc -l)
+
+# One client run costs its start and connection as well; that part is
+# measured with a trivial query and taken off, so the reference is the fetch.
+client_ms() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "${client[@]}" --batch "$dbname" <"$1" >/dev/null
+  t1=$(date +%s%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
+}
+echo "SELECT 1" >"$work/one.sql"
+ours=() ref=() base=()
+for _ in $(seq "$rounds"); do
+  ours+=("$("$bin" read 3)")
+  for _ in 1 2 3; do
+    ref+=("$(client_ms "$work/candidates.sql")")
+    base+=("$(client_ms "$work/one.sql")")
+  done
+done
+"$bin" moves >"$work/moves.txt"
+
+/usr/bin/python3 - "$rows" "$work/moves.txt" "${#ours[@]}" "${ours[@]}" "${ref[@]}" -- "${base[@]}" <<'PY'
+import statistics, sys
+rows = int(sys.argv[1])
+mv = open(sys.argv[2]).read().split()
+n = int(sys.argv[3])
+rest = sys.argv[4:]
+ours = [float(x) for run in rest[:n] for x in run.split(",")]
+cut = rest.index("--")
+ref = [float(x) for x in rest[n:cut]]
+base = [float(x) for x in rest[cut + 1:]]
+mo, mr, mb = statistics.median(ours), statistics.median(ref), statistics.median(base)
+fetch = mr - mb
+print("candidates: %d rows (olympiad 9, area 1); the grid shows %s" % (rows, mv[0]))
+print("read and shown (ms):  " + " ".join("%.1f" % x for x in ours))
+print("client run (ms):      " + " ".join("%.1f" % x for x in ref))
+print("client SELECT 1 (ms): " + " ".join("%.1f" % x for x in base))
+print("header-click sort by result: %s ms; by name: %s ms" % (mv[1], mv[2]))
+print("\">>\" of all %s candidates (statement and both lists read again): %s ms; "
+      "of which reading both lists again: %s ms, the statement about %.1f ms" % (mv[4], mv[3], mv[5], float(mv[3]) - float(mv[5])))
+print("pairlist vs mariadb-client (whole client run): ratio=%.2f ours=%.1fms reference=%.1fms" % (mo / mr, mo, mr))
+print("pairlist vs mariadb-client: ratio=%.2f ours=%.1fms reference=%.1fms" % (mo / fetch, mo, fetch))
+PY

@@ -1,0 +1,193 @@
+// The regional application list on the large demo region, driven as the
+// coordinator of area 1 would: the olympiad with id 9, whose municipal stage
+// has about 20,000 entries in the area, all of them candidates.
+//
+//   bench_pairlist sql          the candidates' SQL with its parameters written in
+//   bench_pairlist read N       N timed reads of the candidates into the shown grid: ms, comma-separated
+//   bench_pairlist moves        a header-click sort by result and by name, then ">>" of every
+//                               candidate (the added entries are deleted afterwards):
+//                               "rows sortResultMs sortNameMs addAllMs added rereadMs"
+//
+// The database comes from the stack's VELMORA_DB_* variables and
+// BENCH_PAIRLIST_DB (default velmora_large).
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QToolButton>
+#include <cstdio>
+
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "regional/UnitAppCreateRegion.h"
+#include "ui/DbLookupCombo.h"
+#include "ui/Desktop.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+constexpr int kOlympiad = 9;
+constexpr int kArea = 1;
+
+QString env(const char* name, const char* fallback)
+{
+    const QString v = qEnvironmentVariable(name);
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+
+QString b64(const QString& s)
+{
+    return QString::fromLatin1(s.toUtf8().toBase64());
+}
+
+void startDataModule(const QString& outputBase)
+{
+    Settings s;
+    for (NetProfileSettings& p : s.profile) {
+        p.userName = b64(env("VELMORA_DB_USER", "velmora"));
+        p.password = b64(env("VELMORA_DB_PASSWORD", ""));
+        p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
+        p.database = b64(env("BENCH_PAIRLIST_DB", "velmora_large"));
+        p.port = b64(env("VELMORA_DB_PORT", "33306"));
+        p.caFile = env("VELMORA_DB_CA", "");   // the stack's CA: the link is encrypted
+    }
+    s.outputBase = outputBase;
+    DataMC = new TDataMC(s);
+    DataMC->DataModuleCreate();
+    DataMC->areaID = kArea;
+    DataMC->userID = 1;
+}
+
+double msSince(const QElapsedTimer& t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench_pairlist sql | read N | moves\n");
+        return 2;
+    }
+    const QString mode = args.at(1);
+    QTemporaryDir tmp;
+    Dialogs::setRecorder([](const Dialogs::Record& r) {
+        if (r.kind == Dialogs::Kind::Error)
+            std::fprintf(stderr, "error box: %s\n", qPrintable(r.text));
+        return (r.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    Desktop::setRecorder([](const Desktop::Request&) {});
+    startDataModule(tmp.path());
+    QTextStream out(stdout);
+
+    auto* w = new TFormAppCreateRegion;
+    w->resize(1200, 700);
+    w->show();
+    w->DBLookupComboBox1->setKeyValue(kOlympiad);
+    QApplication::processEvents();
+
+    if (mode == QLatin1String("sql")) {
+        QString sql = w->candidates()->sqlText();
+        sql.replace(QStringLiteral(":areaID"), QString::number(kArea));
+        sql.replace(QStringLiteral(":eduID1"), QString::number(kOlympiad));
+        sql.replace(QStringLiteral(":eduID2"), QString::number(kOlympiad));
+        out << sql << ";\n";
+    } else if (mode == QLatin1String("read")) {
+        const int n = args.value(2, QStringLiteral("3")).toInt();
+        QStringList ms;
+        for (int i = 0; i < n; ++i) {
+            QElapsedTimer t;
+            t.start();
+            w->readCandidate();
+            QApplication::processEvents();   // the grid shows its rows
+            ms << QString::number(msSince(t), 'f', 2);
+        }
+        out << ms.join(QLatin1Char(',')) << "\n";
+    } else if (mode == QLatin1String("moves")) {
+        const int rows = w->StringGrid1->rows();
+        QElapsedTimer t;
+        t.start();
+        w->StringGrid1->horizontalHeader()->sectionClicked(2);   // "Результат"
+        QApplication::processEvents();
+        const double sortResult = msSince(t);
+        t.restart();
+        w->StringGrid1->horizontalHeader()->sectionClicked(0);   // "ФИО кандидата"
+        QApplication::processEvents();
+        const double sortName = msSince(t);
+        const QList<int> before = w->StringGrid2->ids();
+        t.restart();
+        w->SpeedButton2->click();   // ">>": the statement and both lists read again
+        QApplication::processEvents();
+        const double addAll = msSince(t);
+        // What of that was reading both lists again.
+        t.restart();
+        w->readCandidate();
+        w->readCandidateSet();
+        QApplication::processEvents();
+        const double reread = msSince(t);
+        // The region is put back: the entries just added go, those it had stay.
+        QList<int> added = w->StringGrid2->ids();
+        for (int id : before)
+            added.removeOne(id);
+        if (!added.isEmpty()) {
+            Dataset del;
+            del.setSqlText(PairSql::removeAll(added));
+            del.exec();
+        }
+        out << rows << " " << QString::number(sortResult, 'f', 1) << " " << QString::number(sortName, 'f', 1) << " "
+            << QString::number(addAll, 'f', 1) << " " << added.size() << " " << QString::number(reread, 'f', 1) << "\n";
+    } else if (mode == QLatin1String("parts")) {
+        // Where a read goes: the query alone, the grid's lists, the painting.
+        Dataset* ds = w->candidates();
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            ds->open();
+            const double open = msSince(t);
+            t.restart();
+            w->StringGrid1->load(*ds);
+            const double load = msSince(t);
+            t.restart();
+            QApplication::processEvents();
+            const double paint = msSince(t);
+            out << "open " << open << " load " << load << " paint " << paint << "\n";
+        }
+        QString sql = ds->sqlText();
+        sql.replace(QStringLiteral(":areaID"), QString::number(kArea));
+        sql.replace(QStringLiteral(":eduID1"), QString::number(kOlympiad));
+        sql.replace(QStringLiteral(":eduID2"), QString::number(kOlympiad));
+        Dataset plain;
+        plain.setSqlText(sql);
+        TDataMC::addFioCalc(&plain);
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            plain.open();
+            out << "text protocol open " << msSince(t) << "\n";
+        }
+        Dataset plainNoCalc;
+        plainNoCalc.setSqlText(sql);
+        QElapsedTimer t;
+        t.start();
+        plainNoCalc.open();
+        out << "text protocol open without names " << msSince(t) << "\n";
+        t.restart();
+        w->readCandidateSet();
+        out << "list read " << msSince(t) << " rows " << w->StringGrid2->rows() << "\n";
+    } else {
+        std::fprintf(stderr, "unknown mode\n");
+        return 2;
+    }
+    out.flush();
+    delete w;
+    delete DataMC;
+    return 0;
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The participants report on the large demo region: every olympiad, school and
+# class of area 1 at the municipal stage of the current year, from the click
+# to the saved workbook, against the mariadb command-line client fetching the
+# same statement in --batch mode.  Goal: ratio <= 2, workbook included.
+#
+#   bench/run report [rounds=3]
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+build=${VELMORA_BUILD:-$root/build}
+rounds=${1:-3}
+. "$here/large_region.sh"
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -G Ninja >&2
+fi
+cmake --build "$build" --target bench_report >&2
+bin="$build/bin/bench_report"
+export QT_QPA_PLATFORM=offscreen
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$bin" sql >"$work/report.sql"
+client_ms() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "${client[@]}" --batch "$dbname" <"$1" >/dev/null
+  t1=$(date +%s%N)
+  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
+}
+rows=$("${client[@]}" -N -B "$dbname" <"$work/report.sql" | wc -l)
+ours=() ref=()
+for i in $(seq "$rounds"); do
+  mkdir -p "$work/out$i"
+  ours+=("$("$bin" run "$work/out$i")")
+  ref+=("$(client_ms "$work/report.sql")")
+done
+
+/usr/bin/python3 - "$rows" "$rounds" "${ours[@]}" "${ref[@]}" <<'PY'
+import statistics, sys
+rows, n = int(sys.argv[1]), int(sys.argv[2])
+ours = [r.split() for r in sys.argv[3:3 + n]]
+ref = [float(x) for x in sys.argv[3 + n:]]
+ms = [float(r[0]) for r in ours]
+mo, mr = statistics.median(ms), statistics.median(ref)
+print("report rows: %d (client) / %s (window)" % (rows, ours[0][1]))
+print("ours, click to saved workbook (ms): " + " ".join("%.0f" % x for x in ms))
+print("mariadb --batch run (ms):           " + " ".join("%.0f" % x for x in ref))
+print("report vs mariadb-client: ratio=%.2f ours=%.0fms reference=%.0fms" % (mo / mr, mo, mr))
+PY

@@ -1,0 +1,48 @@
+// The participants report on the large demo region: every olympiad, school
+// and class of area 1 at the municipal stage of the current year.
+//
+//   bench_report sql          the statement as the window assembles it
+//   bench_report run DIR      the report from the click to the saved workbook: "ms rows"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTextStream>
+#include <QToolButton>
+
+#include "bench/BenchSession.h"
+#include "data/Dataset.h"
+#include "participants/UnitStatistic7M.h"
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench_report sql | run DIR\n");
+        return 2;
+    }
+    BenchSession::start(args.value(2, QStringLiteral("/tmp")));
+    QTextStream out(stdout);
+    auto* w = new TFormStatistic7M;
+    for (const char* all : {"SpeedButton1", "SpeedButton5", "SpeedButton7"})
+        w->findChild<QToolButton*>(QString::fromLatin1(all))->click();
+    if (args.at(1) == QLatin1String("sql")) {
+        out << w->createSQL().join(QLatin1Char('\n')) << ";\n";
+        return 0;
+    }
+    QElapsedTimer t;
+    t.start();
+    const QString path = w->BitBtn4Click();
+    const qint64 ms = t.elapsed();
+    if (path.isEmpty())
+        return 1;
+    // The statement alone, read into the program's rows once more.
+    t.restart();
+    Dataset rows;
+    rows.setSql(w->createSQL());
+    rows.open();
+    out << ms << ' ' << rows.recordCount() << ' ' << t.elapsed() << '\n';
+    return 0;
+}

@@ -1,0 +1,190 @@
+#include "participants/PrizeWinner01Queries.h"
+
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "export/ExportSheet.h"
+#include "export/Workbook.h"
+#include "participants/CheckLists.h"
+
+namespace PrizeWinner01Sql {
+
+QString yearsSql()
+{
+    return QStringLiteral("SELECT `id`,`name` FROM `tkz_periods` WHERE `id`>=(SELECT min(`periodID`) FROM `tkz_application`)"
+                          " and `id`<=(SELECT max(`periodID`) FROM `tkz_application`) order by `id`");
+}
+
+QString olympiadsSql(const QList<int>& olympiads)
+{
+    return QStringLiteral("SELECT `nameEdu`,`id` FROM `tkz_educationallist` WHERE `id` in (%1) order by `nameEdu`,`id`")
+        .arg(joinKeys(olympiads));
+}
+
+QStringList pupilsSql(const QList<int>& olympiads, int area)
+{
+    return {
+        QStringLiteral("SELECT DISTINCT A.`userID`,B.`surname`,B.`name`,B.`patronymic`,C.`name` as areaName, D.`fullname`"),
+        QStringLiteral("FROM `tkz_application` A , `tkz_users` B, `tkz_areas` C,`tkz_schools` D"),
+        QStringLiteral("WHERE A.`educationlListID` in (%1)").arg(joinKeys(olympiads)),
+        QStringLiteral("and A.`statusparticipantID` in (5,6,7,10,11,12)"),
+        QStringLiteral("and A.`areaID`=%1").arg(area),
+        QStringLiteral("and A.`userID`=B.`id` and A.`areaID`=C.`id` and D.`id`=B.`schoolID`"),
+        QStringLiteral("Order by A.`statusparticipantID`,B.`surname`,B.`name`,B.`patronymic`"),
+    };
+}
+
+QString historySql(const QList<int>& olympiads, int area)
+{
+    // Every entry of the listed pupils in the chosen olympiads, in whatever
+    // area it was made; the first entry of a cell decides it.
+    return QStringLiteral(
+               "SELECT H.`userID`,H.`educationlListID`,H.`levelolimpID`,H.`periodID`,H.`statusparticipantID`"
+               " FROM `tkz_application` H JOIN (SELECT DISTINCT `userID` FROM `tkz_application`"
+               " WHERE `educationlListID` in (%1) and `statusparticipantID` in (5,6,7,10,11,12) and `areaID`=%2) W"
+               " ON W.`userID`=H.`userID` WHERE H.`educationlListID` in (%1) order by H.`id`")
+        .arg(joinKeys(olympiads))
+        .arg(area);
+}
+
+}  // namespace PrizeWinner01Sql
+
+size_t qHash(const DynamicsData::Key& k, size_t seed)
+{
+    return qHashMulti(seed, k.user, k.edu, k.level, k.period);
+}
+
+DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistory)
+{
+    DynamicsData d;
+    Dataset q;
+    q.setSqlText(PrizeWinner01Sql::yearsSql());
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r)
+        d.periods << TYear{q.value(r, QStringLiteral("id")).toInt(), q.value(r, QStringLiteral("name")).toString().left(10)};
+
+    q.setSqlText(PrizeWinner01Sql::olympiadsSql(olympiads));
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r)
+        d.Olimp << Tolimp{q.value(r, QStringLiteral("id")).toInt(), q.value(r, QStringLiteral("nameEdu")).toString()};
+
+    q.setSql(PrizeWinner01Sql::pupilsSql(olympiads, area));
+    q.open();
+    d.pupils.reserve(q.recordCount());
+    for (int r = 0; r < q.recordCount(); ++r) {
+        DynamicsData::Pupil p;
+        p.userID = q.value(r, QStringLiteral("userID")).toInt();
+        p.surname = TDataMC::decode(q.value(r, QStringLiteral("surname")));
+        p.name = TDataMC::decode(q.value(r, QStringLiteral("name")));
+        p.patronymic = TDataMC::decode(q.value(r, QStringLiteral("patronymic")));
+        p.areaName = q.value(r, QStringLiteral("areaName")).toString();
+        p.fullname = q.value(r, QStringLiteral("fullname")).toString();
+        d.pupils << p;
+    }
+    if (!withHistory)
+        return d;
+
+    q.setSqlText(PrizeWinner01Sql::historySql(olympiads, area));
+    q.open();
+    const int cu = q.fieldIndex(QStringLiteral("userID")), ce = q.fieldIndex(QStringLiteral("educationlListID")),
+              cl = q.fieldIndex(QStringLiteral("levelolimpID")), cp = q.fieldIndex(QStringLiteral("periodID")),
+              cs = q.fieldIndex(QStringLiteral("statusparticipantID"));
+    d.status.reserve(q.recordCount());
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const DynamicsData::Key k{q.value(r, cu).toInt(), q.value(r, ce).toInt(), q.value(r, cl).toInt(), q.value(r, cp).toInt()};
+        if (!d.status.contains(k))
+            d.status.insert(k, q.value(r, cs).toInt());
+    }
+    q.close();
+    return d;
+}
+
+static QString ref(int row, int col)
+{
+    return TDataMC::RefToCell(row, col);
+}
+
+static QString block(int row1, int col1, int row2, int col2)
+{
+    return ref(row1, col1) + QLatin1Char(':') + ref(row2, col2);
+}
+
+void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void(int)>& step)
+{
+    static const QString stages[3] = {QStringLiteral("Школьный"), QStringLiteral("Муниципальный"),
+                                      QStringLiteral("Региональный")};
+    static const QString none = QStringLiteral("Не вошел(ла) в лидеры или не участвовал(а)");
+    static const QString win = QStringLiteral("Победитель");
+    static const QString prize = QStringLiteral("Призер");
+    const int O = int(d.Olimp.size());
+    const int Y = int(d.periods.size());
+    const int C = d.lastColumn();
+
+    for (int r = 1; r <= 3; ++r)
+        wb.range(block(r, 1, r, C)).merge();
+    wb.setText(1, 1, SheetTitles::ministry());
+    wb.setText(2, 1, SheetTitles::centre());
+    wb.setText(3, 1, QStringLiteral("Cписoк победителей (призеров) и их история участия по годам, этапам, олимпиадам, "
+                                    "муниципальным образованиям"));
+    const struct {
+        const char* title;
+        double width;
+    } fixed[] = {{"№ п/п", 7}, {"Фамилия", 15}, {"Имя", 15}, {"Отчество", 15}, {"Муниципальное образование", 20},
+                 {"Полное название общеобразовательного учреждения по уставу", 33}};
+    for (int c = 1; c <= 6; ++c) {
+        wb.range(block(4, c, 6, c)).merge();
+        wb.setText(4, c, QString::fromUtf8(fixed[c - 1].title));
+        wb.setColumnWidth(c, fixed[c - 1].width);
+    }
+    for (int i = 0; i < Y; ++i) {
+        const int P = O * i * 3 + 7;
+        if (O > 0) {
+            wb.range(block(4, P, 4, P + 3 * O - 1)).merge();
+            wb.setText(4, P, QStringLiteral("Учебный год: ") + d.periods.at(i).name);
+        }
+        for (int j = 0; j < O; ++j) {
+            const int Q = P + 3 * j;
+            wb.range(block(5, Q, 5, Q + 2)).merge();
+            wb.setText(5, Q, d.Olimp.at(j).name);
+            for (int s = 0; s < 3; ++s) {
+                wb.setText(6, Q + s, stages[s]);
+                wb.setColumnWidth(Q + s, 20);
+            }
+        }
+    }
+    wb.range(block(1, 1, 4, C)).wrap().hAlign(Workbook::HAlign::Center).vAlign(Workbook::VAlign::Center).bold();
+
+    int row = 6;
+    for (int n = 0; n < d.pupils.size(); ++n) {
+        const DynamicsData::Pupil& p = d.pupils.at(n);
+        ++row;
+        wb.setNumber(row, 1, n + 1);
+        wb.setText(row, 2, p.surname);
+        wb.setText(row, 3, p.name);
+        wb.setText(row, 4, p.patronymic);
+        wb.setText(row, 5, p.areaName);
+        wb.setText(row, 6, p.fullname);
+        int col = 7;
+        for (const TYear& y : d.periods)
+            for (const Tolimp& o : d.Olimp)
+                for (int level = 1; level <= 3; ++level, ++col) {
+                    const auto it = d.status.constFind(DynamicsData::Key{p.userID, o.id, level, y.id});
+                    const int s = it == d.status.constEnd() ? 0 : it.value();
+                    if (s >= 5 && s <= 7) {
+                        wb.setText(row, col, win);
+                        wb.setFillColor(CellRange(row, col), SheetColors::Highlight);
+                    } else if (s >= 10 && s <= 12) {
+                        wb.setText(row, col, prize);
+                        wb.setFillColor(CellRange(row, col), SheetColors::Highlight);
+                    } else {
+                        wb.setText(row, col, none);
+                    }
+                }
+        if (step)
+            step(n + 1);
+    }
+    wb.range(block(1, 1, row, C)).wrap();
+    if (row >= 7)
+        wb.range(block(7, 1, row, C)).vAlign(Workbook::VAlign::Top);
+    wb.range(block(1, 1, row, C)).borders();
+    wb.select(CellRange::parse(u"A5"));
+}

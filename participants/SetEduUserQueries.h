@@ -1,0 +1,29 @@
+#pragma once
+// The statements the choice windows assemble: a pupil's olympiad choices and
+// regional events of the current school year.  Only integers (the pupil, the
+// class, olympiad and event ids) are written into them.
+#include <QList>
+#include <QString>
+
+namespace ChoiceSql {
+
+// The current school year, as every statement names it.
+QString currentPeriod();
+
+// Olympiad choices of pupil u that are not among keep (keep must not be empty).
+QString deleteEduNotIn(int u, const QList<int>& keep);
+// Mentor rows of pupil u for olympiads not among keep.
+QString deleteMentorsNotIn(int u, const QList<int>& keep);
+// New choices of olympiads edu, taken part in class k.
+QString insertEdu(int u, const QList<int>& edu, int k);
+// One empty mentor row per olympiad, naming the first mentor type there is.
+QString insertMentors(int u, const QList<int>& edu);
+// The pupil's olympiads that have a mentor row this year.
+QString mentorOlympiads(int u);
+
+// The pupil's regional events of the current year, all of them.
+QString deleteEvents(int u);
+// The chosen events, in class k, under the current year.
+QString insertEvents(int u, const QList<int>& events, int k);
+
+}  // namespace ChoiceSql

@@ -1,0 +1,256 @@
+#include "participants/UnitEmergencyAdd.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "forms/Guard.h"
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+
+namespace {
+
+ListSpec windowSpec()
+{
+    ListSpec s;
+    s.objectName = QStringLiteral("FormEmergencyAdd");
+    s.caption = QStringLiteral("Дополнительные сведения об участнике");
+    s.query = QStringLiteral("searchUser4");
+    s.calcFields = [](Dataset& ds) { TDataMC::addNameCalcs(&ds); };
+    s.columns = {
+        {QStringLiteral("surnameCalc"), QStringLiteral("Фамилия"), 140},
+        {QStringLiteral("namePCalc"), QStringLiteral("Имя"), 120},
+        {QStringLiteral("patronymicCalc"), QStringLiteral("Отчество"), 140},
+        {QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, Qt::AlignCenter},
+    };
+    s.size = QSize(900, 640);
+    return s;
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& items, int maxLength)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(items);
+    c->lineEdit()->setMaxLength(maxLength);
+    return c;
+}
+
+const QString kSnilsMask = QStringLiteral("000\\-000\\-000\\ 00;_");
+
+}  // namespace
+
+TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(), parent)
+{
+    FormEmergencyAdd = this;
+    SurnameSearchPanel::Texts texts;
+    texts.editHint = QStringLiteral("Веедите символы, входящие в фамилию и нажмите кнопку \"Найти\"");
+    texts.clearHint = QStringLiteral("Очистить поле ввода для поиска");
+    texts.findHint = QStringLiteral("Найти всех участников удовлетворяющих условию поиска");
+    // An empty text lists every active pupil of the area.
+    texts.findNeedsText = false;
+    SurnameSearchPanel panel = SurnameSearchPanel::make(this, texts, [this] { BitBtn2Click(); });
+    EditSurName = panel.EditSurName;
+    BitBtn2 = panel.BitBtn2;
+    filterRow()->addLayout(panel.row);
+
+    m_panel = new QGroupBox(QStringLiteral("Дополнительные сведения выбранного участника"), this);
+    Editcitizenship = Controls::makeEdit(m_panel, QStringLiteral("Editcitizenship"), 32, QString());
+    ComboBoxgender = makeCombo(m_panel, QStringLiteral("ComboBoxgender"), {QStringLiteral("Ж"), QStringLiteral("М")}, 1);
+    QStringList classes;
+    for (int k = 1; k <= 11; ++k)
+        classes << QString::number(k);
+    ComboBoxclassStudy = makeCombo(m_panel, QStringLiteral("ComboBoxclassStudy"), classes, 2);
+    Datebirthday = new QDateEdit(m_panel);
+    Datebirthday->setObjectName(QStringLiteral("Datebirthday"));
+    Datebirthday->setCalendarPopup(true);
+    MaskEditsnils = Controls::makeEdit(m_panel, QStringLiteral("MaskEditsnils"), Controls::kAnyLength,
+                                       QStringLiteral("Ввод номера СНИЛС в формате XXX-XXX-XXX XX, где X - цифры 0 до 9"));
+    MaskEditsnils->setInputMask(kSnilsMask);
+    Editinn = Controls::makeEdit(m_panel, QStringLiteral("Editinn"), Controls::kAnyLength, QString());
+    ComboBoxovz = makeCombo(m_panel, QStringLiteral("ComboBoxovz"), {QStringLiteral("НЕТ"), QStringLiteral("ДА")}, 3);
+    auto* form = new QFormLayout(m_panel);
+    Controls::addFormRow(form, QString(), QStringLiteral("Гражданство:"), Editcitizenship);
+    Controls::addFormRow(form, QString(), QStringLiteral("Пол:"), ComboBoxgender);
+    Controls::addFormRow(form, QString(), QStringLiteral("Класс обучения:"), ComboBoxclassStudy);
+    Controls::addFormRow(form, QString(), QStringLiteral("Дата рождения:"), Datebirthday);
+    Controls::addFormRow(form, QString(), QStringLiteral("Номер СНИЛС:"), MaskEditsnils);
+    Controls::addFormRow(form, QString(), QStringLiteral("ИНН:"), Editinn);
+    Controls::addFormRow(form, QString(), QStringLiteral("Наличие ограниченных возможностей:"), ComboBoxovz);
+    auto* v = static_cast<QVBoxLayout*>(layout());
+    v->insertWidget(v->count() - 1, m_panel);
+
+    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД изменения")},
+                        [this] { BitBtn3Click(); }, false);
+    clearEditors();
+
+    // The editors follow the current row, however it was reached.
+    connect(list(), &Dataset::currentChanged, this, [this](int row) {
+        Guard::run(this, [this, row] { showPupil(row); });
+    });
+    connect(DBGrid1, &DbGrid::cellClicked, this, [this](int row, const QString&) {
+        Guard::run(this, [this, row] { DBGrid1CellClick(row); });
+    });
+    connect(list(), &Dataset::closed, this, [this] { clearEditors(); });
+}
+
+void TFormEmergencyAdd::showEvent(QShowEvent* e)
+{
+    ListWindow::showEvent(e);
+    EditSurName->setFocus();
+}
+
+void TFormEmergencyAdd::bindParams(Dataset& ds)
+{
+    ds.setParam(QStringLiteral("searchString"), m_fragment);
+}
+
+void TFormEmergencyAdd::BitBtn2Click()
+{
+    m_fragment = surnameSearchFragment(EditSurName->text());
+    reload();
+}
+
+void TFormEmergencyAdd::clearEditors()
+{
+    m_record = 0;
+    m_shownRow = -1;
+    Editcitizenship->setText(QStringLiteral("РФ"));
+    ComboBoxgender->setCurrentIndex(1);
+    ComboBoxclassStudy->setCurrentIndex(-1);
+    ComboBoxclassStudy->setEditText(QString());
+    Datebirthday->setDate(QDate::currentDate());
+    MaskEditsnils->clear();
+    Editinn->clear();
+    ComboBoxovz->setCurrentIndex(0);
+    m_panel->setEnabled(false);
+    BitBtn3->setEnabled(false);
+}
+
+void TFormEmergencyAdd::checkAppendData(int userID)
+{
+    Dataset emptySQL;
+    emptySQL.setSqlText(QStringLiteral("SELECT count(*) as kol FROM `tkz_users4add` WHERE `usersID`=%1").arg(userID));
+    emptySQL.open();
+    if (emptySQL.value(0, QStringLiteral("kol")).toInt() == 0) {
+        std::unique_ptr<Dataset> ins(Dataset::fromCatalog(QStringLiteral("QinsertUser4add")));
+        ins->setParam(QStringLiteral("IDuser"), userID);
+        ins->exec();
+    }
+    emptySQL.close();
+}
+
+void TFormEmergencyAdd::DBGrid1CellClick(int row)
+{
+    showPupil(row);
+    if (m_record > 0)
+        Editcitizenship->setFocus();
+}
+
+void TFormEmergencyAdd::showPupil(int row)
+{
+    Dataset* ds = list();
+    if (row < 0 || row >= ds->recordCount()) {
+        clearEditors();
+        return;
+    }
+    if (row == m_shownRow && m_record > 0)
+        return;
+    clearEditors();
+    const int userID = ds->value(row, QStringLiteral("id")).toInt();
+    checkAppendData(userID);
+    std::unique_ptr<Dataset> data(Dataset::fromCatalog(QStringLiteral("GeneralDataApp")));
+    data->setParam(QStringLiteral("usersID"), userID);
+    data->open();
+    if (data->recordCount() == 0)
+        return;
+    Editcitizenship->setText(data->text(QStringLiteral("citizenship")));
+    ComboBoxgender->setCurrentIndex(data->value(QStringLiteral("gender")).isNull() ? -1 : data->integer(QStringLiteral("gender")));
+    ComboBoxclassStudy->setCurrentIndex(data->integer(QStringLiteral("classStudy")) - 1);
+    Datebirthday->setDate(data->value(QStringLiteral("birthday")).toDate());
+    MaskEditsnils->setText(TDataMC::decode(data->value(QStringLiteral("snils"))));
+    Editinn->setText(data->text(QStringLiteral("INN")));
+    ComboBoxovz->setCurrentIndex(data->integer(QStringLiteral("ovz")));
+    m_record = data->integer(QStringLiteral("id"));
+    m_shownRow = row;
+    m_panel->setEnabled(true);
+    BitBtn3->setEnabled(true);
+}
+
+bool TFormEmergencyAdd::checkCyr(const QString& text)
+{
+    for (QChar c : text)
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            return true;
+    return false;
+}
+
+bool TFormEmergencyAdd::checkParams()
+{
+    struct Check {
+        QWidget* field;
+        QString text;
+        const char* empty;
+        const char* invalid;
+        QComboBox* combo;   // only its items' texts are valid
+    };
+    const Check checks[] = {
+        {Editcitizenship, Editcitizenship->text(), "Не указано гражанство", "Поле гражданство содержит недопустимые символы",
+         nullptr},
+        {ComboBoxgender, ComboBoxgender->currentText(), "Не выбрана гендерная принадлежность (пол)",
+         "Поле выбора пола содержатся недопустимые символы", ComboBoxgender},
+        {ComboBoxclassStudy, ComboBoxclassStudy->currentText(), "Не указан класс обучения",
+         "Поле класс обучения содержит недопустимые символы", ComboBoxclassStudy},
+        {ComboBoxovz, ComboBoxovz->currentText(), "Не указано наличие ОВЗ", "Поле наличие ОВЗ содержит недопустимые символы",
+         ComboBoxovz},
+    };
+    for (const Check& c : checks) {
+        const QString t = c.text.trimmed();
+        const char* failure = nullptr;
+        if (t.isEmpty())
+            failure = c.empty;
+        else if (checkCyr(t) || (c.combo && c.combo->findText(t, Qt::MatchExactly) < 0))
+            failure = c.invalid;
+        if (failure) {
+            Dialogs::error(QString::fromUtf8(failure), this);
+            c.field->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFormEmergencyAdd::BitBtn3Click()
+{
+    if (m_record <= 0)
+        return;
+    if (!checkParams())
+        return;
+    // The typed text of a combo is stored as the index of its item.
+    const auto index = [](QComboBox* c) { return c->findText(c->currentText().trimmed(), Qt::MatchExactly); };
+    // An untouched mask holds no digit: no number was given.
+    const QString snils = MaskEditsnils->text();
+    const bool anyDigit = std::any_of(snils.begin(), snils.end(), [](QChar c) { return c.isDigit(); });
+    std::unique_ptr<Dataset> upd(Dataset::fromCatalog(QStringLiteral("UPDGeneralDataApp")));
+    upd->setParam(QStringLiteral("citizenship"), Editcitizenship->text());
+    upd->setParam(QStringLiteral("gender"), index(ComboBoxgender));
+    upd->setParam(QStringLiteral("classStudy"), index(ComboBoxclassStudy) + 1);
+    upd->setParam(QStringLiteral("birthday"), Datebirthday->date());
+    upd->setParam(QStringLiteral("snils"), anyDigit ? TDataMC::encode(snils) : QString());
+    upd->setParam(QStringLiteral("INN"), Editinn->text());
+    upd->setParam(QStringLiteral("ovz"), index(ComboBoxovz));
+    upd->setParam(QStringLiteral("id"), m_record);
+    upd->exec();
+    Dialogs::information(QStringLiteral("Данные обновлены."), this);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Each olympiad choice of an active participant of the area in a school year.
+#include <QPointer>
+
+#include "participants/ParticipantLists.h"
+
+class TFormParticipantApp : public ParticipantYearList {
+    Q_OBJECT
+public:
+    explicit TFormParticipantApp(QWidget* parent = nullptr);
+};
+
+inline QPointer<TFormParticipantApp> FormParticipantApp;

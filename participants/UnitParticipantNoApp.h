@@ -1,0 +1,13 @@
+#pragma once
+// The active participants of the area with no olympiad chosen in a school year.
+#include <QPointer>
+
+#include "participants/ParticipantLists.h"
+
+class TFormParticipantNoApp : public ParticipantYearList {
+    Q_OBJECT
+public:
+    explicit TFormParticipantNoApp(QWidget* parent = nullptr);
+};
+
+inline QPointer<TFormParticipantNoApp> FormParticipantNoApp;

@@ -1,0 +1,13 @@
+#pragma once
+// The active schools of the area where no active school coordinator works.
+#include <QPointer>
+
+#include "schools/SchoolsLacking.h"
+
+class TFormSchoolNotBoss : public SchoolsLackingList {
+    Q_OBJECT
+public:
+    explicit TFormSchoolNotBoss(QWidget* parent = nullptr);
+};
+
+inline QPointer<TFormSchoolNotBoss> FormSchoolNotBoss;

@@ -1,0 +1,13 @@
+#pragma once
+// The active schools of the area none of whose users took part in any stage this year.
+#include <QPointer>
+
+#include "schools/SchoolsLacking.h"
+
+class TFormSchoolNotPart : public SchoolsLackingList {
+    Q_OBJECT
+public:
+    explicit TFormSchoolNotPart(QWidget* parent = nullptr);
+};
+
+inline QPointer<TFormSchoolNotPart> FormSchoolNotPart;

@@ -1,0 +1,18 @@
+#include "schools/UnitSchoolNotSubject.h"
+
+static SchoolsLacking SchoolNotSubjectList()
+{
+    SchoolsLacking l{QStringLiteral("FormSchoolNotSubject"),
+                     QStringLiteral("Список образовательных организаций от которых не поступило ни одной заявки в активном периоде от участников для участия в общеобразовательных мероприятиях"),
+                     QStringLiteral("GETschoolNotSubject"),
+                     QString(),
+                     QStringLiteral("ОО без заявок")};
+    l.tallTitles = true;
+    return l;
+}
+
+TFormSchoolNotSubject::TFormSchoolNotSubject(QWidget* parent) : SchoolsLackingList(SchoolNotSubjectList(), parent)
+{
+    FormSchoolNotSubject = this;
+    start();
+}

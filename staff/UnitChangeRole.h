@@ -1,0 +1,15 @@
+#pragma once
+// Giving an account of the area another role (after a wrong registration),
+// through the database's own procedure.
+#include <QPointer>
+
+#include "staff/UserSearch.h"
+
+class TFormChangeRole : public UserSearchWindow {
+    Q_OBJECT
+public:
+    explicit TFormChangeRole(QWidget* parent = nullptr);
+    void BitBtn3Click() override;
+};
+
+inline QPointer<TFormChangeRole> FormChangeRole;
