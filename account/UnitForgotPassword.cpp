@@ -6,6 +6,7 @@
 #include "account/UnitChangePassword.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/Errors.h"
 #include "data/MailSend.h"
 #include "net/SmtpClient.h"
 #include "security/Bcrypt.h"
@@ -75,6 +76,7 @@ void TFormForgotPassword::N10Click(QWidget* parent)
         return;
     }
     const int userId = found->integer(QStringLiteral("id"));
+    const QString previousHash = found->text(QStringLiteral("password"));
     found->close();
 
     // The database finds the account by its collation, which also matches
@@ -96,9 +98,27 @@ void TFormForgotPassword::N10Click(QWidget* parent)
     upd->setParam(QStringLiteral("NEWpassword"), TBCrypt::HashPassword(newPassword));
     upd->exec();
 
-    const bool sent = MailSend(DataMC->settings().mail, QStringLiteral("Восстановление пароля"),
-                               kPasswordLetterSender, passwordLetterBody(kRestoredPasswordTitle, newPassword),
-                               address);
+    // Nobody but the letter knows the new password: when it cannot be sent,
+    // the account gets its previous hash back and stays as it was.
+    auto restore = [&] {
+        upd->setParam(QStringLiteral("NEWpassword"), previousHash);
+        upd->exec();
+    };
+    bool sent = false;
+    try {
+        sent = MailSend(DataMC->settings().mail, QStringLiteral("Восстановление пароля"), kPasswordLetterSender,
+                        passwordLetterBody(kRestoredPasswordTitle, newPassword), address);
+    } catch (const std::exception& mailError) {
+        try {
+            restore();
+        } catch (const std::exception& dbError) {
+            throw AppError(errorText(mailError) + QStringLiteral("\n\rПрежний пароль восстановить не удалось: ")
+                           + errorText(dbError));
+        }
+        throw;
+    }
+    if (!sent)
+        restore();
     if (sent)
         Dialogs::information(QStringLiteral("На электронную почту ") + address + QStringLiteral(" Вам отправлен пароль."),
                              parent);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <cerrno>
@@ -16,6 +17,7 @@
 #include "Version.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/Errors.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 
@@ -127,18 +129,35 @@ QString publishedVersion()
     return version;
 }
 
+QString locateUpdater(const QString& name)
+{
+    if (QFileInfo(name).isAbsolute())
+        return QFileInfo(name).isFile() ? name : QString();
+    // Beside the program first.  A name with a folder in it is taken from
+    // there only: the current folder, wherever the program was started from,
+    // is never searched.
+    const QFileInfo beside(QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(name));
+    if (beside.isFile() && beside.isExecutable())
+        return beside.absoluteFilePath();
+    if (name.contains(QLatin1Char('/')))
+        return {};
+    // Then the folders of PATH that are named absolutely: an empty or a
+    // relative entry would be the current folder again.
+    QStringList folders;
+    for (const QString& dir : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir))
+            folders << dir;
+    return folders.isEmpty() ? QString() : QStandardPaths::findExecutable(name, folders);
+}
+
 void launchUpdater(QWidget* mainWindow)
 {
-    QString program = DataMC ? DataMC->settings().updater : QString();
+    QString name = DataMC ? DataMC->settings().updater : QString();
+    if (name.isEmpty())
+        name = QStringLiteral("Updrix.exe");
+    const QString program = locateUpdater(name);
     if (program.isEmpty())
-        program = QStringLiteral("Updrix.exe");
-    // A bare name is looked for in the current folder first, then along the
-    // system's search path (which the desktop service does by itself).
-    if (QFileInfo(program).isRelative()) {
-        const QFileInfo here(QDir::current().absoluteFilePath(program));
-        if (here.isFile())
-            program = here.absoluteFilePath();
-    }
+        throw AppError(QStringLiteral("Программа обновления \"%1\" не найдена ни в папке программы, ни в PATH").arg(name));
     const QWidget* top = mainWindow ? mainWindow->window() : nullptr;
     const quintptr handle = top ? quintptr(top->winId()) : 0;
     // The path is one argument even when it holds blanks; the updater

@@ -24,7 +24,12 @@ void AutoRenewal(QWidget* mainWindow);
 // "Обновление АРМа": starts the updater when the versions differ, otherwise
 // says that no update is needed.
 void N17Click(QWidget* mainWindow);
-// Starts the updater with the program's path and the main window's handle.
+// The updater program named by the settings: an absolute path as it is; a
+// bare name beside the program, else in a folder of PATH; never the current
+// folder.  Empty when it is nowhere there.
+QString locateUpdater(const QString& name);
+// Starts the updater with the program's path and the main window's handle;
+// an updater that cannot be found is an error, not silence.
 void launchUpdater(QWidget* mainWindow);
 
 // "on-Line помощь" and "Инструкция пользователю".

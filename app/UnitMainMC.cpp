@@ -416,6 +416,9 @@ void TFormMainMC::N139Click()
 
 void TFormMainMC::N2Click()
 {
+    // A server that was down at start, or has gone since, may be back.
+    if (DataMC)
+        DataMC->ensureConnected();
     const SignIn::Outcome outcome = SignIn::run(this, [this] { showSignedIn(false); });
     if (outcome == SignIn::Outcome::SignedIn)
         showSignedIn(true);

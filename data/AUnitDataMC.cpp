@@ -8,8 +8,13 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+#include <QTimer>
+
+#include <mysql.h>
 
 #include "data/Dataset.h"
 #include "data/Errors.h"
@@ -76,6 +81,7 @@ bool TDataMC::changeNET(int idNET)
     fileServerTimeoutSec = p.fileServerTimeoutSec;
 
     disconnectDB();
+    m_profile = idNET;
     const TparamConnect& c = ConnectSRV[idNET];
     QSqlDatabase db = QSqlDatabase::contains(connectionName())
         ? QSqlDatabase::database(connectionName(), false)
@@ -85,14 +91,90 @@ bool TDataMC::changeNET(int idNET)
     db.setUserName(c.value(QStringLiteral("User_Name")));
     db.setPassword(c.value(QStringLiteral("Password")));
     db.setPort(c.value(QStringLiteral("Port")).toInt());
-    // No compression; utf8 is the driver's own default character set.
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;MYSQL_OPT_READ_TIMEOUT=600;MYSQL_OPT_WRITE_TIMEOUT=600"));
     return connectDB();
 }
 
 bool TDataMC::connected() const
 {
     return QSqlDatabase::contains(connectionName()) && QSqlDatabase::database(connectionName(), false).isOpen();
+}
+
+namespace {
+
+// The system's bundle of trusted CAs, where the common distributions keep it.
+QString systemTrustBundle()
+{
+    for (const char* path : {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt",
+                             "/etc/ssl/ca-bundle.pem", "/etc/ssl/cert.pem"})
+        if (QFileInfo(QString::fromLatin1(path)).isReadable())
+            return QString::fromLatin1(path);
+    return {};
+}
+
+// connectDB's message: the classified head, the error's kind, the text.
+QString connectMessage(const QString& head, const QString& text)
+{
+    return head + DbError(QString(), 0).className() + QStringLiteral(" поднята ошибка, с сообщением : ") + text;
+}
+
+const QString kUnknownMistake = QStringLiteral("DBConnection Error. UnknownMistake\r\n\r\n");
+
+// The client library's own handle of an open connection of the QMYSQL driver.
+MYSQL* mysqlHandle(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver names the type by its struct (MariaDB's st_mysql).
+    if (!h.isValid() || (qstrcmp(h.typeName(), "MYSQL*") != 0 && qstrcmp(h.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL* const*>(h.constData());
+}
+
+}  // namespace
+
+QString TDataMC::connectOptions(const NetProfileSettings& p) const
+{
+    const DbTimeouts& t = m_settings.dbTimeouts;
+    QString o = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%3")
+                    .arg(t.connectSec).arg(t.readSec).arg(t.writeSec);
+    if (p.unsafeNoTls)
+        return o;
+    const QString ca = p.caFile.isEmpty() ? systemTrustBundle() : p.caFile;
+    if (ca.isEmpty())
+        throw DbError(connectMessage(kUnknownMistake, QStringLiteral("Не найден системный набор сертификатов ЦС; укажите CaFile в настройках профиля")), 2026);
+    if (!QFileInfo(ca).isFile() || !QFileInfo(ca).isReadable())
+        throw DbError(connectMessage(kUnknownMistake, QStringLiteral("Файл сертификатов ЦС недоступен: %1").arg(ca)), 2026);
+    // The driver splits its options at ";" and "=".
+    if (ca.contains(QLatin1Char(';')) || ca.contains(QLatin1Char('=')))
+        throw DbError(connectMessage(kUnknownMistake, QStringLiteral("Путь к файлу сертификатов ЦС не может содержать \";\" или \"=\": %1").arg(ca)), 2026);
+    // With a CA the client refuses a certificate that does not chain to it.
+    return o + QStringLiteral(";SSL_CA=") + QDir::cleanPath(QFileInfo(ca).absoluteFilePath());
+}
+
+// What the driver cannot be told before connecting is settled right after:
+// a server that asks the client for a file (LOAD DATA LOCAL INFILE) gets
+// none, and a profile that wants TLS gets no session without a cipher (the
+// driver connects in clear when the server offers no TLS).
+void TDataMC::secureSession(QSqlDatabase& db, const NetProfileSettings& p)
+{
+    MYSQL* mysql = mysqlHandle(db);
+    QString refusal;
+    if (!mysql) {
+        refusal = QStringLiteral("Драйвер базы данных не дал доступа к параметрам соединения");
+    } else {
+        unsigned int off = 0;
+        if (mysql_options(mysql, MYSQL_OPT_LOCAL_INFILE, &off) != 0)
+            refusal = QStringLiteral("Не удалось запретить загрузку локальных файлов сервером");
+        else if (!p.unsafeNoTls) {
+            const char* cipher = mysql_get_ssl_cipher(mysql);
+            if (!cipher || !*cipher)
+                refusal = QStringLiteral("Сервер базы данных не предложил шифрованное соединение (TLS); "
+                                         "соединение без шифрования закрыто");
+        }
+    }
+    if (refusal.isEmpty())
+        return;
+    db.close();
+    throw DbError(connectMessage(QStringLiteral("DBConnection Error. Connection is not encrypted\r\n\r\n"), refusal), 2026);
 }
 
 bool TDataMC::connectDB()
@@ -102,6 +184,8 @@ bool TDataMC::connectDB()
     if (!QSqlDatabase::contains(connectionName()))
         throw AppError(QStringLiteral("Соединение с базой данных не настроено"));
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    const NetProfileSettings& profile = m_settings.profile[m_profile];
+    db.setConnectOptions(connectOptions(profile));
     if (!db.open()) {
         const QSqlError e = db.lastError();
         const int code = e.nativeErrorCode().toInt();
@@ -122,15 +206,15 @@ bool TDataMC::connectDB()
             head = QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n");
             break;
         default:
-            head = QStringLiteral("DBConnection Error. UnknownMistake\r\n\r\n");
+            head = kUnknownMistake;
             break;
         }
         const QString serverMessage = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
-        throw DbError(head + DbError(QString(), code).className()
-                          + QStringLiteral(" поднята ошибка, с сообщением : ") + serverMessage,
-                      code);
+        throw DbError(connectMessage(head, serverMessage), code);
     }
+    secureSession(db, profile);
     applySessionMode(db);
+    m_outage.reset();
     emit connectionChanged(true);
     return true;
 }
@@ -160,6 +244,158 @@ void TDataMC::disconnectDB()
         db.close();
         emit connectionChanged(false);
     }
+}
+
+// ---------------------------------------------------------------- lost link
+
+void TDataMC::dropLink()
+{
+    disconnectDB();
+}
+
+void TDataMC::startOutage(const DbError& e)
+{
+    m_outage = e;
+    m_outageLevel = QThread::currentThread()->loopLevel();
+    QTimer::singleShot(0, this, &TDataMC::endOutageWhenIdle);
+}
+
+// The action that met the failure has ended when its event loop runs again;
+// a message box's own loop, deeper, is still inside the action.
+void TDataMC::endOutageWhenIdle()
+{
+    if (!m_outage)
+        return;
+    if (QThread::currentThread()->loopLevel() > m_outageLevel) {
+        QTimer::singleShot(50, this, &TDataMC::endOutageWhenIdle);
+        return;
+    }
+    m_outage.reset();
+}
+
+void TDataMC::ensureConnected()
+{
+    if (m_transactionLost)
+        throw DbError(QStringLiteral("Связь с сервером базы данных прервалась во время транзакции; "
+                                     "ни одно из её изменений не сохранено"), 2013);
+    if (connected())
+        return;
+    if (m_outage)
+        throw m_outage->reported();
+    try {
+        connectDB();
+    } catch (const DbError& e) {
+        startOutage(e);
+        throw;
+    }
+}
+
+static DbError toDbError(const QSqlError& e)
+{
+    QString text = e.databaseText();
+    if (text.isEmpty())
+        text = e.text();
+    return DbError(text, e.nativeErrorCode().toInt());
+}
+
+void TDataMC::throwLost(const QSqlError& e)
+{
+    // The server rolls an open transaction back when its session ends.
+    m_transactionLost = true;
+    dropLink();
+    throw DbError(toDbError(e).message() + QStringLiteral("\n\rСвязь с сервером базы данных прервалась во время транзакции; "
+                                                         "ни одно из её изменений не сохранено"),
+                  e.nativeErrorCode().toInt());
+}
+
+QSqlQuery TDataMC::runStatement(const StatementFn& attempt, bool write)
+{
+    ensureConnected();
+    QSqlError error;
+    bool mayHaveRun = false;
+    {
+        StatementAttempt a = attempt(QSqlDatabase::database(connectionName(), false));
+        if (a.ok)
+            return std::move(a.query);
+        error = a.query.lastError();
+        mayHaveRun = a.mayHaveRun;
+    }
+    const int code = error.nativeErrorCode().toInt();
+    if (!DbError::isLostLink(code))
+        throw toDbError(error);
+    if (m_transaction)
+        throwLost(error);
+
+    dropLink();
+    ensureConnected();   // the lamp lights again, or the classified error
+    if (write && mayHaveRun)
+        throw DbError(toDbError(error).message()
+                          + QStringLiteral("\n\rСвязь с сервером базы данных прервалась во время выполнения запроса; "
+                                           "выполнен ли он, неизвестно. Соединение восстановлено: проверьте результат и повторите действие."),
+                      code);
+    StatementAttempt again = attempt(QSqlDatabase::database(connectionName(), false));
+    if (again.ok)
+        return std::move(again.query);
+    const QSqlError second = again.query.lastError();
+    again.query = QSqlQuery();
+    if (DbError::isLostLink(second.nativeErrorCode().toInt()))
+        dropLink();   // the next action tries again
+    throw toDbError(second);
+}
+
+// ---------------------------------------------------------------- transactions
+
+void TDataMC::beginTransaction()
+{
+    if (m_transaction)
+        throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
+    // Nothing is written yet: a link lost before the start is reconnected
+    // and the start tried once more, like any statement.
+    runStatement([](const QSqlDatabase& db) {
+        StatementAttempt a{QSqlQuery(db)};
+        a.ok = a.query.exec(QStringLiteral("START TRANSACTION"));
+        return a;
+    }, false);
+    m_transaction = true;
+    m_transactionLost = false;
+}
+
+void TDataMC::commitTransaction()
+{
+    if (!m_transaction)
+        throw AppError(QStringLiteral("Транзакция не открыта"));
+    ensureConnected();   // throws when the link went during the transaction
+    QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("COMMIT"))) {
+        m_transaction = false;
+        return;
+    }
+    const QSqlError e = q.lastError();
+    q = QSqlQuery();
+    if (DbError::isLostLink(e.nativeErrorCode().toInt())) {
+        // The server may have committed before the link went.
+        m_transactionLost = true;
+        dropLink();
+        throw DbError(toDbError(e).message()
+                          + QStringLiteral("\n\rСвязь с сервером базы данных прервалась при сохранении; "
+                                           "сохранены ли изменения, неизвестно. Проверьте результат."),
+                      e.nativeErrorCode().toInt());
+    }
+    throw toDbError(e);
+}
+
+void TDataMC::endTransaction()
+{
+    if (m_transaction && !m_transactionLost && connected()) {
+        QSqlQuery q(QSqlDatabase::database(connectionName(), false));
+        if (!q.exec(QStringLiteral("ROLLBACK")) && DbError::isLostLink(q.lastError().nativeErrorCode().toInt())) {
+            q = QSqlQuery();
+            dropLink();
+        }
+    }
+    m_transaction = false;
+    m_transactionLost = false;
 }
 
 // ---------------------------------------------------------------- helpers

@@ -3,15 +3,29 @@
 // database connection, the signed-in identity, the endpoints of the selected
 // network profile and the helpers every window uses.
 #include <QObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
-class QSqlDatabase;
+#include <functional>
+#include <optional>
 
+#include "data/Errors.h"
 #include "data/Session.h"
 #include "data/Settings.h"
 
 class Dataset;
+
+// One try of one statement on a given connection: the query, whether it
+// succeeded, and whether a failure came after the statement may have reached
+// the server's execution (a lost link then leaves its outcome unknown).
+struct StatementAttempt {
+    QSqlQuery query;
+    bool ok = false;
+    bool mayHaveRun = false;
+};
+using StatementFn = std::function<StatementAttempt(const QSqlDatabase&)>;
 
 // The five parameter lines of one network profile.
 struct TparamConnect {
@@ -32,9 +46,34 @@ public:
     void DataModuleCreate();
 
     bool changeNET(int idNET);
+    // Opens the connection: TLS with the server's certificate checked unless
+    // the profile switches it off explicitly, the session's cipher checked,
+    // LOCAL INFILE refused.  Failures throw connectDB's classified errors.
     bool connectDB();
     bool connected() const;
     void disconnectDB();
+
+    // ---- the lost link
+    // Reconnects a link that was lost (or closed) with the current profile.
+    // A failed reconnection throws connectDB's classified error once for the
+    // action; further statements of the same action (until control returns
+    // to the event loop that ran it) throw it again as already reported, so
+    // no second box appears.  While a transaction whose link was lost is
+    // still open nothing reconnects: it throws.
+    void ensureConnected();
+    // Runs a statement on the program's connection.  A lost link outside a
+    // transaction is reconnected and the statement run once more (a write
+    // only when it cannot have run: its preparation failed); the lamp blinks
+    // red, then green.  Inside a transaction nothing is retried: the
+    // connection is closed (the server rolls the transaction back) and the
+    // error is thrown.
+    QSqlQuery runStatement(const StatementFn& attempt, bool write);
+    bool inTransaction() const { return m_transaction; }
+
+    // Used by Transaction only.
+    void beginTransaction();
+    void commitTransaction();
+    void endTransaction();   // rolls back what was not committed
 
     const Settings& settings() const { return m_settings; }
 
@@ -94,8 +133,19 @@ signals:
 private:
     // Sets the session's sql_mode right after the connection opens.
     static void applySessionMode(QSqlDatabase& db);
+    void dropLink();
+    void startOutage(const DbError& e);
+    void endOutageWhenIdle();
+    [[noreturn]] void throwLost(const QSqlError& e);
+    QString connectOptions(const NetProfileSettings& p) const;
+    void secureSession(QSqlDatabase& db, const NetProfileSettings& p);
 
     Settings m_settings;
+    int m_profile = 0;
+    bool m_transaction = false;
+    bool m_transactionLost = false;        // the link went while it was open
+    std::optional<DbError> m_outage;       // reconnection failed in this action
+    int m_outageLevel = 0;                 // event loop level of that action
 };
 
 extern TDataMC* DataMC;

@@ -194,28 +194,51 @@ static DbError toDbError(const QSqlError& e)
     return DbError(text, e.nativeErrorCode().toInt());
 }
 
-// Runs the text with its parameters bound; without parameters the plain
-// text protocol is used (cheaper for the long lists).
-QSqlQuery Dataset::run(bool forwardOnly) const
+// Runs the text with its parameters bound.  A read without parameters goes
+// over the plain text protocol (cheaper for the long lists); a write is
+// always prepared first, so that a link found lost at the preparation is
+// known not to have run it and may run it again on a new link.  Statements
+// on the program's connection survive a lost link as TDataMC::runStatement
+// describes; those on another connection (a test's own) fail at once.
+QSqlQuery Dataset::run(bool forwardOnly, bool write) const
 {
-    QSqlDatabase db = database();
+    const Prepared p = prepareText();
+    const StatementFn attempt = [&](const QSqlDatabase& db) {
+        StatementAttempt a{QSqlQuery(db)};
+        a.query.setForwardOnly(forwardOnly);
+        if (p.names.isEmpty() && !write) {
+            a.ok = a.query.exec(p.text);
+            a.mayHaveRun = true;
+            return a;
+        }
+        if (!a.query.prepare(p.text)) {
+            // A statement the server cannot prepare (1295) goes as text.
+            if (p.names.isEmpty() && a.query.lastError().nativeErrorCode().toInt() == 1295) {
+                a.ok = a.query.exec(p.text);
+                a.mayHaveRun = true;
+            }
+            return a;
+        }
+        bindAll(a.query, p);
+        a.ok = a.query.exec();
+        a.mayHaveRun = true;
+        return a;
+    };
+    return execute(attempt, write);
+}
+
+QSqlQuery Dataset::execute(const StatementFn& attempt, bool write) const
+{
+    const QString connection = m_connection.isEmpty() ? TDataMC::connectionName() : m_connection;
+    if (DataMC && connection == TDataMC::connectionName())
+        return DataMC->runStatement(attempt, write);
+    const QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("Нет соединения с базой данных"), 2006);
-    const Prepared p = prepareText();
-    QSqlQuery q(db);
-    q.setForwardOnly(forwardOnly);
-    bool ok;
-    if (p.names.isEmpty()) {
-        ok = q.exec(p.text);
-    } else {
-        if (!q.prepare(p.text))
-            throw toDbError(q.lastError());
-        bindAll(q, p);
-        ok = q.exec();
-    }
-    if (!ok)
-        throw toDbError(q.lastError());
-    return q;
+    StatementAttempt a = attempt(db);
+    if (!a.ok)
+        throw toDbError(a.query.lastError());
+    return std::move(a.query);
 }
 
 void Dataset::open()
@@ -228,7 +251,7 @@ void Dataset::open()
     } catch (...) {
         refused = std::current_exception();
     }
-    QSqlQuery q = run(true);
+    QSqlQuery q = run(true, false);
 
     // The columns change with the rows: views hear of both in one reset.
     m_model.beginResetModel();
@@ -288,7 +311,7 @@ void Dataset::setRows(const QStringList& fields, QVector<QVector<QVariant>> rows
 
 int Dataset::exec()
 {
-    QSqlQuery q = run(false);
+    QSqlQuery q = run(false, true);
     m_lastInsertId = q.lastInsertId();
     return q.numRowsAffected();
 }
@@ -538,14 +561,19 @@ void Dataset::post(int row)
         sets << QStringLiteral("`%1`=?").arg(tableColumn(c.key()));
         values << m_rows.at(row).at(c.key());
     }
-    QSqlQuery q(database());
-    if (!q.prepare(QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?").arg(m_updateTable, sets.join(QLatin1Char(',')), tableColumn(key))))
-        throw toDbError(q.lastError());
-    int i = 0;
-    for (const QVariant& v : values)
-        q.bindValue(i++, v);
-    q.bindValue(i, m_rows.at(row).at(key));
-    if (!q.exec())
-        throw toDbError(q.lastError());
+    const QString text = QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?").arg(m_updateTable, sets.join(QLatin1Char(',')), tableColumn(key));
+    const QVariant keyValue = m_rows.at(row).at(key);
+    execute([&](const QSqlDatabase& db) {
+        StatementAttempt a{QSqlQuery(db)};
+        if (!a.query.prepare(text))
+            return a;
+        int i = 0;
+        for (const QVariant& v : values)
+            a.query.bindValue(i++, v);
+        a.query.bindValue(i, keyValue);
+        a.ok = a.query.exec();
+        a.mayHaveRun = true;
+        return a;
+    }, true);
     m_dirty.erase(it);
 }

@@ -17,6 +17,7 @@
 #include <functional>
 
 class Dataset;
+struct StatementAttempt;
 
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -160,7 +161,8 @@ private:
     struct Prepared { QString text; QStringList names; };
     Prepared prepareText() const;
     void bindAll(class QSqlQuery& q, const Prepared& p) const;
-    class QSqlQuery run(bool forwardOnly) const;
+    class QSqlQuery run(bool forwardOnly, bool write) const;
+    class QSqlQuery execute(const std::function<StatementAttempt(const QSqlDatabase&)>& attempt, bool write) const;
     void computeCalc(int row);
     // The end of reading rows (from a statement or given): calculated
     // fields, the first row current, the model and the signals.

@@ -61,12 +61,25 @@ Settings Settings::load(const QString& path)
         p.ftpPort = ini.value("FtpPort").toString();
         p.ftpUser = ini.value("FtpUser").toString();
         p.ftpPassword = ini.value("FtpPassword").toString();
+        p.caFile = text(ini, "CaFile");
+        p.unsafeNoTls = ini.value("UnsafeNoTls", false).toBool();
         p.httpTls = ini.value("HttpTls", false).toBool();
         p.ftpTls = ini.value("FtpTls", false).toBool();
         p.fileServerCaFile = ini.value("FileServerCaFile").toString();
         p.fileServerTimeoutSec = ini.value("FileServerTimeoutSec", 60).toInt();
         ini.endGroup();
     }
+    ini.beginGroup("database");
+    // A time-out of zero or less would mean none at all: the default stays.
+    auto seconds = [&](const char* key, int fallback) {
+        const int v = ini.value(QLatin1String(key), fallback).toInt();
+        return v > 0 ? v : fallback;
+    };
+    const DbTimeouts defaults;
+    s.dbTimeouts.connectSec = seconds("ConnectTimeoutSec", defaults.connectSec);
+    s.dbTimeouts.readSec = seconds("ReadTimeoutSec", defaults.readSec);
+    s.dbTimeouts.writeSec = seconds("WriteTimeoutSec", defaults.writeSec);
+    ini.endGroup();
     ini.beginGroup("mail");
     s.mail.host = ini.value("Host").toString();
     s.mail.port = ini.value("Port", 587).toInt();

@@ -12,6 +12,13 @@ struct NetProfileSettings {
     // Base64 text of each value, as stored.
     QString userName, password, server, database, port;
     QString httpHost, httpPort, ftpHost, ftpPort, ftpUser, ftpPassword;
+    // The database link is encrypted (TLS) and the server's certificate
+    // checked against this CA file (plain path); empty: the system's trust
+    // bundle.
+    QString caFile;
+    // UNSAFE: a plain link that carries passwords and pupils' personal data
+    // readable on the way.  Only an explicit setting turns TLS off.
+    bool unsafeNoTls = false;
     // Plain values: the file server over https:// and explicit FTP over TLS
     // (the centre's server speaks plain HTTP and FTP, so both default off),
     // and an extra CA file (PEM) their certificates are checked against.
@@ -22,8 +29,18 @@ struct NetProfileSettings {
     int fileServerTimeoutSec = 60;
 };
 
+// Time-outs of the database link, in seconds.  A half-open link (the server
+// or the network gone without a word) fails a statement after the read or
+// write time-out instead of freezing the window.
+struct DbTimeouts {
+    int connectSec = 10;
+    int readSec = 30;
+    int writeSec = 30;
+};
+
 struct Settings {
     NetProfileSettings profile[2];
+    DbTimeouts dbTimeouts;
     MailAccount mail;       // the SMTP account of password letters
     QString outputBase;     // folder under which "Списки", "Рейтинги", ... are made
     QString updater;        // external updater program

@@ -9,6 +9,7 @@
 
 namespace {
 
+// Transactions open on connections other than the program's (a test's own).
 QSet<QString>& open()
 {
     // Connections belong to the thread that made them, and so do their transactions.
@@ -21,49 +22,78 @@ QString resolved(const QString& name)
     return name.isEmpty() ? TDataMC::connectionName() : name;
 }
 
+DbError toDbError(const QSqlError& e)
+{
+    return DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
+}
+
 }  // namespace
+
+bool Transaction::onProgramConnection() const
+{
+    return DataMC && m_connection == TDataMC::connectionName();
+}
 
 Transaction::Transaction(const QString& connectionName) : m_connection(resolved(connectionName))
 {
-    if (open().contains(m_connection))
-        throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isOpen() && DataMC && m_connection == TDataMC::connectionName())
-        DataMC->connectDB();
-    if (!db.transaction()) {
-        const QSqlError e = db.lastError();
-        throw DbError(e.text(), e.nativeErrorCode().toInt());
+    if (onProgramConnection()) {
+        // The data module knows the link: it reconnects one lost before
+        // the start and refuses a second transaction.
+        DataMC->beginTransaction();
+    } else {
+        if (open().contains(m_connection))
+            throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        if (!db.transaction())
+            throw toDbError(db.lastError());
+        open().insert(m_connection);
     }
     m_active = true;
-    open().insert(m_connection);
 }
 
 Transaction::~Transaction()
 {
     if (!m_active)
         return;
-    QSqlDatabase::database(m_connection, false).rollback();
-    open().remove(m_connection);
+    if (onProgramConnection()) {
+        DataMC->endTransaction();
+    } else {
+        QSqlDatabase::database(m_connection, false).rollback();
+        open().remove(m_connection);
+    }
 }
 
 void Transaction::commit()
 {
     if (!m_active)
         return;
+    m_active = false;
+    if (onProgramConnection()) {
+        try {
+            DataMC->commitTransaction();
+        } catch (...) {
+            DataMC->endTransaction();
+            throw;
+        }
+        DataMC->endTransaction();
+        return;
+    }
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     const bool ok = db.commit();
-    m_active = false;
     open().remove(m_connection);
     if (!ok) {
         const QSqlError e = db.lastError();
         db.rollback();
-        throw DbError(e.text(), e.nativeErrorCode().toInt());
+        throw toDbError(e);
     }
 }
 
 bool Transaction::inProgress(const QString& connectionName)
 {
-    return open().contains(resolved(connectionName));
+    const QString name = resolved(connectionName);
+    if (DataMC && name == TDataMC::connectionName())
+        return DataMC->inTransaction();
+    return open().contains(name);
 }
 
 bool Transaction::endedBy(int nativeCode)

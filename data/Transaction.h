@@ -2,8 +2,16 @@
 // Statements that must succeed together run inside one Transaction: it
 // begins on construction and rolls back when it goes out of scope without
 // commit(), so an exception anywhere between leaves the database as it was.
+//
+//     Transaction t;      // START TRANSACTION
+//     a.exec(); b.exec(); // a lost link here is reported, never retried
+//     t.commit();
+//
 // A lost link inside it is reported, never retried: the statements before it
-// are gone with the server's rollback, and running the rest would store half.
+// are gone with the server's rollback, and running the rest would store
+// half.  On the program's connection nothing reconnects while it lives; the
+// next statement after it does (TDataMC::runStatement).  One at a time per
+// connection.
 #include <QString>
 
 class Transaction {
@@ -28,6 +36,8 @@ public:
     static bool endedBy(int nativeCode);
 
 private:
+    bool onProgramConnection() const;
+
     QString m_connection;
     bool m_active = false;
 };

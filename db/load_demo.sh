@@ -8,7 +8,8 @@
 # Generates the data with db/gen_demo.py (into DIR, or a temporary folder that
 # is removed afterwards) and feeds demo.sql to the mariadb client with
 # LOAD DATA LOCAL INFILE, so the server must allow local_infile (MariaDB does
-# by default).  The password travels in MYSQL_PWD, not on the command line.
+# by default).  The password travels in MYSQL_PWD, not on the command line:
+# set it in the environment (--password puts it on this script's own).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 

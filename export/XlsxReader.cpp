@@ -16,10 +16,6 @@
 
 namespace {
 
-// No part of a workbook that the import could meet comes near this; a larger
-// one is a damaged or hostile archive, not a list of scores.
-constexpr qint64 kMaxPartSize = qint64(2) << 30;
-
 struct Relationship
 {
     QString id, type, target;
@@ -63,9 +59,13 @@ protected:
     {
         if (m_failed)
             return -1;
-        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, 1 << 20)));
+        // One byte past the bound is enough to know the part is too large.
+        const qint64 room = XlsxReader::MaxPartBytes + 1 - m_total;
+        const int n = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>({maxSize, room, 1 << 20})));
         m_total += std::max(n, 0);
-        if (n < 0 || m_total > kMaxPartSize) {
+        if (m_total > XlsxReader::MaxPartBytes)
+            m_tooLarge = true;
+        if (n < 0 || m_tooLarge) {
             m_failed = true;
             return -1;
         }
@@ -73,10 +73,14 @@ protected:
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
+public:
+    bool tooLarge() const { return m_tooLarge; }
+
 private:
     unzFile m_zip;
     qint64 m_total = 0;
     bool m_failed = false;
+    bool m_tooLarge = false;
 };
 
 } // namespace
@@ -147,6 +151,11 @@ private:
         throw WorkbookError(QStringLiteral("Файл \"%1\" повреждён: часть %2: %3").arg(m_path, part, why));
     }
 
+    [[noreturn]] void tooLarge(const QString &why)
+    {
+        throw WorkbookError(QStringLiteral("Файл \"%1\" слишком велик для импорта: %2").arg(m_path, why));
+    }
+
     bool exists(const QString &part)
     {
         const QByteArray name = part.toUtf8();
@@ -155,7 +164,9 @@ private:
     }
 
     // Parses one part with `handle` called for each start element; the
-    // entry is decompressed as the parser reads.
+    // entry is decompressed as the parser reads.  Every token is read through
+    // next(), also by the handlers, so the nesting is counted wherever the
+    // part is read.
     template <typename Handler>
     void parse(const QString &part, Handler handle)
     {
@@ -164,15 +175,60 @@ private:
         UnzipDevice device(m_zip);
         device.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         QXmlStreamReader xml(&device);
+        m_part = part;
+        m_depth = 0;
         while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement)
+            if (next(xml) == QXmlStreamReader::StartElement)
                 handle(xml);
         }
         const int closed = unzCloseCurrentFile(m_zip);
+        if (device.tooLarge())
+            tooLarge(QStringLiteral("часть %1 больше %2 МБ после распаковки").arg(part).arg(XlsxReader::MaxPartBytes >> 20));
         if (device.failed() || (closed != UNZ_OK && !xml.hasError()))
             damaged(part, QStringLiteral("не удалось распаковать"));
         if (xml.hasError())
             damaged(part, QStringLiteral("%1 (строка %2)").arg(xml.errorString()).arg(xml.lineNumber()));
+    }
+
+    // The reader keeps every open element on a stack: a part nested deeper
+    // than any workbook nests is refused before that stack grows.
+    QXmlStreamReader::TokenType next(QXmlStreamReader &xml)
+    {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++m_depth > XlsxReader::MaxDepth)
+                damaged(m_part, QStringLiteral("вложенность элементов глубже %1").arg(XlsxReader::MaxDepth));
+        } else if (token == QXmlStreamReader::EndElement) {
+            --m_depth;
+        }
+        return token;
+    }
+
+    // The text of the current element and of the elements inside it.
+    QString elementText(QXmlStreamReader &xml)
+    {
+        QString text;
+        for (int depth = 1; depth > 0 && !xml.atEnd();) {
+            switch (next(xml)) {
+            case QXmlStreamReader::StartElement: ++depth; break;
+            case QXmlStreamReader::EndElement: --depth; break;
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference: text += xml.text(); break;
+            default: break;
+            }
+        }
+        return text;
+    }
+
+    void skipElement(QXmlStreamReader &xml)
+    {
+        for (int depth = 1; depth > 0 && !xml.atEnd();) {
+            const QXmlStreamReader::TokenType token = next(xml);
+            if (token == QXmlStreamReader::StartElement)
+                ++depth;
+            else if (token == QXmlStreamReader::EndElement)
+                --depth;
+        }
     }
 
     QString resolve(const QString &baseDir, const QString &target)
@@ -225,13 +281,13 @@ private:
         int phonetic = 0;
         int depth = 1;
         while (depth > 0 && !xml.atEnd()) {
-            switch (xml.readNext()) {
+            switch (next(xml)) {
             case QXmlStreamReader::StartElement:
                 if (xml.name() == u"rPh") {
                     ++phonetic;
                     ++depth;
                 } else if (xml.name() == u"t") {
-                    const QString t = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                    const QString t = elementText(xml);
                     if (!phonetic)
                         text += t;
                 } else {
@@ -253,8 +309,11 @@ private:
     void readSharedStrings(const QString &part)
     {
         parse(part, [&](QXmlStreamReader &xml) {
-            if (xml.name() == u"si")
-                m_out.m_strings.push_back(readRichText(xml));
+            if (xml.name() != u"si")
+                return;
+            if (m_out.m_strings.size() >= size_t(XlsxReader::MaxSharedStrings))
+                tooLarge(QStringLiteral("в таблице строк больше %1 строк").arg(XlsxReader::MaxSharedStrings));
+            m_out.m_strings.push_back(readRichText(xml));
         });
         m_sharedCount = m_out.m_strings.size();
     }
@@ -297,6 +356,11 @@ private:
             } else if (!parseRef(ref, row, col)) {
                 damaged(part, QStringLiteral("неверный адрес ячейки \"%1\"").arg(ref.toString()));
             }
+            if (++m_cells > XlsxReader::MaxCells)
+                tooLarge(QStringLiteral("на листе больше %1 ячеек").arg(XlsxReader::MaxCells));
+            if (col > XlsxReader::MaxColumns)
+                tooLarge(QStringLiteral("ячейка %1: на листе больше %2 столбцов")
+                             .arg(CellRange(row, col).toString()).arg(XlsxReader::MaxColumns));
             readCell(xml, part, a.value(QLatin1String("t")).toString(), row, col);
         });
         for (auto &cells : m_out.m_rows) {
@@ -318,18 +382,18 @@ private:
         bool inlineText = false;
         int depth = 1;
         while (depth > 0 && !xml.atEnd()) {
-            const QXmlStreamReader::TokenType token = xml.readNext();
+            const QXmlStreamReader::TokenType token = next(xml);
             if (token == QXmlStreamReader::EndElement) {
                 --depth;
             } else if (token == QXmlStreamReader::StartElement) {
                 if (xml.name() == u"v") {
-                    value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                    value = elementText(xml);
                     hasValue = true;
                 } else if (xml.name() == u"is") {
                     value = readRichText(xml);
                     hasValue = inlineText = true;
                 } else {
-                    xml.skipCurrentElement();  // <f>, <extLst>
+                    skipElement(xml);  // <f>, <extLst>
                 }
             }
         }
@@ -389,6 +453,9 @@ private:
 
     XlsxReader &m_out;
     QString m_path;
+    QString m_part;      // the part being read, for messages
+    int m_depth = 0;     // open elements of that part
+    int m_cells = 0;     // cells of the sheet, empty ones too
     QHash<QString, uint32_t> m_inline;
     unzFile m_zip = nullptr;
     size_t m_sharedCount = 0;

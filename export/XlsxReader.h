@@ -20,6 +20,16 @@
 class XlsxReader
 {
 public:
+    // A score sheet is a few thousand rows of two columns.  A workbook beyond
+    // these bounds is refused with a clear error before it takes the memory
+    // and the minutes a small crafted archive could otherwise demand.
+    static constexpr qint64 MaxPartBytes = qint64(32) << 20;  // one part, decompressed
+    static constexpr int MaxSharedStrings = 1000000;
+    static constexpr int MaxCells = 1000000;
+    static constexpr int MaxColumns = 1024;
+    // Deeper than any part of a workbook nests its elements.
+    static constexpr int MaxDepth = 64;
+
     explicit XlsxReader(const QString &path);
 
     QString sheetName() const { return m_sheetName; }

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """FTP side of the file-server stand-in (pyftpdlib) over the storage folder.
 
-One account (--user/--password) whose start folder is --storage, read and
+One account (--user, and --password-file or --password-env: never the
+password itself on the command line) whose start folder is --storage, read and
 list rights only; passive data connections on loopback ports the system
 picks.  --tls requires explicit FTP over TLS (AUTH TLS, protected data
 channel) with a self-signed certificate made in --certdir.  --no-folders
@@ -26,12 +27,21 @@ def main():
     ap.add_argument("--port", type=int, default=0)
     ap.add_argument("--storage", required=True)
     ap.add_argument("--user", required=True)
-    ap.add_argument("--password", required=True)
+    secret = ap.add_mutually_exclusive_group(required=True)
+    secret.add_argument("--password-file", help="file holding the account's password")
+    secret.add_argument("--password-env", help="environment variable holding the account's password")
     ap.add_argument("--pidfile", default="")
     ap.add_argument("--tls", action="store_true")
     ap.add_argument("--certdir", default="")
     ap.add_argument("--no-folders", action="store_true")
     opts = ap.parse_args()
+    if opts.password_file:
+        with open(opts.password_file, encoding="utf-8") as f:
+            password = f.read().strip()
+    else:
+        password = os.environ.get(opts.password_env)
+        if password is None:
+            ap.error("{} is not set".format(opts.password_env))
 
     logging.basicConfig(level=logging.WARNING)
     os.makedirs(opts.storage, exist_ok=True)
@@ -40,7 +50,7 @@ def main():
             os.makedirs(os.path.join(opts.storage, folder), exist_ok=True)
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(opts.user, opts.password, os.path.abspath(opts.storage), perm="elr")
+    authorizer.add_user(opts.user, password, os.path.abspath(opts.storage), perm="elr")
     if opts.tls:
         from pyftpdlib.handlers import TLS_DTPHandler, TLS_FTPHandler
 

@@ -121,12 +121,24 @@ def main():
     parser.add_argument("--port", type=int, required=True, help="0 picks a free port")
     parser.add_argument("--maildir", required=True)
     parser.add_argument("--user", required=True)
-    parser.add_argument("--password", required=True)
+    # The password never travels on the command line, where every user of
+    # the machine can read it: from a file readable by its owner, or from
+    # the environment.
+    secret = parser.add_mutually_exclusive_group(required=True)
+    secret.add_argument("--password-file", help="file holding the account's password")
+    secret.add_argument("--password-env", help="environment variable holding the account's password")
     parser.add_argument("--certdir", required=True)
     parser.add_argument("--pidfile", help="default: <maildir>/smtp_server.pid")
     parser.add_argument("--no-starttls", action="store_true",
                         help="offer no STARTTLS (clients must refuse such a server)")
     args = parser.parse_args()
+    if args.password_file:
+        with open(args.password_file, encoding="utf-8") as f:
+            password = f.read().strip()
+    else:
+        password = os.environ.get(args.password_env)
+        if password is None:
+            parser.error("{} is not set".format(args.password_env))
     # aiosmtpd warns about its own use of a deprecated attribute on every login.
     logging.getLogger("mail.log").setLevel(logging.ERROR)
 
@@ -141,7 +153,7 @@ def main():
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     handler = MailKeeper(args.maildir)
-    authenticator = make_authenticator(args.user, args.password)
+    authenticator = make_authenticator(args.user, password)
 
     def factory():
         return SMTP(handler, hostname="localhost", loop=loop,

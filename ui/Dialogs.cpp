@@ -75,6 +75,10 @@ void showErrorText(const QString& text, QWidget* parent)
 
 void showException(const std::exception& e, QWidget* parent)
 {
+    // One lost database link is one box for the action that met it, however
+    // many of its statements fail after the first.
+    if (!worthShowing(e))
+        return;
     showErrorText(errorText(e), parent);
 }
 

@@ -53,6 +53,7 @@ void startDataModule(const QString& outputBase)
         p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
         p.database = b64(env("BENCH_RATING_DB", "velmora_large"));
         p.port = b64(env("VELMORA_DB_PORT", "33306"));
+        p.caFile = env("VELMORA_DB_CA", "");   // the stack's CA: the link is encrypted
     }
     s.outputBase = outputBase;
     DataMC = new TDataMC(s);

@@ -22,6 +22,7 @@
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSupport.h"
 #include "account/UnitChangePassword.h"
 #include "account/UnitForgotPassword.h"
 #include "account/UnitGeneralData.h"
@@ -61,34 +62,9 @@ void whenShown(std::function<void(D*)> fn, int attempts = 200)
     });
 }
 
-// Runs a menu action as the main window's menu does, from an event, so that
-// what it throws reaches the application's general error handler.
-void fromMenu(const std::function<void()>& action)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, qApp, [&] {
-        struct Quit {
-            QEventLoop& loop;
-            ~Quit() { loop.quit(); }
-        } quit{loop};
-        action();
-    });
-    loop.exec();
-}
-
-// A loopback port that nothing listens on: taken from the system, then freed.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+// A menu action, and a port where no mail server listens.
+const auto& fromMenu = runAsMenuAction;
+const auto& closedPort = freeLoopbackPort;
 
 class OwnAccountTest : public ::testing::Test {
 protected:
@@ -494,7 +470,7 @@ TEST_F(OwnAccountTest, LookAlikeAddressGetsNoLetterTheAccountsOwnAddressDoes)
     EXPECT_TRUE(TBCrypt::CheckPassword(mailedPassword(all.first()), storedHash(3)));
 }
 
-TEST_F(OwnAccountTest, ResetPasswordStaysStoredWhenTheLetterFails)
+TEST_F(OwnAccountTest, AFailedLetterLeavesTheAccountWithItsPreviousPassword)
 {
     for (const MailFailure& f : mailFailures()) {
         SCOPED_TRACE(f.name);
@@ -505,9 +481,9 @@ TEST_F(OwnAccountTest, ResetPasswordStaysStoredWhenTheLetterFails)
         fromMenu([] { resetFor(QString::fromLatin1(kPupilMail)); });
 
         expectMailErrorBox(rec, f.clientWords);
-        const QString hash = storedHash(3);
-        EXPECT_NE(hash, before);
-        EXPECT_FALSE(TBCrypt::CheckPassword(QString::fromLatin1(kOldPassword), hash));
+        // Nobody learnt a new password, so none was kept.
+        EXPECT_EQ(storedHash(3), before);
+        EXPECT_TRUE(TBCrypt::CheckPassword(QString::fromLatin1(kOldPassword), storedHash(3)));
         EXPECT_EQ(storedHash(1), oldHash);
         EXPECT_TRUE(sentNow().isEmpty());
         EXPECT_TRUE(noLetterAnywhere());

@@ -5,13 +5,17 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSqlDatabase>
 #include <QWidget>
+
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSupport.h"
 #include "Version.h"
 #include "account/UpdateCheck.h"
 #include "data/AUnitDataMC.h"
+#include "data/Errors.h"
 
 namespace {
 
@@ -19,6 +23,17 @@ const QString kOwnVersion = QString::asprintf("v%d.%d.%d build %d", VELMORA_VERS
                                               VELMORA_VERSION_PATCH, VELMORA_VERSION_BUILD);
 const char* const kAsk = "Опубликована более новая версия программного продукта.\n\rОбновить сейчас?";
 const char* const kLatest = "У Вас установлена последняя версии программы.\n\rОбновление не требуется";
+
+// An executable file of that name in the folder.
+QString plantUpdater(const QString& folder, const QString& name = QStringLiteral("Updrix.exe"))
+{
+    QFile exe(QDir(folder).filePath(name));
+    EXPECT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("#!/bin/sh\n");
+    exe.close();
+    exe.setPermissions(exe.permissions() | QFileDevice::ExeOwner);
+    return QFileInfo(exe).absoluteFilePath();
+}
 
 class UpdateCheckTest : public ::testing::Test {
 protected:
@@ -30,6 +45,10 @@ protected:
     }
     void SetUp() override
     {
+        // The updater is installed in a folder of PATH.
+        savedPath = qgetenv("PATH");
+        qputenv("PATH", (pathDir.path() + ':').toLocal8Bit() + savedPath);
+        installed = plantUpdater(pathDir.path());
         db->startDataModule();
         db->exec("DELETE FROM `tkz_updatearm`");
         // Other roles' versions must not count.
@@ -46,8 +65,13 @@ protected:
         return {QCoreApplication::applicationFilePath(), QString::number(quintptr(window.winId()))};
     }
 
+    void TearDown() override { qputenv("PATH", savedPath); }
+
     static TestDb* db;
     QWidget window;   // stands for the main window: only its handle is passed on
+    QTemporaryDir pathDir;
+    QByteArray savedPath;
+    QString installed;
 };
 TestDb* UpdateCheckTest::db = nullptr;
 
@@ -125,7 +149,7 @@ TEST_F(UpdateCheckTest, StartAsksOnlyWhenThePublishedTextDiffers)
                 continue;
             }
             ASSERT_EQ(desk.requests().size(), 1);
-            EXPECT_EQ(desk.requests().first().target, "Updrix.exe");
+            EXPECT_EQ(desk.requests().first().target, installed);
             EXPECT_EQ(desk.requests().first().arguments, updaterCall());
         }
     }
@@ -148,7 +172,7 @@ TEST_F(UpdateCheckTest, OnDemandStartsTheUpdaterAtOnceOrSaysItIsTheLatest)
         if (c.starts) {
             EXPECT_EQ(rec.count(), 0);
             ASSERT_EQ(desk.requests().size(), 1);
-            EXPECT_EQ(desk.requests().first().target, "Updrix.exe");
+            EXPECT_EQ(desk.requests().first().target, installed);
             EXPECT_EQ(desk.requests().first().arguments, updaterCall());
             EXPECT_EQ(desk.requests().first().arguments.join(' '),
                       QCoreApplication::applicationFilePath() + ' ' + QString::number(quintptr(window.winId())));
@@ -161,25 +185,61 @@ TEST_F(UpdateCheckTest, OnDemandStartsTheUpdaterAtOnceOrSaysItIsTheLatest)
     }
 }
 
-TEST_F(UpdateCheckTest, UpdaterInTheCurrentFolderIsStartedFromThere)
+TEST_F(UpdateCheckTest, UpdaterIsTakenFromBesideTheProgramOrPathNeverTheCurrentFolder)
 {
-    QTemporaryDir dir;
-    QFile exe(dir.filePath("Updrix.exe"));
-    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    exe.close();
+    // A folder anyone could have made the current one: a download folder,
+    // a share.  An updater placed there must never run.
+    QTemporaryDir current;
+    const QString planted = plantUpdater(current.path());
     const QString before = QDir::currentPath();
-    ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    DesktopRecorder desk;
-    UpdateCheck::launchUpdater(&window);
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    struct Case {
+        const char* name;
+        QByteArray path;     // PATH while the updater is started
+        QString expected;    // empty: not started, an error instead
+    };
+    const Case cases[] = {
+        {"on PATH", (pathDir.path() + ':').toLocal8Bit() + savedPath, installed},
+        {"only in the current folder", savedPath, QString()},
+        {"PATH naming the current folder", "::.:" + savedPath, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qputenv("PATH", c.path);
+        DesktopRecorder desk;
+        if (c.expected.isEmpty()) {
+            try {
+                UpdateCheck::launchUpdater(&window);
+                ADD_FAILURE() << "started " << desk.requests().value(0).target.toStdString();
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.message(), "Программа обновления \"Updrix.exe\" не найдена ни в папке программы, ни в PATH");
+            }
+            EXPECT_TRUE(desk.requests().isEmpty());
+        } else {
+            UpdateCheck::launchUpdater(&window);
+            ASSERT_EQ(desk.requests().size(), 1);
+            EXPECT_EQ(desk.requests().first().target, c.expected);
+            EXPECT_EQ(desk.requests().first().arguments, updaterCall());
+        }
+    }
     QDir::setCurrent(before);
-    ASSERT_EQ(desk.requests().size(), 1);
-    EXPECT_EQ(desk.requests().first().target, QFileInfo(exe).absoluteFilePath());
-    EXPECT_EQ(desk.requests().first().arguments, updaterCall());
+    qputenv("PATH", cases[0].path);
+
+    // Beside the program it is found before PATH.
+    const QString name = QStringLiteral("velmora-test-updater-%1").arg(QCoreApplication::applicationPid());
+    const QString beside = plantUpdater(QCoreApplication::applicationDirPath(), name);
+    plantUpdater(pathDir.path(), name);
+    EXPECT_EQ(UpdateCheck::locateUpdater(name), beside);
+    QFile::remove(beside);
+    EXPECT_EQ(UpdateCheck::locateUpdater(name), QDir(pathDir.path()).absoluteFilePath(name));
+    EXPECT_TRUE(planted.startsWith(current.path()));
 }
 
 TEST_F(UpdateCheckTest, StartWithTheDatabaseDownAddsNoSecondError)
 {
+    // The server gone: nothing listens where the profile points.
     DataMC->disconnectDB();
+    QSqlDatabase::database(TDataMC::connectionName(), false).setPort(freeLoopbackPort());
     DialogRecorder rec;
     DesktopRecorder desk;
     UpdateCheck::AutoRenewal(&window);

@@ -160,7 +160,6 @@ TEST_F(SignInTest, ErrorsOnTheWayChangeNothing)
 {
     struct { const char* name; const char* login; bool dropConnection; QString message; } cases[] = {
         {"stored 2y hash", "y@x.ru", false, "Invalid hash string"},
-        {"connection closed", "coord@x.ru", true, "Нет соединения с базой данных"},
     };
     for (const auto& c : cases) {
         signIn("coord@x.ru", "Secret-1");

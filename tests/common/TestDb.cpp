@@ -1,4 +1,5 @@
 #include "TestDb.h"
+#include "TestSupport.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "data/AUnitDataMC.h"
@@ -19,6 +21,11 @@ QString b64(const QString& s)
     return QString::fromLatin1(s.toUtf8().toBase64());
 }
 
+static void fail(const QString& what)
+{
+    throw std::runtime_error(what.toStdString());
+}
+
 static QString env(const char* name, const char* fallback)
 {
     const QString v = qEnvironmentVariable(name);
@@ -29,11 +36,35 @@ QString TestDb::host() { return env("VELMORA_DB_HOST", "127.0.0.1"); }
 int TestDb::port() { return env("VELMORA_DB_PORT", "33306").toInt(); }
 QString TestDb::user() { return env("VELMORA_DB_USER", "velmora"); }
 QString TestDb::password() { return env("VELMORA_DB_PASSWORD", "velmora"); }
+QString TestDb::caFile() { return qEnvironmentVariable("VELMORA_DB_CA"); }
 
-static void fail(const QString& what)
+QString TestDb::connectOptions()
 {
-    throw std::runtime_error(what.toStdString());
+    return caFile().isEmpty() ? QString() : QStringLiteral("SSL_CA=") + caFile();
 }
+
+QString TestDb::clientOptionFile()
+{
+    static QTemporaryDir dir;
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    auto quoted = [](QString v) {
+        return QLatin1Char('"') + v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
+    };
+    QFile f(dir.filePath(QStringLiteral("client.cnf")));
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        fail(QStringLiteral("cannot write the client option file"));
+    QString text = QStringLiteral("[client]\nprotocol=tcp\nhost=%1\nport=%2\nuser=%3\npassword=%4\n")
+                       .arg(host()).arg(port()).arg(quoted(user()), quoted(password()));
+    if (!caFile().isEmpty())
+        text += QStringLiteral("ssl-ca=%1\nssl-verify-server-cert\n").arg(quoted(caFile()));
+    f.write(text.toUtf8());
+    f.close();
+    path = f.fileName();
+    return path;
+}
+
 
 TestDb::TestDb(const QString& fixtureSql)
 {
@@ -41,9 +72,7 @@ TestDb::TestDb(const QString& fixtureSql)
     m_conn = QStringLiteral("testdb_") + m_name;
 
     QProcess p;
-    const QStringList base{QStringLiteral("--protocol=tcp"), QStringLiteral("-h") + host(),
-                           QStringLiteral("-P") + QString::number(port()), QStringLiteral("-u") + user(),
-                           QStringLiteral("-p") + password()};
+    const QStringList base{QStringLiteral("--defaults-file=") + clientOptionFile()};
     p.start(QStringLiteral("mariadb"), base + QStringList{QStringLiteral("-e"),
         QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(m_name)});
     p.waitForFinished(60000);
@@ -63,6 +92,7 @@ TestDb::TestDb(const QString& fixtureSql)
     d.setUserName(user());
     d.setPassword(password());
     d.setDatabaseName(m_name);
+    d.setConnectOptions(connectOptions());
     if (!d.open())
         fail(QStringLiteral("cannot connect to the test database: ") + d.lastError().text());
     if (!fixtureSql.isEmpty())
@@ -140,6 +170,7 @@ Settings TestDb::settings() const
         p.ftpPort = e64(i == 0 ? QStringLiteral("17003") : QStringLiteral("21"));
         p.ftpUser = e64(QStringLiteral("ftpu"));
         p.ftpPassword = e64(QStringLiteral("ftp-secret"));
+        p.caFile = caFile();
     }
     s.outputBase = m_out.path();
     s.updater = QStringLiteral("Updrix.exe");
@@ -149,29 +180,15 @@ Settings TestDb::settings() const
 
 QString TestDb::writeConfig(const QString& dbPassword, int dbPort) const
 {
-    const Settings s = settings();
-    const QString path = m_out.filePath(QStringLiteral("velmora-%1.ini").arg(g_counter.fetchAndAddRelaxed(1)));
-    QSettings ini(path, QSettings::IniFormat);
-    for (int i = 0; i < 2; ++i) {
-        const NetProfileSettings& p = s.profile[i];
-        ini.beginGroup(QStringLiteral("profile%1").arg(i));
-        ini.setValue("User_Name", p.userName);
-        ini.setValue("Password", dbPassword.isNull() ? p.password : e64(dbPassword));
-        ini.setValue("Server", p.server);
-        ini.setValue("Database", p.database);
-        ini.setValue("Port", dbPort ? e64(QString::number(dbPort)) : p.port);
-        ini.setValue("HttpHost", p.httpHost);
-        ini.setValue("HttpPort", p.httpPort);
-        ini.setValue("FtpHost", p.ftpHost);
-        ini.setValue("FtpPort", p.ftpPort);
-        ini.setValue("FtpUser", p.ftpUser);
-        ini.setValue("FtpPassword", p.ftpPassword);
-        ini.endGroup();
+    Settings s = settings();
+    for (NetProfileSettings& p : s.profile) {
+        if (!dbPassword.isNull())
+            p.password = e64(dbPassword);
+        if (dbPort)
+            p.port = e64(QString::number(dbPort));
     }
-    ini.beginGroup("program");
-    ini.setValue("OutputBase", s.outputBase);
-    ini.endGroup();
-    ini.sync();
+    const QString path = m_out.filePath(QStringLiteral("velmora-%1.ini").arg(g_counter.fetchAndAddRelaxed(1)));
+    writeSettingsFile(s, path);
     return path;
 }
 

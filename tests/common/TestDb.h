@@ -39,6 +39,14 @@ public:
     static int port();
     static QString user();
     static QString password();
+    // The CA of the test server's certificate (empty: the server is reached
+    // without TLS), and the driver's options for an encrypted link to it.
+    static QString caFile();
+    static QString connectOptions();
+    // A client option file (mode 0600) with the account, the server and its
+    // CA: `mariadb --defaults-file=<this>` takes the password from it, not
+    // from its command line.
+    static QString clientOptionFile();
 
 private:
     QString m_name;

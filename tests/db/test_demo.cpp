@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -25,10 +26,14 @@ protected:
         QTemporaryDir out;
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
+        // The password in the client's environment, not on a command line.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSQL_PWD"), TestDb::password());
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral("bash"),
                 {QStringLiteral(VELMORA_SOURCE_DIR "/db/load_demo.sh"), "--size", "small", "--out", out.path(),
                  "--host", TestDb::host(), "--port", QString::number(TestDb::port()), "--user", TestDb::user(),
-                 "--password", TestDb::password(), "--database", db->name()});
+                 "--database", db->name()});
         p.waitForFinished(600000);
         loadOutput = QString::fromUtf8(p.readAll());
         loaded = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;

@@ -190,3 +190,54 @@ TEST(XlsxReader, MalformedInputThrowsWithThePath)
         }
     }
 }
+
+TEST(XlsxReader, RefusesWorkbooksBeyondItsBounds)
+{
+    QTemporaryDir dir;
+    auto package = [&](const QString &name, const QString &rows, const QString &sharedStrings = QString()) {
+        QJsonObject parts = handMadePackage(rows);
+        if (!sharedStrings.isNull())
+            parts["xl/sharedStrings.xml"] = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"%1\">%2</sst>")
+                                                .arg(kMainNs, sharedStrings);
+        const QString path = dir.filePath(name);
+        makeWorkbook("zip", path, parts);
+        return path;
+    };
+    const QString lastColumn = CellRange(1, XlsxReader::MaxColumns).toString();
+    // A thousand rows of a thousand empty cells: as many cells as allowed.
+    const QString thousandRows = ("<row>" + QStringLiteral("<c/>").repeated(1000) + "</row>").repeated(1000);
+    const QString pastLastColumn = CellRange(1, XlsxReader::MaxColumns + 1).toString();
+    struct Case
+    {
+        QString path;
+        QString says;   // part of the message
+    };
+    const Case cases[] = {
+        // 42 KB on disk, 40 MiB once unpacked (tests/fixtures/xlsx/make_bomb.py).
+        {QStringLiteral(VELMORA_SOURCE_DIR "/tests/fixtures/xlsx/bomb.xlsx"), "больше 32 МБ после распаковки"},
+        {package("strings.xlsx", "", QStringLiteral("<si/>").repeated(XlsxReader::MaxSharedStrings + 1)),
+         "в таблице строк больше 1000000 строк"},
+        {package("cells.xlsx", thousandRows + "<row><c/></row>"), "на листе больше 1000000 ячеек"},
+        {package("columns.xlsx", "<row r=\"1\"><c r=\"" + pastLastColumn + "\"><v>1</v></c></row>"),
+         "на листе больше 1024 столбцов"},
+        {package("deep.xlsx", "<row r=\"1\"><c r=\"A1\"><v>" + QStringLiteral("<x>").repeated(100000) + "</v></c></row>"),
+         "вложенность элементов глубже 64"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        try {
+            XlsxReader r(c.path);
+            ADD_FAILURE() << "read a workbook beyond the bounds";
+        } catch (const WorkbookError &e) {
+            EXPECT_TRUE(e.message().contains(c.path)) << e.what();
+            EXPECT_TRUE(e.message().contains(c.says)) << e.what();
+        }
+    }
+
+    // Right at the bounds a workbook still reads.
+    const QString edgeRows = "<row>" + QStringLiteral("<c/>").repeated(999) + "<c r=\"" + lastColumn + "\"><v>7</v></c></row>"
+                           + thousandRows.mid(thousandRows.size() / 1000);
+    const XlsxReader edge(package("edge.xlsx", edgeRows, QStringLiteral("<si><t>x</t></si>").repeated(XlsxReader::MaxSharedStrings)));
+    EXPECT_EQ(edge.colCount(), XlsxReader::MaxColumns);
+    EXPECT_EQ(edge.cell(1, XlsxReader::MaxColumns), QVariant(7.0));
+}

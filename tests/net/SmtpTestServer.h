@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QJsonValue>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -88,11 +89,15 @@ public:
                          QStringLiteral("--port"), QStringLiteral("0"),
                          QStringLiteral("--maildir"), maildir(),
                          QStringLiteral("--user"), user(),
-                         QStringLiteral("--password"), password(),
+                         QStringLiteral("--password-env"), QStringLiteral("VELMORA_TEST_SMTP_PASSWORD"),
                          QStringLiteral("--certdir"), dir_.filePath(QStringLiteral("cert")),
                          QStringLiteral("--pidfile"), dir_.filePath(QStringLiteral("smtp.pid"))};
         if (!options.starttls)
             args << QStringLiteral("--no-starttls");
+        // The password in the environment, never on the command line.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELMORA_TEST_SMTP_PASSWORD"), password());
+        process_.setProcessEnvironment(env);
         port_ = startAndReadPort(process_, python(), args);
     }
     ~SmtpTestServer() { stop(process_); }

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <memory>
 #include <netinet/in.h>
@@ -79,11 +80,16 @@ public:
         if (withFtp) {
             QStringList f{scripts + QStringLiteral("ftp_server.py"), QStringLiteral("--port"), QStringLiteral("0"),
                           QStringLiteral("--storage"), storage(), QStringLiteral("--user"), ftpUser(),
-                          QStringLiteral("--password"), ftpPassword(), QStringLiteral("--certdir"), certDir()};
+                          QStringLiteral("--password-env"), QStringLiteral("VELMORA_TEST_FTP_PASSWORD"),
+                          QStringLiteral("--certdir"), certDir()};
             if (ftp.tls)
                 f << QStringLiteral("--tls");
             if (ftp.noFolders)
                 f << QStringLiteral("--no-folders");
+            // The password in the environment, never on the command line.
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("VELMORA_TEST_FTP_PASSWORD"), ftpPassword());
+            m_ftp.setProcessEnvironment(env);
             m_ftpPort = smtptest::startAndReadPort(m_ftp, smtptest::python(), f);
             m_ftpTls = ftp.tls;
             if (ftp.noFolders) {
