@@ -30,16 +30,11 @@ trap 'rm -rf "$work"' EXIT
 "$bin" sql >"$work/full.sql"
 rows=$("${client[@]}" -N -B "$dbname" <"$work/full.sql" | wc -l)
 
-# The client's start and connection, measured with SELECT 1, are taken off.
-echo "SELECT 1" >"$work/one.sql"
 xlsx=() html=() ref=() base=()
 for _ in $(seq "$rounds"); do
   xlsx+=("$("$bin" run xlsx 1)")
   html+=("$("$bin" run html 1)")
-  for _ in 1 2; do
-    ref+=("$(client_ms "$work/full.sql")")
-    base+=("$(client_ms "$work/one.sql")")
-  done
+  reference_runs "$work/full.sql" 2
 done
 
 /usr/bin/python3 - "$rows" "$rounds" "${xlsx[@]}" "${html[@]}" -- "${ref[@]}" -- "${base[@]}" <<'PY'

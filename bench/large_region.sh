@@ -83,3 +83,15 @@ client_ms() {
   t1=$(date +%s%N)
   awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
 }
+
+# reference_runs FILE N: N client runs of FILE, each followed by one of
+# SELECT 1 (the client's start and connection, taken off the fetch); appends
+# their milliseconds to the arrays ref and base.  Needs $work.
+reference_runs() {
+  local i
+  [ -f "$work/one.sql" ] || echo "SELECT 1" >"$work/one.sql"
+  for i in $(seq "$2"); do
+    ref+=("$(client_ms "$1")")
+    base+=("$(client_ms "$work/one.sql")")
+  done
+}

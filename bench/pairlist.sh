@@ -31,15 +31,10 @@ trap 'rm -rf "$work"' EXIT
 "$bin" sql >"$work/candidates.sql"
 rows=$("${client[@]}" -N -B "$dbname" <"$work/candidates.sql" | wc -l)
 
-# The client's start and connection, measured with SELECT 1, are taken off.
-echo "SELECT 1" >"$work/one.sql"
 ours=() ref=() base=()
 for _ in $(seq "$rounds"); do
   ours+=("$("$bin" read 3)")
-  for _ in 1 2 3; do
-    ref+=("$(client_ms "$work/candidates.sql")")
-    base+=("$(client_ms "$work/one.sql")")
-  done
+  reference_runs "$work/candidates.sql" 3
 done
 "$bin" moves >"$work/moves.txt"
 

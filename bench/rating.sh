@@ -33,15 +33,10 @@ trap 'rm -rf "$work"' EXIT
 "$bin" sql >"$work/rating.sql"
 rows=$("${client[@]}" -N -B "$dbname" <"$work/rating.sql" | wc -l)
 
-# The client's start and connection, measured with SELECT 1, are taken off.
-echo "SELECT 1" >"$work/one.sql"
 ours=() ref=() base=()
 for _ in $(seq "$rounds"); do
   ours+=("$("$bin" read 3)")
-  for _ in 1 2 3; do
-    ref+=("$(client_ms "$work/rating.sql")")
-    base+=("$(client_ms "$work/one.sql")")
-  done
+  reference_runs "$work/rating.sql" 3
 done
 
 "$bin" import 5000 >"$work/import.txt"

@@ -33,17 +33,12 @@ trap 'rm -rf "$work"' EXIT
 "$bin" sql "$typed" >"$work/search.sql"
 rows=$("${client[@]}" -N -B "$dbname" <"$work/search.sql" | wc -l)
 
-# The client's start and connection, measured with SELECT 1, are taken off.
-echo "SELECT 1" >"$work/one.sql"
 ours=() ref=() base=() found=0
 for _ in $(seq "$rounds"); do
   "$bin" read 3 "$typed" >"$work/read.txt"
   ours+=("$(sed -n 1p "$work/read.txt")")
   found=$(sed -n 2p "$work/read.txt")
-  for _ in 1 2 3; do
-    ref+=("$(client_ms "$work/search.sql")")
-    base+=("$(client_ms "$work/one.sql")")
-  done
+  reference_runs "$work/search.sql" 3
 done
 
 /usr/bin/python3 - "$rows" "$found" "$typed" "${#ours[@]}" "${ours[@]}" "${ref[@]}" -- "${base[@]}" <<'PY'
