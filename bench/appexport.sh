@@ -15,42 +15,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build=${VELMORA_BUILD:-$root/build}
 rounds=${1:-3}
-envfile=${VELMORA_STACK_ENV:-$root/.run/stack.env}
-dbname=${BENCH_APPEXPORT_DB:-velmora_large}
+bench_db_var=BENCH_APPEXPORT_DB
+. "$here/large_region.sh"
+large_region_load "$(large_region_pupils_sql)" 40000 "tkz_application, tkz_users, tkz_users4add, tkz_schools,
+  tkz_usersmentor, tkz_maintainer, tkz_areas, tkz_educationallist"
 
-if [ ! -f "$envfile" ]; then
-  "$root/scripts/stack" up >&2
-fi
-set -a
-# shellcheck disable=SC1090
-. "$envfile"
-set +a
-export MYSQL_PWD=$VELMORA_DB_PASSWORD
-client=(mariadb --no-defaults --protocol=tcp -h"$VELMORA_DB_HOST" -P"$VELMORA_DB_PORT" -u"$VELMORA_DB_USER"
-        --default-character-set=utf8mb4)
-
-# The large region, loaded once into a database of its own (the same one the
-# rating benchmark uses).
-pupils() {
-  "${client[@]}" -N -B -e "SELECT COUNT(*) FROM \`$dbname\`.tkz_users WHERE areaID=1 AND roleID=4" 2>/dev/null || echo 0
-}
-if [ "$(pupils)" -lt 40000 ]; then
-  echo "loading the large demo region into $dbname (takes a few minutes) ..." >&2
-  "${client[@]}" -e "DROP DATABASE IF EXISTS \`$dbname\`;
-    CREATE DATABASE \`$dbname\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
-  "${client[@]}" "$dbname" <"$root/db/schema.sql"
-  "$root/db/load_demo.sh" --size large --host "$VELMORA_DB_HOST" --port "$VELMORA_DB_PORT" \
-    --user "$VELMORA_DB_USER" --database "$dbname" >&2
-fi
-"${client[@]}" "$dbname" -e "ANALYZE TABLE tkz_application, tkz_users, tkz_users4add, tkz_schools,
-  tkz_usersmentor, tkz_maintainer, tkz_areas, tkz_educationallist" >/dev/null
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja >&2
-fi
-cmake --build "$build" --target bench_appexport >&2
-bin="$build/bin/bench_appexport"
-export QT_QPA_PLATFORM=offscreen BENCH_APPEXPORT_DB=$dbname
+bench_binary bench_appexport
+export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -59,24 +30,11 @@ trap 'rm -rf "$work"' EXIT
 "$bin" sql >"$work/full.sql"
 rows=$("${client[@]}" -N -B "$dbname" <"$work/full.sql" | wc -l)
 
-# One client run costs its start and connection as well; that part is
-# measured with a trivial query and taken off, so the reference is the fetch.
-client_ms() {
-  local t0 t1
-  t0=$(date +%s%N)
-  "${client[@]}" --batch "$dbname" <"$1" >/dev/null
-  t1=$(date +%s%N)
-  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
-}
-echo "SELECT 1" >"$work/one.sql"
 xlsx=() html=() ref=() base=()
 for _ in $(seq "$rounds"); do
   xlsx+=("$("$bin" run xlsx 1)")
   html+=("$("$bin" run html 1)")
-  for _ in 1 2; do
-    ref+=("$(client_ms "$work/full.sql")")
-    base+=("$(client_ms "$work/one.sql")")
-  done
+  reference_runs "$work/full.sql" 2
 done
 
 /usr/bin/python3 - "$rows" "$rounds" "${xlsx[@]}" "${html[@]}" -- "${ref[@]}" -- "${base[@]}" <<'PY'

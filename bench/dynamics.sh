@@ -18,12 +18,9 @@ build=${VELMORA_BUILD:-$root/build}
 sample=${1:-200}
 rounds=${2:-3}
 . "$here/large_region.sh"
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja >&2
-fi
-cmake --build "$build" --target bench_dynamics >&2
-bin="$build/bin/bench_dynamics"
+large_region_load "$(large_region_entries_sql)" 100000 "tkz_application, tkz_users, tkz_schools, tkz_statusparticipant,
+  tkz_usersmentor, tkz_users4add, tkz_periods, tkz_educationallist"
+bench_binary bench_dynamics
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -20,56 +20,18 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build=${VELMORA_BUILD:-$root/build}
 rounds=${1:-5}
-envfile=${VELMORA_STACK_ENV:-$root/.run/stack.env}
-dbname=${BENCH_LISTS_DB:-velmora_large}
-
-if [ ! -f "$envfile" ]; then
-  "$root/scripts/stack" up >&2
-fi
-set -a
-# shellcheck disable=SC1090
-. "$envfile"
-set +a
-export MYSQL_PWD=$VELMORA_DB_PASSWORD
-client=(mariadb --no-defaults --protocol=tcp -h"$VELMORA_DB_HOST" -P"$VELMORA_DB_PORT" -u"$VELMORA_DB_USER"
-        --default-character-set=utf8mb4)
-
-pupils() {
-  "${client[@]}" -N -B -e "SELECT COUNT(*) FROM \`$dbname\`.tkz_users WHERE roleID=4" 2>/dev/null || echo 0
-}
-if [ "$(pupils)" -lt 100000 ]; then
-  echo "loading the large demo region into $dbname (takes a few minutes) ..." >&2
-  "${client[@]}" -e "DROP DATABASE IF EXISTS \`$dbname\`;
-    CREATE DATABASE \`$dbname\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
-  "${client[@]}" "$dbname" <"$root/db/schema.sql"
-  "$root/db/load_demo.sh" --size large --host "$VELMORA_DB_HOST" --port "$VELMORA_DB_PORT" \
-    --user "$VELMORA_DB_USER" --database "$dbname" >&2
-fi
-"${client[@]}" "$dbname" -e "ANALYZE TABLE tkz_users, tkz_users4add, tkz_schools, tkz_userseducation,
-  tkz_educationallist, tkz_application, tkz_statusparticipant" >/dev/null
+bench_db_var=BENCH_LISTS_DB
+. "$here/large_region.sh"
+large_region_load "SELECT COUNT(*) FROM \`$dbname\`.tkz_users WHERE roleID=4" 100000 "tkz_users, tkz_users4add, tkz_schools, tkz_userseducation,
+  tkz_educationallist, tkz_application, tkz_statusparticipant"
 area=$("${client[@]}" -N -B "$dbname" -e "SELECT areaID FROM tkz_users WHERE roleID=4
   GROUP BY areaID ORDER BY COUNT(*) DESC LIMIT 1")
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja >&2
-fi
-cmake --build "$build" --target bench_lists >&2
-bin="$build/bin/bench_lists"
-export QT_QPA_PLATFORM=offscreen BENCH_LISTS_DB=$dbname BENCH_LISTS_AREA=$area
+bench_binary bench_lists
+export QT_QPA_PLATFORM=offscreen BENCH_LISTS_AREA=$area
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-client_ms() {
-  local t0 t1 attempt
-  # A fetch the server fails (its temporary files sit on a /tmp that other
-  # work on this machine clears) is run again, as the program's is.
-  for attempt in 1 2 3; do
-    t0=$(date +%s%N)
-    if "${client[@]}" --batch "$dbname" <"$1" >/dev/null; then break; fi
-  done
-  t1=$(date +%s%N)
-  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
-}
 echo "SELECT 1" >"$work/one.sql"
 
 lists="noapp app school region"
@@ -81,8 +43,8 @@ done
 for _ in $(seq "$rounds"); do
   for l in $lists; do
     "$bin" open "$l" 1 >>"$work/$l.ours"
-    client_ms "$work/$l.sql" >>"$work/$l.ref"
-    client_ms "$work/one.sql" >>"$work/$l.base"
+    client_ms "$work/$l.sql" 3 >>"$work/$l.ref"
+    client_ms "$work/one.sql" 3 >>"$work/$l.base"
   done
 done
 # The largest list by rows is the one whose memory is measured.

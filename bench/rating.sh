@@ -18,46 +18,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 build=${VELMORA_BUILD:-$root/build}
 rounds=${1:-5}
-envfile=${VELMORA_STACK_ENV:-$root/.run/stack.env}
-dbname=${BENCH_RATING_DB:-velmora_large}
+bench_db_var=BENCH_RATING_DB
+. "$here/large_region.sh"
+large_region_load "$(large_region_stage_sql)" 15000 "tkz_application, tkz_users, tkz_schools, tkz_statusparticipant,
+  tkz_usersmentor, tkz_users4add"
 
-if [ ! -f "$envfile" ]; then
-  "$root/scripts/stack" up >&2
-fi
-set -a
-# shellcheck disable=SC1090
-. "$envfile"
-set +a
-export MYSQL_PWD=$VELMORA_DB_PASSWORD
-client=(mariadb --no-defaults --protocol=tcp -h"$VELMORA_DB_HOST" -P"$VELMORA_DB_PORT" -u"$VELMORA_DB_USER"
-        --default-character-set=utf8mb4)
-
-# The large region, loaded once into a database of its own.
-entries() {
-  "${client[@]}" -N -B -e "SELECT COUNT(*) FROM \`$dbname\`.tkz_application
-    WHERE areaID=1 AND levelolimpID=2 AND educationlListID=9
-      AND periodID=(SELECT id FROM \`$dbname\`.tkz_periods WHERE active=1)" 2>/dev/null || echo 0
-}
-if [ "$(entries)" -lt 15000 ]; then
-  echo "loading the large demo region into $dbname (takes a few minutes) ..." >&2
-  "${client[@]}" -e "DROP DATABASE IF EXISTS \`$dbname\`;
-    CREATE DATABASE \`$dbname\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
-  "${client[@]}" "$dbname" <"$root/db/schema.sql"
-  "$root/db/load_demo.sh" --size large --host "$VELMORA_DB_HOST" --port "$VELMORA_DB_PORT" \
-    --user "$VELMORA_DB_USER" --database "$dbname" >&2
-fi
-# Fresh statistics, so the server plans the rating from the stage index
-# rather than walking every school's pupils (right after a bulk load the
-# statistics may still be those of the empty tables).
-"${client[@]}" "$dbname" -e "ANALYZE TABLE tkz_application, tkz_users, tkz_schools, tkz_statusparticipant,
-  tkz_usersmentor, tkz_users4add" >/dev/null
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja >&2
-fi
-cmake --build "$build" --target bench_rating >&2
-bin="$build/bin/bench_rating"
-export QT_QPA_PLATFORM=offscreen BENCH_RATING_DB=$dbname
+bench_binary bench_rating
+export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -66,23 +33,10 @@ trap 'rm -rf "$work"' EXIT
 "$bin" sql >"$work/rating.sql"
 rows=$("${client[@]}" -N -B "$dbname" <"$work/rating.sql" | wc -l)
 
-# One client run costs its start and connection as well; that part is
-# measured with a trivial query and taken off, so the reference is the fetch.
-client_ms() {
-  local t0 t1
-  t0=$(date +%s%N)
-  "${client[@]}" --batch "$dbname" <"$1" >/dev/null
-  t1=$(date +%s%N)
-  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
-}
-echo "SELECT 1" >"$work/one.sql"
 ours=() ref=() base=()
 for _ in $(seq "$rounds"); do
   ours+=("$("$bin" read 3)")
-  for _ in 1 2 3; do
-    ref+=("$(client_ms "$work/rating.sql")")
-    base+=("$(client_ms "$work/one.sql")")
-  done
+  reference_runs "$work/rating.sql" 3
 done
 
 "$bin" import 5000 >"$work/import.txt"

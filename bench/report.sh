@@ -11,24 +11,14 @@ root=$(dirname "$here")
 build=${VELMORA_BUILD:-$root/build}
 rounds=${1:-3}
 . "$here/large_region.sh"
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja >&2
-fi
-cmake --build "$build" --target bench_report >&2
-bin="$build/bin/bench_report"
+large_region_load "$(large_region_entries_sql)" 100000 "tkz_application, tkz_users, tkz_schools, tkz_statusparticipant,
+  tkz_usersmentor, tkz_users4add, tkz_periods, tkz_educationallist"
+bench_binary bench_report
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$bin" sql >"$work/report.sql"
-client_ms() {
-  local t0 t1
-  t0=$(date +%s%N)
-  "${client[@]}" --batch "$dbname" <"$1" >/dev/null
-  t1=$(date +%s%N)
-  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
-}
 rows=$("${client[@]}" -N -B "$dbname" <"$work/report.sql" | wc -l)
 ours=() ref=()
 for i in $(seq "$rounds"); do

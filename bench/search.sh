@@ -19,41 +19,12 @@ root=$(dirname "$here")
 build=${VELMORA_BUILD:-$root/build}
 rounds=${1:-5}
 typed=${2:-Ков}
-envfile=${VELMORA_STACK_ENV:-$root/.run/stack.env}
-dbname=${BENCH_SEARCH_DB:-velmora_large}
+bench_db_var=BENCH_SEARCH_DB
+. "$here/large_region.sh"
+large_region_load "$(large_region_pupils_sql)" 40000 "tkz_users, tkz_users4add"
 
-if [ ! -f "$envfile" ]; then
-  "$root/scripts/stack" up >&2
-fi
-set -a
-# shellcheck disable=SC1090
-. "$envfile"
-set +a
-export MYSQL_PWD=$VELMORA_DB_PASSWORD
-client=(mariadb --no-defaults --protocol=tcp -h"$VELMORA_DB_HOST" -P"$VELMORA_DB_PORT" -u"$VELMORA_DB_USER"
-        --default-character-set=utf8mb4)
-
-# The large region, loaded once into a database of its own (shared with the
-# rating benchmark).
-pupils() {
-  "${client[@]}" -N -B -e "SELECT COUNT(*) FROM \`$dbname\`.tkz_users WHERE areaID=1 AND roleID=4" 2>/dev/null || echo 0
-}
-if [ "$(pupils)" -lt 40000 ]; then
-  echo "loading the large demo region into $dbname (takes a few minutes) ..." >&2
-  "${client[@]}" -e "DROP DATABASE IF EXISTS \`$dbname\`;
-    CREATE DATABASE \`$dbname\` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci"
-  "${client[@]}" "$dbname" <"$root/db/schema.sql"
-  "$root/db/load_demo.sh" --size large --host "$VELMORA_DB_HOST" --port "$VELMORA_DB_PORT" \
-    --user "$VELMORA_DB_USER" --database "$dbname" >&2
-fi
-"${client[@]}" "$dbname" -e "ANALYZE TABLE tkz_users, tkz_users4add" >/dev/null
-
-if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -G Ninja >&2
-fi
-cmake --build "$build" --target bench_search >&2
-bin="$build/bin/bench_search"
-export QT_QPA_PLATFORM=offscreen BENCH_SEARCH_DB=$dbname
+bench_binary bench_search
+export QT_QPA_PLATFORM=offscreen
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -62,25 +33,12 @@ trap 'rm -rf "$work"' EXIT
 "$bin" sql "$typed" >"$work/search.sql"
 rows=$("${client[@]}" -N -B "$dbname" <"$work/search.sql" | wc -l)
 
-# One client run costs its start and connection as well; that part is
-# measured with a trivial query and taken off, so the reference is the fetch.
-client_ms() {
-  local t0 t1
-  t0=$(date +%s%N)
-  "${client[@]}" --batch "$dbname" <"$1" >/dev/null
-  t1=$(date +%s%N)
-  awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
-}
-echo "SELECT 1" >"$work/one.sql"
 ours=() ref=() base=() found=0
 for _ in $(seq "$rounds"); do
   "$bin" read 3 "$typed" >"$work/read.txt"
   ours+=("$(sed -n 1p "$work/read.txt")")
   found=$(sed -n 2p "$work/read.txt")
-  for _ in 1 2 3; do
-    ref+=("$(client_ms "$work/search.sql")")
-    base+=("$(client_ms "$work/one.sql")")
-  done
+  reference_runs "$work/search.sql" 3
 done
 
 /usr/bin/python3 - "$rows" "$found" "$typed" "${#ours[@]}" "${ours[@]}" "${ref[@]}" -- "${base[@]}" <<'PY'

@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "bench/BenchSession.h"
 #include "data/AUnitDataMC.h"
 #include "municipal/RadioGroup.h"
 #include "regional/AppExportForms.h"
@@ -27,47 +28,6 @@
 namespace {
 
 constexpr int kArea = 1;
-
-QString env(const char* name, const char* fallback)
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
-}
-
-QString b64(const QString& s)
-{
-    return QString::fromLatin1(s.toUtf8().toBase64());
-}
-
-void startDataModule(const QString& outputBase)
-{
-    Settings s;
-    for (NetProfileSettings& p : s.profile) {
-        p.userName = b64(env("VELMORA_DB_USER", "velmora"));
-        p.password = b64(env("VELMORA_DB_PASSWORD", ""));
-        p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
-        p.database = b64(env("BENCH_APPEXPORT_DB", "velmora_large"));
-        p.port = b64(env("VELMORA_DB_PORT", "33306"));
-        p.caFile = env("VELMORA_DB_CA", "");   // the stack's CA: the link is encrypted
-    }
-    s.outputBase = outputBase;
-    DataMC = new TDataMC(s);
-    DataMC->DataModuleCreate();
-    DataMC->areaID = kArea;
-    DataMC->userID = 1;
-}
-
-// Peak resident set of this process so far.
-long peakKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
 
 // Rows of the data part of the written file.
 int rowsWritten(const QString& path, bool html)
@@ -107,7 +67,7 @@ int main(int argc, char** argv)
         return (r.buttons & QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
     });
     Desktop::setRecorder([](const Desktop::Request&) {});
-    startDataModule(tmp.path());
+    BenchSession::connect(tmp.path(), kArea, "BENCH_APPEXPORT_DB");
 
     auto* w = new TFormAppExport;
     w->ComboBoxEdu->setCurrentIndex(0);   // every olympiad
@@ -119,12 +79,12 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         w->BitBtn2Click();
-        ms << QString::number(t.nsecsElapsed() / 1e6, 'f', 1);
+        ms << QString::number(BenchSession::msSince(t), 'f', 1);
         if (w->lastFile().isEmpty())
             std::fprintf(stderr, "the export saved nothing\n");
         last = w->lastFile();
     }
-    out << ms.join(QLatin1Char(',')) << " " << rowsWritten(last, html) << " " << peakKiB() << "\n";
+    out << ms.join(QLatin1Char(',')) << " " << rowsWritten(last, html) << " " << BenchSession::statusKiB("VmHWM:") << "\n";
     out.flush();
     delete w;
     delete DataMC;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 
+#include "bench/BenchSession.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "participants/UnitListPartRegion.h"
@@ -36,37 +37,6 @@
 #include "ui/Dialogs.h"
 
 namespace {
-
-QString env(const char* name, const char* fallback)
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
-}
-
-QString b64(const QString& s)
-{
-    return QString::fromLatin1(s.toUtf8().toBase64());
-}
-
-void startDataModule(const QString& outputBase, int area)
-{
-    Settings s;
-    for (NetProfileSettings& p : s.profile) {
-        p.userName = b64(env("VELMORA_DB_USER", "velmora"));
-        p.password = b64(env("VELMORA_DB_PASSWORD", ""));
-        p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
-        p.database = b64(env("BENCH_LISTS_DB", "velmora_large"));
-        p.port = b64(env("VELMORA_DB_PORT", "33306"));
-        p.caFile = env("VELMORA_DB_CA", "");   // the stack's CA: the link is encrypted
-    }
-    s.outputBase = outputBase;
-    DataMC = new TDataMC(s);
-    DataMC->DataModuleCreate();
-    Session who;
-    who.userID = 1;
-    who.areaID = area;
-    DataMC->setSession(who);
-}
 
 // Every pupil the area ever registered.
 const QDate kEarliest(2000, 1, 1);
@@ -121,17 +91,6 @@ void warmUp(const QString& name)
     DataMC->setSession(s);
 }
 
-long statusKiB(const char* key)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -152,7 +111,7 @@ int main(int argc, char** argv)
     });
     Desktop::setRecorder([](const Desktop::Request&) {});
     QTemporaryDir tmp;
-    startDataModule(tmp.path(), env("BENCH_LISTS_AREA", "1").toInt());
+    BenchSession::connect(tmp.path(), BenchSession::env("BENCH_LISTS_AREA", "1").toInt(), "BENCH_LISTS_DB");
     QTextStream out(stdout);
 
     if (mode == QLatin1String("sql")) {
@@ -174,7 +133,7 @@ int main(int argc, char** argv)
                 if (!w)
                     return 2;
                 if (w->list()->isOpen()) {
-                    ms << QString::number(t.nsecsElapsed() / 1e6, 'f', 2);
+                    ms << QString::number(BenchSession::msSince(t), 'f', 2);
                     break;
                 }
                 if (attempt == 2)
@@ -184,11 +143,11 @@ int main(int argc, char** argv)
         out << ms.join(QLatin1Char(',')) << "\n";
     } else if (mode == QLatin1String("mem")) {
         warmUp(name);
-        const long idle = statusKiB("VmRSS:");
+        const long idle = BenchSession::statusKiB("VmRSS:");
         std::unique_ptr<ListWindow> w = openList(name);
         for (int attempt = 0; attempt < 2 && !w->list()->isOpen(); ++attempt)
             w = openList(name);
-        const long peak = statusKiB("VmHWM:");
+        const long peak = BenchSession::statusKiB("VmHWM:");
         out << w->list()->recordCount() << " " << idle << " " << peak << "\n";
     }
     out.flush();

@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <cstdio>
 
+#include "bench/BenchSession.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "regional/UnitAppCreateRegion.h"
@@ -30,40 +31,6 @@ namespace {
 
 constexpr int kOlympiad = 9;
 constexpr int kArea = 1;
-
-QString env(const char* name, const char* fallback)
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
-}
-
-QString b64(const QString& s)
-{
-    return QString::fromLatin1(s.toUtf8().toBase64());
-}
-
-void startDataModule(const QString& outputBase)
-{
-    Settings s;
-    for (NetProfileSettings& p : s.profile) {
-        p.userName = b64(env("VELMORA_DB_USER", "velmora"));
-        p.password = b64(env("VELMORA_DB_PASSWORD", ""));
-        p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
-        p.database = b64(env("BENCH_PAIRLIST_DB", "velmora_large"));
-        p.port = b64(env("VELMORA_DB_PORT", "33306"));
-        p.caFile = env("VELMORA_DB_CA", "");   // the stack's CA: the link is encrypted
-    }
-    s.outputBase = outputBase;
-    DataMC = new TDataMC(s);
-    DataMC->DataModuleCreate();
-    DataMC->areaID = kArea;
-    DataMC->userID = 1;
-}
-
-double msSince(const QElapsedTimer& t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
 
 }  // namespace
 
@@ -85,7 +52,7 @@ int main(int argc, char** argv)
         return (r.buttons & QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
     Desktop::setRecorder([](const Desktop::Request&) {});
-    startDataModule(tmp.path());
+    BenchSession::connect(tmp.path(), kArea, "BENCH_PAIRLIST_DB");
     QTextStream out(stdout);
 
     auto* w = new TFormAppCreateRegion;
@@ -108,7 +75,7 @@ int main(int argc, char** argv)
             t.start();
             w->readCandidate();
             QApplication::processEvents();   // the grid shows its rows
-            ms << QString::number(msSince(t), 'f', 2);
+            ms << QString::number(BenchSession::msSince(t), 'f', 2);
         }
         out << ms.join(QLatin1Char(',')) << "\n";
     } else if (mode == QLatin1String("moves")) {
@@ -117,22 +84,22 @@ int main(int argc, char** argv)
         t.start();
         w->StringGrid1->horizontalHeader()->sectionClicked(2);   // "Результат"
         QApplication::processEvents();
-        const double sortResult = msSince(t);
+        const double sortResult = BenchSession::msSince(t);
         t.restart();
         w->StringGrid1->horizontalHeader()->sectionClicked(0);   // "ФИО кандидата"
         QApplication::processEvents();
-        const double sortName = msSince(t);
+        const double sortName = BenchSession::msSince(t);
         const QList<int> before = w->StringGrid2->ids();
         t.restart();
         w->SpeedButton2->click();   // ">>": the statement and both lists read again
         QApplication::processEvents();
-        const double addAll = msSince(t);
+        const double addAll = BenchSession::msSince(t);
         // What of that was reading both lists again.
         t.restart();
         w->readCandidate();
         w->readCandidateSet();
         QApplication::processEvents();
-        const double reread = msSince(t);
+        const double reread = BenchSession::msSince(t);
         // The region is put back: the entries just added go, those it had stay.
         QList<int> added = w->StringGrid2->ids();
         for (int id : before)
@@ -151,13 +118,13 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             ds->open();
-            const double open = msSince(t);
+            const double open = BenchSession::msSince(t);
             t.restart();
             w->StringGrid1->load(*ds);
-            const double load = msSince(t);
+            const double load = BenchSession::msSince(t);
             t.restart();
             QApplication::processEvents();
-            const double paint = msSince(t);
+            const double paint = BenchSession::msSince(t);
             out << "open " << open << " load " << load << " paint " << paint << "\n";
         }
         QString sql = ds->sqlText();
@@ -171,17 +138,17 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             plain.open();
-            out << "text protocol open " << msSince(t) << "\n";
+            out << "text protocol open " << BenchSession::msSince(t) << "\n";
         }
         Dataset plainNoCalc;
         plainNoCalc.setSqlText(sql);
         QElapsedTimer t;
         t.start();
         plainNoCalc.open();
-        out << "text protocol open without names " << msSince(t) << "\n";
+        out << "text protocol open without names " << BenchSession::msSince(t) << "\n";
         t.restart();
         w->readCandidateSet();
-        out << "list read " << msSince(t) << " rows " << w->StringGrid2->rows() << "\n";
+        out << "list read " << BenchSession::msSince(t) << " rows " << w->StringGrid2->rows() << "\n";
     } else {
         std::fprintf(stderr, "unknown mode\n");
         return 2;

@@ -19,6 +19,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "bench/BenchSession.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "export/Workbook.h"
@@ -32,35 +33,6 @@ namespace {
 
 constexpr int kOlympiad = 9;
 constexpr int kArea = 1;
-
-QString env(const char* name, const char* fallback)
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
-}
-
-QString b64(const QString& s)
-{
-    return QString::fromLatin1(s.toUtf8().toBase64());
-}
-
-void startDataModule(const QString& outputBase)
-{
-    Settings s;
-    for (NetProfileSettings& p : s.profile) {
-        p.userName = b64(env("VELMORA_DB_USER", "velmora"));
-        p.password = b64(env("VELMORA_DB_PASSWORD", ""));
-        p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
-        p.database = b64(env("BENCH_RATING_DB", "velmora_large"));
-        p.port = b64(env("VELMORA_DB_PORT", "33306"));
-        p.caFile = env("VELMORA_DB_CA", "");   // the stack's CA: the link is encrypted
-    }
-    s.outputBase = outputBase;
-    DataMC = new TDataMC(s);
-    DataMC->DataModuleCreate();
-    DataMC->areaID = kArea;
-    DataMC->userID = 1;
-}
 
 TFormCreateRatingFinal* openRating()
 {
@@ -117,7 +89,7 @@ int main(int argc, char** argv)
         return QMessageBox::Ok;
     });
     Desktop::setRecorder([](const Desktop::Request&) {});
-    startDataModule(mode == QLatin1String("export") && args.size() > 2 ? args.at(2) : tmp.path());
+    BenchSession::connect(mode == QLatin1String("export") && args.size() > 2 ? args.at(2) : tmp.path(), kArea, "BENCH_RATING_DB");
     QTextStream out(stdout);
 
     TFormCreateRatingFinal* w = openRating();
@@ -130,7 +102,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             w->readData();
-            ms << QString::number(t.nsecsElapsed() / 1e6, 'f', 2);
+            ms << QString::number(BenchSession::msSince(t), 'f', 2);
         }
         out << ms.join(QLatin1Char(',')) << "\n";
     } else if (mode == QLatin1String("import")) {

@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "bench/BenchSession.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "forms/SurnameSearch.h"
@@ -27,35 +28,6 @@
 namespace {
 
 constexpr int kArea = 1;
-
-QString env(const char* name, const char* fallback)
-{
-    const QString v = qEnvironmentVariable(name);
-    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
-}
-
-QString b64(const QString& s)
-{
-    return QString::fromLatin1(s.toUtf8().toBase64());
-}
-
-void startDataModule(const QString& outputBase)
-{
-    Settings s;
-    for (NetProfileSettings& p : s.profile) {
-        p.userName = b64(env("VELMORA_DB_USER", "velmora"));
-        p.password = b64(env("VELMORA_DB_PASSWORD", ""));
-        p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
-        p.database = b64(env("BENCH_SEARCH_DB", "velmora_large"));
-        p.port = b64(env("VELMORA_DB_PORT", "33306"));
-        p.caFile = env("VELMORA_DB_CA", "");   // the stack's CA: the link is encrypted
-    }
-    s.outputBase = outputBase;
-    DataMC = new TDataMC(s);
-    DataMC->DataModuleCreate();
-    DataMC->areaID = kArea;
-    DataMC->userID = 1;
-}
 
 }  // namespace
 
@@ -75,7 +47,7 @@ int main(int argc, char** argv)
     });
     Desktop::setRecorder([](const Desktop::Request&) {});
     QTemporaryDir tmp;
-    startDataModule(tmp.path());
+    BenchSession::connect(tmp.path(), kArea, "BENCH_SEARCH_DB");
     QTextStream out(stdout);
     const QString mode = args.at(1);
 
@@ -94,7 +66,7 @@ int main(int argc, char** argv)
             QElapsedTimer t;
             t.start();
             w->BitBtn2->click();
-            ms << QString::number(t.nsecsElapsed() / 1e6, 'f', 2);
+            ms << QString::number(BenchSession::msSince(t), 'f', 2);
         }
         out << ms.join(QLatin1Char(',')) << "\n" << w->list()->model()->rowCount() << "\n";
     } else {
