@@ -1,5 +1,7 @@
 #include "works/UnitWorkLoadOriginal.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QHash>
 #include <QLabel>
@@ -102,7 +104,13 @@ void TFormWorkLoadOriginal::download(const QList<int>& rows)
     QSet<QString> bodies;
     QHash<QString, QString> takenBy;   // local name (folded) -> server file
     const Dataset* ds = list();
-    for (int r : rows) {
+    // Namesakes are told apart by number whatever order the list shows them
+    // in: the lowest number keeps the plain name.
+    QList<int> byId = rows;
+    std::stable_sort(byId.begin(), byId.end(), [ds](int a, int b) {
+        return ds->value(a, QStringLiteral("id")).toLongLong() < ds->value(b, QStringLiteral("id")).toLongLong();
+    });
+    for (int r : byId) {
         const QString body = ds->value(r, QStringLiteral("bodyFile")).toString();
         if (body.isEmpty() || bodies.contains(body))
             continue;
