@@ -23,30 +23,170 @@ namespace {
 // Russian Windows, and Western text.  0xFFFD marks bytes the code page leaves
 // undefined.
 const char16_t kCp1251[128] = {
-    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
-    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
-    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
-    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
-    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
-    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
-    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
-    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
-    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
-    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
-    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
-    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
-    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
-    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    0x0402,
+    0x0403,
+    0x201A,
+    0x0453,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x20AC,
+    0x2030,
+    0x0409,
+    0x2039,
+    0x040A,
+    0x040C,
+    0x040B,
+    0x040F,
+    0x0452,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0xFFFD,
+    0x2122,
+    0x0459,
+    0x203A,
+    0x045A,
+    0x045C,
+    0x045B,
+    0x045F,
+    0x00A0,
+    0x040E,
+    0x045E,
+    0x0408,
+    0x00A4,
+    0x0490,
+    0x00A6,
+    0x00A7,
+    0x0401,
+    0x00A9,
+    0x0404,
+    0x00AB,
+    0x00AC,
+    0x00AD,
+    0x00AE,
+    0x0407,
+    0x00B0,
+    0x00B1,
+    0x0406,
+    0x0456,
+    0x0491,
+    0x00B5,
+    0x00B6,
+    0x00B7,
+    0x0451,
+    0x2116,
+    0x0454,
+    0x00BB,
+    0x0458,
+    0x0405,
+    0x0455,
+    0x0457,
+    0x0410,
+    0x0411,
+    0x0412,
+    0x0413,
+    0x0414,
+    0x0415,
+    0x0416,
+    0x0417,
+    0x0418,
+    0x0419,
+    0x041A,
+    0x041B,
+    0x041C,
+    0x041D,
+    0x041E,
+    0x041F,
+    0x0420,
+    0x0421,
+    0x0422,
+    0x0423,
+    0x0424,
+    0x0425,
+    0x0426,
+    0x0427,
+    0x0428,
+    0x0429,
+    0x042A,
+    0x042B,
+    0x042C,
+    0x042D,
+    0x042E,
+    0x042F,
+    0x0430,
+    0x0431,
+    0x0432,
+    0x0433,
+    0x0434,
+    0x0435,
+    0x0436,
+    0x0437,
+    0x0438,
+    0x0439,
+    0x043A,
+    0x043B,
+    0x043C,
+    0x043D,
+    0x043E,
+    0x043F,
+    0x0440,
+    0x0441,
+    0x0442,
+    0x0443,
+    0x0444,
+    0x0445,
+    0x0446,
+    0x0447,
+    0x0448,
+    0x0449,
+    0x044A,
+    0x044B,
+    0x044C,
+    0x044D,
+    0x044E,
+    0x044F,
 };
 
 // 1252 differs from Latin-1 only in 0x80..0x9F.
 const char16_t kCp1252Low[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+    0x20AC,
+    0xFFFD,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0xFFFD,
+    0x017D,
+    0xFFFD,
+    0xFFFD,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0xFFFD,
+    0x017E,
+    0x0178,
 };
 
 QString decodeIconv(const QByteArray& bytes, const char* name, bool* ok)
@@ -65,8 +205,8 @@ QString decodeIconv(const QByteArray& bytes, const char* name, bool* ok)
         char* o = buf.data();
         size_t oLeft = buf.size();
         const size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
-        out.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(buf.data()),
-                                      qsizetype((buf.size() - oLeft) / 2)));
+        out.append(
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(buf.data()), qsizetype((buf.size() - oLeft) / 2)));
         if (r != size_t(-1))
             break;
         if (errno == E2BIG)
@@ -92,13 +232,13 @@ struct CharFmt {
     int sizeHalfPt = 0;   // 0: not given, the box's own size
     int fg = 0, bg = 0;   // colour table indexes; 0 is "auto"
     int font = -1;
-    int vpos = 0;         // 1 superscript, -1 subscript
+    int vpos = 0;   // 1 superscript, -1 subscript
 
     bool operator==(const CharFmt& o) const
     {
         return bold == o.bold && italic == o.italic && underline == o.underline && strike == o.strike
-            && hidden == o.hidden && sizeHalfPt == o.sizeHalfPt && fg == o.fg && bg == o.bg
-            && font == o.font && vpos == o.vpos;
+            && hidden == o.hidden && sizeHalfPt == o.sizeHalfPt && fg == o.fg && bg == o.bg && font == o.font
+            && vpos == o.vpos;
     }
     bool operator!=(const CharFmt& o) const { return !(*this == o); }
 };
@@ -147,7 +287,7 @@ public:
     Parser(const QByteArray& data, QTextDocument* doc) : m_data(data), m_cursor(doc)
     {
         m_stack.reserve(64);
-        m_stack.push_back(State{});
+        m_stack.push_back(State {});
     }
 
     void run();
@@ -181,23 +321,23 @@ private:
     qsizetype m_pos = 0;
     QTextCursor m_cursor;
     std::vector<State> m_stack;
-    int m_overflow = 0;          // groups opened beyond MaxDepth and not yet closed
-    bool m_ignorable = false;    // a \* waits for its destination word
-    int m_ucSkip = 0;            // fallback characters of a \uN still to skip
+    int m_overflow = 0;   // groups opened beyond MaxDepth and not yet closed
+    bool m_ignorable = false;   // a \* waits for its destination word
+    int m_ucSkip = 0;   // fallback characters of a \uN still to skip
     char16_t m_highSurrogate = 0;
 
     int m_docCodePage = 1252;
     int m_defaultFont = -1;
     QHash<int, Font> m_fonts;
-    int m_fontDef = -1;          // the font table entry being read
+    int m_fontDef = -1;   // the font table entry being read
     int m_fontDefCodePage = 0;
     QByteArray m_fontName;
     QList<QColor> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
-    QByteArray m_bytes;          // 8-bit text waiting to be decoded
+    QByteArray m_bytes;   // 8-bit text waiting to be decoded
     int m_bytesCodePage = 0;
-    QString m_run;               // decoded text waiting to be inserted
+    QString m_run;   // decoded text waiting to be inserted
     CharFmt m_runFmt;
 };
 
@@ -334,7 +474,7 @@ bool Parser::closeGroup()
         return true;
     }
     if (m_stack.size() <= 1)
-        return true;    // a stray brace before the document: nothing to close
+        return true;   // a stray brace before the document: nothing to close
     const Dest closing = st().dest;
     m_stack.pop_back();
     if (closing == Dest::FontTable && !m_fontName.isEmpty())
@@ -376,8 +516,7 @@ void Parser::textByte(unsigned char b)
             commitColor();
         break;
     case Dest::Skip:
-    case Dest::Upr:
-        break;
+    case Dest::Upr: break;
     }
 }
 
@@ -401,24 +540,13 @@ void Parser::controlSymbol(char c)
     switch (c) {
     case '\\':
     case '{':
-    case '}':
-        addText(QString(QLatin1Char(c)));
-        break;
-    case '~':
-        addText(QString(QChar(0x00A0)));
-        break;
-    case '-':
-        addText(QString(QChar(0x00AD)));
-        break;
-    case '_':
-        addText(QString(QChar(0x2011)));
-        break;
+    case '}': addText(QString(QLatin1Char(c))); break;
+    case '~': addText(QString(QChar(0x00A0))); break;
+    case '-': addText(QString(QChar(0x00AD))); break;
+    case '_': addText(QString(QChar(0x2011))); break;
     case '\r':
-    case '\n':
-        endParagraph();
-        break;
-    default:
-        break;   // \| \: and the rest have no text of their own
+    case '\n': endParagraph(); break;
+    default: break;   // \| \: and the rest have no text of their own
     }
 }
 
@@ -471,13 +599,62 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param)
 
     // Destinations whose content is not text.
     static const QSet<QByteArray> skipped = {
-        "stylesheet", "info", "pict", "object", "objdata", "header", "headerl", "headerr", "headerf",
-        "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor",
-        "fldinst", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
-        "listtable", "listoverridetable", "rsidtbl", "generator", "filetbl", "revtbl", "pgdsctbl",
-        "pn", "pntxta", "pntxtb", "template", "comment", "title", "subject", "author", "operator",
-        "keywords", "doccomm", "bkmkstart", "bkmkend", "nonshppict", "shpinst", "fldtype", "formfield",
-        "datafield", "mmathPr", "userprops", "xe", "tc", "txe", "private", "docvar", "background",
+        "stylesheet",
+        "info",
+        "pict",
+        "object",
+        "objdata",
+        "header",
+        "headerl",
+        "headerr",
+        "headerf",
+        "footer",
+        "footerl",
+        "footerr",
+        "footerf",
+        "footnote",
+        "annotation",
+        "atnid",
+        "atnauthor",
+        "fldinst",
+        "themedata",
+        "colorschememapping",
+        "latentstyles",
+        "datastore",
+        "xmlnstbl",
+        "listtable",
+        "listoverridetable",
+        "rsidtbl",
+        "generator",
+        "filetbl",
+        "revtbl",
+        "pgdsctbl",
+        "pn",
+        "pntxta",
+        "pntxtb",
+        "template",
+        "comment",
+        "title",
+        "subject",
+        "author",
+        "operator",
+        "keywords",
+        "doccomm",
+        "bkmkstart",
+        "bkmkend",
+        "nonshppict",
+        "shpinst",
+        "fldtype",
+        "formfield",
+        "datafield",
+        "mmathPr",
+        "userprops",
+        "xe",
+        "tc",
+        "txe",
+        "private",
+        "docvar",
+        "background",
     };
 
     if (w == "par" || w == "sect" || w == "page" || w == "row") {
@@ -518,10 +695,10 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param)
     } else if (w == "deff") {
         m_defaultFont = param;
     } else if (w == "plain") {
-        c = CharFmt{};
+        c = CharFmt {};
         c.font = m_defaultFont;
     } else if (w == "pard") {
-        p = ParaFmt{};
+        p = ParaFmt {};
     } else if (w == "b") {
         c.bold = on;
     } else if (w == "i") {
@@ -533,9 +710,8 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param)
     } else if (w == "ulnone") {
         c.underline = false;
     } else if (w == "ul" || w == "uld" || w == "uldash" || w == "uldashd" || w == "uldashdd" || w == "uldb"
-               || w == "ulhwave" || w == "ulldash" || w == "ulth" || w == "ulthd" || w == "ulthdash"
-               || w == "ulthdashd" || w == "ulthdashdd" || w == "ulthldash" || w == "ululdbwave" || w == "ulw"
-               || w == "ulwave") {
+        || w == "ulhwave" || w == "ulldash" || w == "ulth" || w == "ulthd" || w == "ulthdash" || w == "ulthdashd"
+        || w == "ulthdashdd" || w == "ulthldash" || w == "ululdbwave" || w == "ulw" || w == "ulwave") {
         c.underline = on;
     } else if (w == "fs") {
         // Half-points; nothing larger than a word processor offers.
@@ -749,7 +925,7 @@ void Parser::commitColor()
     m_red = m_green = m_blue = -1;
 }
 
-}  // namespace
+}   // namespace
 
 bool RtfReader::isRtf(const QByteArray& bytes)
 {
@@ -769,8 +945,8 @@ void RtfReader::read(const QByteArray& rtf, QTextDocument* doc)
 int RtfReader::codePageOfCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;     // ANSI
-    case 2: return 1252;     // Symbol: its glyphs sit on the Western code points
+    case 0: return 1252;   // ANSI
+    case 2: return 1252;   // Symbol: its glyphs sit on the Western code points
     case 77: return 10000;   // Macintosh Roman
     case 128: return 932;
     case 129: return 949;
@@ -788,7 +964,7 @@ int RtfReader::codePageOfCharset(int charset)
     case 238: return 1250;
     case 254: return 437;
     case 255: return 850;
-    default: return 0;       // DEFAULT_CHARSET and the unknown: the document's
+    default: return 0;   // DEFAULT_CHARSET and the unknown: the document's
     }
 }
 

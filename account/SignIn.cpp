@@ -64,4 +64,4 @@ Outcome run(QWidget* parent, const std::function<void()>& showSignedOut)
     return Outcome::SignedIn;
 }
 
-}  // namespace SignIn
+}   // namespace SignIn

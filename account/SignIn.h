@@ -11,8 +11,8 @@ namespace SignIn {
 
 enum class Outcome {
     Cancelled,   // the dialog was closed without OK: nothing changed
-    SignedIn,    // the session is set and the visit recorded
-    Refused,     // unknown login or wrong password: signed out, and told why
+    SignedIn,   // the session is set and the visit recorded
+    Refused,   // unknown login or wrong password: signed out, and told why
 };
 
 // Shows the dialog over parent.  When refused, the session is cleared and
@@ -21,4 +21,4 @@ enum class Outcome {
 // stored hash throws and leaves the identity as it was.
 Outcome run(QWidget* parent, const std::function<void()>& showSignedOut = {});
 
-}  // namespace SignIn
+}   // namespace SignIn

@@ -10,7 +10,6 @@
 #include "account/RtfReader.h"
 #include "data/Dataset.h"
 
-
 TFormAnnPrewiew::TFormAnnPrewiew(QWidget* parent) : QDialog(parent)
 {
     FormAnnPrewiew = this;
@@ -80,12 +79,12 @@ QColor TFormAnnPrewiew::colorFromWindows(qint64 value)
         // given, taken from the desktop's palette.
         const QPalette pal = QApplication::palette();
         switch (v & 0xFF) {
-        case 4: return pal.color(QPalette::Window);        // menu
-        case 5: return pal.color(QPalette::Base);          // window
-        case 8: return pal.color(QPalette::Text);          // window text
+        case 4: return pal.color(QPalette::Window);   // menu
+        case 5: return pal.color(QPalette::Base);   // window
+        case 8: return pal.color(QPalette::Text);   // window text
         case 13: return pal.color(QPalette::Highlight);
-        case 15: return pal.color(QPalette::Button);       // button face
-        case 24: return pal.color(QPalette::ToolTipBase);  // info background
+        case 15: return pal.color(QPalette::Button);   // button face
+        case 24: return pal.color(QPalette::ToolTipBase);   // info background
         default: return pal.color(QPalette::Base);
         }
     }

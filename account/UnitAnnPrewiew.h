@@ -2,10 +2,10 @@
 // The announcement shown after a successful sign-in: the text of the
 // coordinators' announcement, as rich text (or plain text) on its own
 // background colour.
-#include <QPointer>
 #include <QByteArray>
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QPushButton;

@@ -9,7 +9,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-
 TFormChangePassword::TFormChangePassword(QWidget* parent) : QDialog(parent)
 {
     FormChangePassword = this;
@@ -17,16 +16,15 @@ TFormChangePassword::TFormChangePassword(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Установить новый пароль"));
 
     EditPassword = Controls::makePasswordEdit(this, QStringLiteral("EditPassword"), 25,
-                                              QStringLiteral("Введите Ваш новый пароль"),
-                                              QStringLiteral("Введите Ваш новый  пароль"));
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1,
+        QStringLiteral("Введите Ваш новый пароль"), QStringLiteral("Введите Ваш новый  пароль"));
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
         {QStringLiteral("BitBtn1"), QStringLiteral("Изменить пароль"),
-         QStringLiteral("Изменить пароль в АИС и выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то отправка письма не состоится")},
+            QStringLiteral(
+                "Изменить пароль в АИС и выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то отправка письма не состоится")},
         BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
-    Controls::column(this, {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Новый пароль:"), EditPassword}}),
-                            buttons});
+    Controls::column(this,
+        {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Новый пароль:"), EditPassword}}), buttons});
     setMinimumWidth(400);
 }
 
@@ -68,11 +66,11 @@ void TFormChangePassword::N104Click(QWidget* parent)
     upd->exec();
 
     const bool sent = MailSend(DataMC->settings().mail, QStringLiteral("Изменение пароля"), kPasswordLetterSender,
-                               passwordLetterBody(kNewPasswordTitle, password), DataMC->LoginUser);
+        passwordLetterBody(kNewPasswordTitle, password), DataMC->LoginUser);
     if (sent)
         Dialogs::information(QStringLiteral("На электронную почту ") + DataMC->LoginUser
-                                 + QStringLiteral(" Вам отправлен новый пароль."),
-                             parent);
+                + QStringLiteral(" Вам отправлен новый пароль."),
+            parent);
     else
         Dialogs::error(QStringLiteral("Не удалось отправить сообщение с новым паролем."), parent);
 }

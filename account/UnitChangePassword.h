@@ -1,8 +1,8 @@
 #pragma once
 // A new password for the signed-in coordinator, stored as a bcrypt hash and
 // mailed to the coordinator's login address.
-#include <QPointer>
 #include <QDialog>
+#include <QPointer>
 
 #include "data/MailSend.h"
 
@@ -17,8 +17,6 @@ public:
 
     // The whole "new password" menu action.
     static void N104Click(QWidget* parent);
-
-
 
     void FormShow();
 

@@ -4,7 +4,6 @@
 
 #include "ui/Controls.h"
 
-
 TFormCheckauthorization::TFormCheckauthorization(QWidget* parent) : QDialog(parent)
 {
     FormCheckauthorization = this;
@@ -13,18 +12,19 @@ TFormCheckauthorization::TFormCheckauthorization(QWidget* parent) : QDialog(pare
 
     // The login's hint is the password's, as the form has always had it.
     Edit1 = Controls::makeEdit(this, QStringLiteral("Edit1"), 128, QStringLiteral("Поле для ввода пароля"),
-                               QStringLiteral("Поле для ввода логина администратора"));
+        QStringLiteral("Поле для ввода логина администратора"));
     Edit2 = Controls::makePasswordEdit(this, QStringLiteral("Edit2"), 25, QStringLiteral("Поле для ввода пароля"),
-                                       QStringLiteral("Поле для ввода пароля администратора"));
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
+        QStringLiteral("Поле для ввода пароля администратора"));
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет")}, BitBtn2,
+        {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
-    Controls::column(this, {Controls::formLayout({
-                                {QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1},
-                                {QStringLiteral("Label2"), QStringLiteral("Пароль:"), Edit2},
-                            }),
-                            buttons});
+    Controls::column(this,
+        {Controls::formLayout({
+             {QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1},
+             {QStringLiteral("Label2"), QStringLiteral("Пароль:"), Edit2},
+         }),
+            buttons});
     setMinimumWidth(440);
 }
 

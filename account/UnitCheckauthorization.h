@@ -1,7 +1,7 @@
 #pragma once
 // The sign-in dialog: e-mail login and password of a municipal coordinator.
-#include <QPointer>
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 class QLabel;

@@ -13,7 +13,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-
 TFormForgotPassword::TFormForgotPassword(QWidget* parent) : QDialog(parent)
 {
     FormForgotPassword = this;
@@ -21,15 +20,15 @@ TFormForgotPassword::TFormForgotPassword(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Восстановление пароля"));
 
     Edit1 = Controls::makeEdit(this, QStringLiteral("Edit1"), 256, QStringLiteral("Введите свой логин"),
-                               QStringLiteral("Поля для ввода логина"));
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1,
+        QStringLiteral("Поля для ввода логина"));
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
         {QStringLiteral("BitBtn1"), QStringLiteral("Восстановить"),
-         QStringLiteral("Выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то обратитесь к школьному координатору")},
+            QStringLiteral(
+                "Выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то обратитесь к школьному координатору")},
         BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
-    Controls::column(this, {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1}}),
-                            buttons});
+    Controls::column(
+        this, {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1}}), buttons});
     setMinimumWidth(420);
 }
 
@@ -107,22 +106,24 @@ void TFormForgotPassword::N10Click(QWidget* parent)
     bool sent = false;
     try {
         sent = MailSend(DataMC->settings().mail, QStringLiteral("Восстановление пароля"), kPasswordLetterSender,
-                        passwordLetterBody(kRestoredPasswordTitle, newPassword), address);
+            passwordLetterBody(kRestoredPasswordTitle, newPassword), address);
     } catch (const std::exception& mailError) {
         try {
             restore();
         } catch (const std::exception& dbError) {
             throw AppError(errorText(mailError) + QStringLiteral("\n\rПрежний пароль восстановить не удалось: ")
-                           + errorText(dbError));
+                + errorText(dbError));
         }
         throw;
     }
     if (!sent)
         restore();
     if (sent)
-        Dialogs::information(QStringLiteral("На электронную почту ") + address + QStringLiteral(" Вам отправлен пароль."),
-                             parent);
+        Dialogs::information(
+            QStringLiteral("На электронную почту ") + address + QStringLiteral(" Вам отправлен пароль."), parent);
     else
-        Dialogs::error(QStringLiteral("Не удалось отправить сообщение с восстановленным паролем. Проверьте правильность введенного E-Mail и повторите попытку восстановления позже."),
-                       parent);
+        Dialogs::error(
+            QStringLiteral(
+                "Не удалось отправить сообщение с восстановленным паролем. Проверьте правильность введенного E-Mail и повторите попытку восстановления позже."),
+            parent);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Resetting a forgotten password: anyone at the workstation, signed in or
 // not, may have a new password mailed to the address of an account.
-#include <QPointer>
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 class QPushButton;

@@ -12,7 +12,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-
 namespace {
 
 QLabel* redStar(QWidget* parent, const QString& name)
@@ -22,7 +21,7 @@ QLabel* redStar(QWidget* parent, const QString& name)
     return l;
 }
 
-}  // namespace
+}   // namespace
 
 TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
 {
@@ -31,16 +30,19 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Редактирование основных личных данных муниципального координатора"));
 
     Editsurname = Controls::makeEdit(this, QStringLiteral("Editsurname"), 64,
-        QStringLiteral("Введите фамилию на кириллице (русской раскладке клавиатуры). Латиница и цифры не допустимы. Разрешено использование дефиса"),
+        QStringLiteral(
+            "Введите фамилию на кириллице (русской раскладке клавиатуры). Латиница и цифры не допустимы. Разрешено использование дефиса"),
         QStringLiteral("Введите фамилию на кириллице - русской раскладке клавиатуры"));
     Editname = Controls::makeEdit(this, QStringLiteral("Editname"), 64,
-        QStringLiteral("Введите имя на кириллице - русской раскладке клавиатуры. Латиница и цифры не допустимы. Разрешено использование дефиса"),
+        QStringLiteral(
+            "Введите имя на кириллице - русской раскладке клавиатуры. Латиница и цифры не допустимы. Разрешено использование дефиса"),
         QStringLiteral("Введите имя на кириллице - русской раскладке клавиатуры"));
     Editpatronymic = Controls::makeEdit(this, QStringLiteral("Editpatronymic"), 64,
-        QStringLiteral("Введите отчество на кириллице (русской раскладке клавиатуры). Латиница и цифры не допустимы. Разрешено использование дефиса"),
+        QStringLiteral(
+            "Введите отчество на кириллице (русской раскладке клавиатуры). Латиница и цифры не допустимы. Разрешено использование дефиса"),
         QStringLiteral("Введите отчество на кириллице - русской раскладке клавиатуры"));
-    EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), 32, QStringLiteral("№ телефона"),
-                                   QStringLiteral("№ телефона"));
+    EditPhone = Controls::makeEdit(
+        this, QStringLiteral("EditPhone"), 32, QStringLiteral("№ телефона"), QStringLiteral("№ телефона"));
 
     LabelEmail = new QLabel(this);
     LabelEmail->setObjectName(QStringLiteral("LabelEmail"));
@@ -61,7 +63,7 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
     addRow(2, QStringLiteral("Label3"), QStringLiteral("Отчество:"), Editpatronymic, true);
     addRow(3, QStringLiteral("Label4"), QStringLiteral("E-Mail (Логин):"), LabelEmail, false);
     addRow(4, QStringLiteral("Label5"),
-           QStringLiteral("№ сотового телефона (На выбор:\r\nличный, любой другой контактный):"), EditPhone, false);
+        QStringLiteral("№ сотового телефона (На выбор:\r\nличный, любой другой контактный):"), EditPhone, false);
     grid->setColumnMinimumWidth(1, 360);
 
     // The note names the red star the way the fields show it.
@@ -69,12 +71,12 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
     note->setSpacing(2);
     note->addWidget(Controls::makeLabel(this, QStringLiteral("LabelNote1"), QStringLiteral("Примечание: Символом ")));
     note->addWidget(redStar(this, QStringLiteral("LabelNoteStar")));
-    note->addWidget(Controls::makeLabel(this, QStringLiteral("LabelNote2"),
-                                        QStringLiteral("Обозначены обязательные для ввода поля")));
+    note->addWidget(Controls::makeLabel(
+        this, QStringLiteral("LabelNote2"), QStringLiteral("Обозначены обязательные для ввода поля")));
     note->addStretch();
 
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
         BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
     Controls::column(this, {grid, note, buttons});
@@ -133,9 +135,18 @@ void TFormGeneralData::CheckSymbol(QLineEdit* Edit)
     BitBtn1->setEnabled(!latin && !Edit->text().isEmpty());
 }
 
-void TFormGeneralData::EditsurnameChange() { CheckSymbol(Editsurname); }
-void TFormGeneralData::EditnameChange() { CheckSymbol(Editname); }
-void TFormGeneralData::EditpatronymicChange() { CheckSymbol(Editpatronymic); }
+void TFormGeneralData::EditsurnameChange()
+{
+    CheckSymbol(Editsurname);
+}
+void TFormGeneralData::EditnameChange()
+{
+    CheckSymbol(Editname);
+}
+void TFormGeneralData::EditpatronymicChange()
+{
+    CheckSymbol(Editpatronymic);
+}
 
 bool TFormGeneralData::FormCloseQuery(int result)
 {

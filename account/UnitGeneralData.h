@@ -1,8 +1,8 @@
 #pragma once
 // The signed-in coordinator's own personal data: surname, name, patronymic and
 // phone (stored encoded), with the login shown but not editable.
-#include <QPointer>
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;

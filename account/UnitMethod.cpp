@@ -28,8 +28,8 @@ TFormMethod::TFormMethod(QWidget* parent) : ListWindow(methodSpec(), parent)
     FormMethod = this;
     DBGrid1->setAccessibleName(QStringLiteral("Методические материалы"));
     BitBtn4 = addButton({QStringLiteral("BitBtn4"), QStringLiteral("Просмотр"),
-                         QStringLiteral("Загрузить на локальный компьютер выбранный документ")},
-                        [this] { BitBtn4Click(); });
+                            QStringLiteral("Загрузить на локальный компьютер выбранный документ")},
+        [this] { BitBtn4Click(); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this](int row, const QString&) {
         list()->setCurrent(row);
         BitBtn4Click();

@@ -6,7 +6,6 @@
 
 #include "ui/Controls.h"
 
-
 TFormPasswordEdit::TFormPasswordEdit(QWidget* parent) : QDialog(parent)
 {
     FormPasswordEdit = this;
@@ -19,10 +18,11 @@ TFormPasswordEdit::TFormPasswordEdit(QWidget* parent) : QDialog(parent)
     Label1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
 
     Edit2 = Controls::makePasswordEdit(this, QStringLiteral("Edit2"), 25, QStringLiteral("Поле для ввода пароля"),
-                                       QStringLiteral("Поле для ввода пароля"));
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Проверить"), QStringLiteral("Проверить правильность пароля")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена всех действий и закрытие окна")});
+        QStringLiteral("Поле для ввода пароля"));
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Проверить"), QStringLiteral("Проверить правильность пароля")},
+        BitBtn2,
+        {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена всех действий и закрытие окна")});
 
     auto* field = new QFormLayout;
     Label2 = Controls::addFormRow(field, QStringLiteral("Label2"), QStringLiteral("Пароль:"), Edit2);

@@ -2,8 +2,8 @@
 // The password dialog: one masked field under a heading.  It checks a
 // password as designed ("Проверка пароля"); the list of school coordinators
 // reuses it with its own caption and button texts to set a new one.
-#include <QPointer>
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -15,9 +15,9 @@ public:
     explicit TFormPasswordEdit(QWidget* parent = nullptr);
     ~TFormPasswordEdit() override;
 
-    QLabel* Label1;      // heading
-    QLabel* Label2;      // "Пароль:"
-    QLineEdit* Edit2;    // the password, shown as "*"
+    QLabel* Label1;   // heading
+    QLabel* Label2;   // "Пароль:"
+    QLineEdit* Edit2;   // the password, shown as "*"
     QPushButton* BitBtn1;   // OK: "Проверить"
     QPushButton* BitBtn2;   // Cancel: "Отмена"
 

@@ -8,7 +8,6 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
-
 TFormWorkPost::TFormWorkPost(QWidget* parent) : QDialog(parent)
 {
     FormWorkPost = this;
@@ -16,19 +15,19 @@ TFormWorkPost::TFormWorkPost(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Редактирование места работы и должности"));
 
     EditplaceWork = Controls::makeEdit(this, QStringLiteral("EditplaceWork"), 255,
-                                       QStringLiteral("Введите место работы"), QStringLiteral("Ваше место работы"));
+        QStringLiteral("Введите место работы"), QStringLiteral("Ваше место работы"));
     EditpostWork = Controls::makeEdit(this, QStringLiteral("EditpostWork"), 255,
-                                      QStringLiteral("Введите Вашу занимаемую должность"),
-                                      QStringLiteral("Ваша занимаемая должность"));
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
+        QStringLiteral("Введите Вашу занимаемую должность"), QStringLiteral("Ваша занимаемая должность"));
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
         BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
 
-    Controls::column(this, {Controls::formLayout({
-                                {QStringLiteral("Label1"), QStringLiteral("Место работы:"), EditplaceWork},
-                                {QStringLiteral("Label2"), QStringLiteral("Должность:"), EditpostWork},
-                            }),
-                            buttons});
+    Controls::column(this,
+        {Controls::formLayout({
+             {QStringLiteral("Label1"), QStringLiteral("Место работы:"), EditplaceWork},
+             {QStringLiteral("Label2"), QStringLiteral("Должность:"), EditpostWork},
+         }),
+            buttons});
     setMinimumWidth(480);
 }
 

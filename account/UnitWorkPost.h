@@ -1,7 +1,7 @@
 #pragma once
 // The signed-in coordinator's place of work and position.
-#include <QPointer>
 #include <QDialog>
+#include <QPointer>
 
 class QLineEdit;
 class QPushButton;

@@ -29,8 +29,8 @@
 // FileVersion finds it by reading the file, so it states the version of the
 // file on disk, not of the code that asks.
 extern "C" __attribute__((used)) const char velmoraFileVersionRecord[] =
-    "\x01VelmoraFileVersion\x02" VELMORA_STR(VELMORA_VERSION_MAJOR) "." VELMORA_STR(VELMORA_VERSION_MINOR) "."
-    VELMORA_STR(VELMORA_VERSION_PATCH) "." VELMORA_STR(VELMORA_VERSION_BUILD) "\x03";
+    "\x01VelmoraFileVersion\x02" VELMORA_STR(VELMORA_VERSION_MAJOR) "." VELMORA_STR(
+        VELMORA_VERSION_MINOR) "." VELMORA_STR(VELMORA_VERSION_PATCH) "." VELMORA_STR(VELMORA_VERSION_BUILD) "\x03";
 
 namespace UpdateCheck {
 
@@ -41,7 +41,9 @@ const char kEnd = '\x03';
 
 QString failure(int code)
 {
-    return QStringLiteral("GetFileVersionInfo failed: (%1) %2").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+    return QStringLiteral("GetFileVersionInfo failed: (%1) %2")
+        .arg(code)
+        .arg(QString::fromLocal8Bit(std::strerror(code)));
 }
 
 // Parses "a.b.c.d" followed by the end byte; each number fits 16 bits.
@@ -65,7 +67,7 @@ bool parseRecord(const char* p, const char* end, int out[4])
     return true;
 }
 
-}  // namespace
+}   // namespace
 
 QString FileVersion(const QString& FileName)
 {
@@ -73,7 +75,7 @@ QString FileVersion(const QString& FileName)
     const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failure(errno);
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0) {
         const int code = errno;
         ::close(fd);
@@ -124,7 +126,8 @@ QString publishedVersion()
     Dataset emptySQL;
     emptySQL.setSqlText(QStringLiteral("SELECT `Version` FROM `tkz_updatearm` where`roleID`=3"));
     emptySQL.open();
-    const QString version = emptySQL.recordCount() > 0 ? emptySQL.value(0, QStringLiteral("Version")).toString() : QString();
+    const QString version =
+        emptySQL.recordCount() > 0 ? emptySQL.value(0, QStringLiteral("Version")).toString() : QString();
     emptySQL.close();
     return version;
 }
@@ -157,7 +160,8 @@ void launchUpdater(QWidget* mainWindow)
         name = QStringLiteral("Updrix.exe");
     const QString program = locateUpdater(name);
     if (program.isEmpty())
-        throw AppError(QStringLiteral("Программа обновления \"%1\" не найдена ни в папке программы, ни в PATH").arg(name));
+        throw AppError(
+            QStringLiteral("Программа обновления \"%1\" не найдена ни в папке программы, ни в PATH").arg(name));
     const QWidget* top = mainWindow ? mainWindow->window() : nullptr;
     const quintptr handle = top ? quintptr(top->winId()) : 0;
     // The path is one argument even when it holds blanks; the updater
@@ -172,8 +176,8 @@ void AutoRenewal(QWidget* mainWindow)
     if (publishedVersion() == ownVersion())
         return;
     const auto answer = Dialogs::show(Dialogs::Kind::Warning, QStringLiteral("Warning"),
-                                      QStringLiteral("Опубликована более новая версия программного продукта.\n\rОбновить сейчас?"),
-                                      QMessageBox::Yes | QMessageBox::Cancel, mainWindow);
+        QStringLiteral("Опубликована более новая версия программного продукта.\n\rОбновить сейчас?"),
+        QMessageBox::Yes | QMessageBox::Cancel, mainWindow);
     if (answer == QMessageBox::Yes)
         launchUpdater(mainWindow);
 }
@@ -183,8 +187,8 @@ void N17Click(QWidget* mainWindow)
     if (publishedVersion() != ownVersion())
         launchUpdater(mainWindow);
     else
-        Dialogs::information(QStringLiteral("У Вас установлена последняя версии программы.\n\rОбновление не требуется"),
-                             mainWindow);
+        Dialogs::information(
+            QStringLiteral("У Вас установлена последняя версии программы.\n\rОбновление не требуется"), mainWindow);
 }
 
 void onLine1Click()
@@ -199,4 +203,4 @@ void N137Click()
         Desktop::open(DataMC->hostGlobal + QStringLiteral("help3v3/help3v3.pdf"));
 }
 
-}  // namespace UpdateCheck
+}   // namespace UpdateCheck

@@ -36,4 +36,4 @@ void launchUpdater(QWidget* mainWindow);
 void onLine1Click();
 void N137Click();
 
-}  // namespace UpdateCheck
+}   // namespace UpdateCheck

@@ -9,7 +9,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе"));
     auto* lay = new QVBoxLayout(this);
-    auto* product = new QLabel(QStringLiteral("Velmora — автоматизированное рабочее место муниципального координатора"), this);
+    auto* product =
+        new QLabel(QStringLiteral("Velmora — автоматизированное рабочее место муниципального координатора"), this);
     product->setObjectName(QStringLiteral("ProductName"));
     product->setWordWrap(true);
     // The box shows fixed text; the update check reads the program's own version.

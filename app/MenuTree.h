@@ -5,11 +5,11 @@
 #include <QVector>
 
 struct MenuItemDef {
-    QString name;      // component name, also the objectName of the action
-    QString parent;    // empty for a top-level item
+    QString name;   // component name, also the objectName of the action
+    QString parent;   // empty for a top-level item
     QString caption;   // "-" for a separator
     QString hint;
-    QString shortcut;  // e.g. "Alt+Z"
+    QString shortcut;   // e.g. "Alt+Z"
 };
 
 const QVector<MenuItemDef>& menuTree();

@@ -61,7 +61,7 @@ void child(TFormMainMC* main, const char* item)
     main->setHandler(QString::fromLatin1(item), [main] { main->addChild(new Window); });
 }
 
-}  // namespace
+}   // namespace
 
 void wireMenu(TFormMainMC* main)
 {

@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMdiSubWindow>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
@@ -19,7 +19,6 @@
 #include "data/SqlCatalog.h"
 #include "forms/Guard.h"
 #include "ui/Dialogs.h"
-
 
 TFormMainMC* FormMainMC = nullptr;
 
@@ -63,7 +62,8 @@ TFormMainMC::TFormMainMC(QWidget* parent) : QMainWindow(parent)
 {
     FormMainMC = this;
     setObjectName(QStringLiteral("FormMainMC"));
-    setWindowTitle(QStringLiteral("Образовательный центр \"Тавелин\".  Автоматизированное пабочее место муниципального координатора"));
+    setWindowTitle(QStringLiteral(
+        "Образовательный центр \"Тавелин\".  Автоматизированное пабочее место муниципального координатора"));
 
     auto* central = new QWidget(this);
     auto* lay = new QVBoxLayout(central);

@@ -80,4 +80,4 @@ inline long statusKiB(const char* key)
     return 0;
 }
 
-}  // namespace BenchSession
+}   // namespace BenchSession

@@ -2,9 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QVarLengthArray>
-#include <array>
-#include <memory>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
@@ -13,6 +10,9 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
+#include <QVarLengthArray>
+#include <array>
+#include <memory>
 
 #include <mysql.h>
 
@@ -53,7 +53,7 @@ void TDataMC::DataModuleCreate()
 {
     for (int i = 0; i < 2; ++i) {
         const NetProfileSettings& p = m_settings.profile[i];
-        ConnectSRV[i].lines = QStringList{
+        ConnectSRV[i].lines = QStringList {
             QStringLiteral("User_Name=") + fromBase64(p.userName),
             QStringLiteral("Password=") + fromBase64(p.password),
             QStringLiteral("Server=") + fromBase64(p.server),
@@ -71,7 +71,8 @@ bool TDataMC::changeNET(int idNET)
     if (idNET < 0 || idNET > 1)
         throw AppError(QStringLiteral("Неизвестный сетевой профиль: %1").arg(idNET));
     const NetProfileSettings& p = m_settings.profile[idNET];
-    hostGlobal = (p.httpTls ? QStringLiteral("https://") : QStringLiteral("http://")) + fromBase64(p.httpHost) + QLatin1Char(':') + fromBase64(p.httpPort) + QLatin1Char('/');
+    hostGlobal = (p.httpTls ? QStringLiteral("https://") : QStringLiteral("http://")) + fromBase64(p.httpHost)
+        + QLatin1Char(':') + fromBase64(p.httpPort) + QLatin1Char('/');
     FTPhost = fromBase64(p.ftpHost);
     FTPport = fromBase64(p.ftpPort).toInt();
     FTPuserName = fromBase64(p.ftpUser);
@@ -105,7 +106,7 @@ namespace {
 QString systemTrustBundle()
 {
     for (const char* path : {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt",
-                             "/etc/ssl/ca-bundle.pem", "/etc/ssl/cert.pem"})
+             "/etc/ssl/ca-bundle.pem", "/etc/ssl/cert.pem"})
         if (QFileInfo(QString::fromLatin1(path)).isReadable())
             return QString::fromLatin1(path);
     return {};
@@ -129,23 +130,32 @@ MYSQL* mysqlHandle(const QSqlDatabase& db)
     return *static_cast<MYSQL* const*>(h.constData());
 }
 
-}  // namespace
+}   // namespace
 
 QString TDataMC::connectOptions(const NetProfileSettings& p) const
 {
     const DbTimeouts& t = m_settings.dbTimeouts;
     QString o = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%3")
-                    .arg(t.connectSec).arg(t.readSec).arg(t.writeSec);
+                    .arg(t.connectSec)
+                    .arg(t.readSec)
+                    .arg(t.writeSec);
     if (p.unsafeNoTls)
         return o;
     const QString ca = p.caFile.isEmpty() ? systemTrustBundle() : p.caFile;
     if (ca.isEmpty())
-        throw DbError(connectMessage(kUnknownMistake, QStringLiteral("Не найден системный набор сертификатов ЦС; укажите CaFile в настройках профиля")), 2026);
+        throw DbError(
+            connectMessage(kUnknownMistake,
+                QStringLiteral("Не найден системный набор сертификатов ЦС; укажите CaFile в настройках профиля")),
+            2026);
     if (!QFileInfo(ca).isFile() || !QFileInfo(ca).isReadable())
-        throw DbError(connectMessage(kUnknownMistake, QStringLiteral("Файл сертификатов ЦС недоступен: %1").arg(ca)), 2026);
+        throw DbError(
+            connectMessage(kUnknownMistake, QStringLiteral("Файл сертификатов ЦС недоступен: %1").arg(ca)), 2026);
     // The driver splits its options at ";" and "=".
     if (ca.contains(QLatin1Char(';')) || ca.contains(QLatin1Char('=')))
-        throw DbError(connectMessage(kUnknownMistake, QStringLiteral("Путь к файлу сертификатов ЦС не может содержать \";\" или \"=\": %1").arg(ca)), 2026);
+        throw DbError(
+            connectMessage(kUnknownMistake,
+                QStringLiteral("Путь к файлу сертификатов ЦС не может содержать \";\" или \"=\": %1").arg(ca)),
+            2026);
     // With a CA the client refuses a certificate that does not chain to it.
     return o + QStringLiteral(";SSL_CA=") + QDir::cleanPath(QFileInfo(ca).absoluteFilePath());
 }
@@ -174,7 +184,8 @@ void TDataMC::secureSession(QSqlDatabase& db, const NetProfileSettings& p)
     if (refusal.isEmpty())
         return;
     db.close();
-    throw DbError(connectMessage(QStringLiteral("DBConnection Error. Connection is not encrypted\r\n\r\n"), refusal), 2026);
+    throw DbError(
+        connectMessage(QStringLiteral("DBConnection Error. Connection is not encrypted\r\n\r\n"), refusal), 2026);
 }
 
 bool TDataMC::connectDB()
@@ -191,13 +202,9 @@ bool TDataMC::connectDB()
         const int code = e.nativeErrorCode().toInt();
         QString head;
         switch (code) {
-        case 1045:
-            head = QStringLiteral("DBConnection Error. User name or password are incorrect\r\n\r\n");
-            break;
+        case 1045: head = QStringLiteral("DBConnection Error. User name or password are incorrect\r\n\r\n"); break;
         case 1820:
-        case 1862:
-            head = QStringLiteral("DBConnection Error. User password is expired\r\n\r\n");
-            break;
+        case 1862: head = QStringLiteral("DBConnection Error. User password is expired\r\n\r\n"); break;
         case 2003:
         case 2006:
         case 2013:
@@ -205,9 +212,7 @@ bool TDataMC::connectDB()
         case 2005:   // unknown host: the server cannot be reached either
             head = QStringLiteral("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n");
             break;
-        default:
-            head = kUnknownMistake;
-            break;
+        default: head = kUnknownMistake; break;
         }
         const QString serverMessage = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
         throw DbError(connectMessage(head, serverMessage), code);
@@ -231,7 +236,8 @@ void TDataMC::applySessionMode(QSqlDatabase& db)
     if (!q.exec(QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(kSessionSqlMode)))) {
         const QSqlError e = q.lastError();
         db.close();
-        throw DbError(QStringLiteral("Не удалось установить режим SQL сеанса: ") + e.text(), e.nativeErrorCode().toInt());
+        throw DbError(
+            QStringLiteral("Не удалось установить режим SQL сеанса: ") + e.text(), e.nativeErrorCode().toInt());
     }
 }
 
@@ -277,7 +283,8 @@ void TDataMC::ensureConnected()
 {
     if (m_transactionLost)
         throw DbError(QStringLiteral("Связь с сервером базы данных прервалась во время транзакции; "
-                                     "ни одно из её изменений не сохранено"), 2013);
+                                     "ни одно из её изменений не сохранено"),
+            2013);
     if (connected())
         return;
     if (m_outage)
@@ -303,9 +310,10 @@ void TDataMC::throwLost(const QSqlError& e)
     // The server rolls an open transaction back when its session ends.
     m_transactionLost = true;
     dropLink();
-    throw DbError(toDbError(e).message() + QStringLiteral("\n\rСвязь с сервером базы данных прервалась во время транзакции; "
-                                                         "ни одно из её изменений не сохранено"),
-                  e.nativeErrorCode().toInt());
+    throw DbError(toDbError(e).message()
+            + QStringLiteral("\n\rСвязь с сервером базы данных прервалась во время транзакции; "
+                             "ни одно из её изменений не сохранено"),
+        e.nativeErrorCode().toInt());
 }
 
 QSqlQuery TDataMC::runStatement(const StatementFn& attempt, bool write)
@@ -330,9 +338,10 @@ QSqlQuery TDataMC::runStatement(const StatementFn& attempt, bool write)
     ensureConnected();   // the lamp lights again, or the classified error
     if (write && mayHaveRun)
         throw DbError(toDbError(error).message()
-                          + QStringLiteral("\n\rСвязь с сервером базы данных прервалась во время выполнения запроса; "
-                                           "выполнен ли он, неизвестно. Соединение восстановлено: проверьте результат и повторите действие."),
-                      code);
+                + QStringLiteral(
+                    "\n\rСвязь с сервером базы данных прервалась во время выполнения запроса; "
+                    "выполнен ли он, неизвестно. Соединение восстановлено: проверьте результат и повторите действие."),
+            code);
     StatementAttempt again = attempt(QSqlDatabase::database(connectionName(), false));
     if (again.ok)
         return std::move(again.query);
@@ -351,11 +360,13 @@ void TDataMC::beginTransaction()
         throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
     // Nothing is written yet: a link lost before the start is reconnected
     // and the start tried once more, like any statement.
-    runStatement([](const QSqlDatabase& db) {
-        StatementAttempt a{QSqlQuery(db)};
-        a.ok = a.query.exec(QStringLiteral("START TRANSACTION"));
-        return a;
-    }, false);
+    runStatement(
+        [](const QSqlDatabase& db) {
+            StatementAttempt a {QSqlQuery(db)};
+            a.ok = a.query.exec(QStringLiteral("START TRANSACTION"));
+            return a;
+        },
+        false);
     m_transaction = true;
     m_transactionLost = false;
 }
@@ -378,9 +389,9 @@ void TDataMC::commitTransaction()
         m_transactionLost = true;
         dropLink();
         throw DbError(toDbError(e).message()
-                          + QStringLiteral("\n\rСвязь с сервером базы данных прервалась при сохранении; "
-                                           "сохранены ли изменения, неизвестно. Проверьте результат."),
-                      e.nativeErrorCode().toInt());
+                + QStringLiteral("\n\rСвязь с сервером базы данных прервалась при сохранении; "
+                                 "сохранены ли изменения, неизвестно. Проверьте результат."),
+            e.nativeErrorCode().toInt());
     }
     throw toDbError(e);
 }
@@ -447,7 +458,8 @@ QString TDataMC::outputFolder(const QString& DirectoryName) const
 {
     // Without settings (none could be read) the folders go beside the program,
     // never into whatever the current directory happens to be.
-    const QString base = m_settings.outputBase.isEmpty() ? QCoreApplication::applicationDirPath() : m_settings.outputBase;
+    const QString base =
+        m_settings.outputBase.isEmpty() ? QCoreApplication::applicationDirPath() : m_settings.outputBase;
     return QDir(base).filePath(DirectoryName);
 }
 
@@ -541,20 +553,19 @@ Dataset::CalcFn decodedColumn(const QString& field)
     };
 }
 
-}  // namespace
+}   // namespace
 
 void TDataMC::addFioCalc(Dataset* ds, const QString& calcName)
 {
     auto cache = std::make_shared<SourceColumns>();
     ds->addCalcField(calcName, [cache](const Dataset& d, int row) -> QVariant {
         // The name column is nameP where the query renames it.
-        const QVector<int>& c = cache->of(d, {QStringLiteral("surname"), QStringLiteral("nameP"),
-                                              QStringLiteral("name"), QStringLiteral("patronymic")});
+        const QVector<int>& c = cache->of(d,
+            {QStringLiteral("surname"), QStringLiteral("nameP"), QStringLiteral("name"), QStringLiteral("patronymic")});
         if (c.at(0) < 0 || c.at(3) < 0 || (c.at(1) < 0 && c.at(2) < 0))
             throw AppError(QStringLiteral("%1: Field 'surname', 'name' or 'patronymic' not found").arg(d.objectName()));
-        return decode(d.value(row, c.at(0))) + QLatin1Char(' ')
-            + decode(d.value(row, c.at(1) >= 0 ? c.at(1) : c.at(2))) + QLatin1Char(' ')
-            + decode(d.value(row, c.at(3)));
+        return decode(d.value(row, c.at(0))) + QLatin1Char(' ') + decode(d.value(row, c.at(1) >= 0 ? c.at(1) : c.at(2)))
+            + QLatin1Char(' ') + decode(d.value(row, c.at(3)));
     });
 }
 

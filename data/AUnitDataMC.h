@@ -83,8 +83,8 @@ public:
     int FTPport = 0;
     QString FTPuserName;
     QString FTPpassword;
-    bool FTPtls = false;          // explicit FTP over TLS for the listings
-    QString fileServerCaFile;     // extra CA for https:// and FTP over TLS
+    bool FTPtls = false;   // explicit FTP over TLS for the listings
+    QString fileServerCaFile;   // extra CA for https:// and FTP over TLS
     int fileServerTimeoutSec = 60;   // a stalled file-server transfer fails after this
 
     // Signed-in identity.  The fields are the session's own, under the names
@@ -143,9 +143,9 @@ private:
     Settings m_settings;
     int m_profile = 0;
     bool m_transaction = false;
-    bool m_transactionLost = false;        // the link went while it was open
-    std::optional<DbError> m_outage;       // reconnection failed in this action
-    int m_outageLevel = 0;                 // event loop level of that action
+    bool m_transactionLost = false;   // the link went while it was open
+    std::optional<DbError> m_outage;   // reconnection failed in this action
+    int m_outageLevel = 0;   // event loop level of that action
 };
 
 extern TDataMC* DataMC;

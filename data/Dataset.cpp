@@ -2,11 +2,11 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <algorithm>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
@@ -14,7 +14,8 @@
 
 // ---------------------------------------------------------------- model
 
-DatasetModel::DatasetModel(Dataset* ds) : m_ds(ds) {}
+DatasetModel::DatasetModel(Dataset* ds) : m_ds(ds)
+{ }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
@@ -42,14 +43,10 @@ static QString defaultText(const QVariant& v)
     const QLocale loc = shownLocale();
     switch (v.typeId()) {
     case QMetaType::Double:
-    case QMetaType::Float:
-        return loc.toString(v.toDouble(), 'g', 15);
-    case QMetaType::QDate:
-        return loc.toString(v.toDate(), QLocale::ShortFormat);
-    case QMetaType::QDateTime:
-        return loc.toString(v.toDateTime(), QLocale::ShortFormat);
-    default:
-        return v.toString();
+    case QMetaType::Float: return loc.toString(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return loc.toString(v.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: return loc.toString(v.toDateTime(), QLocale::ShortFormat);
+    default: return v.toString();
     }
 }
 
@@ -59,8 +56,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return {};
     const QVariant v = m_ds->value(index.row(), index.column());
     switch (role) {
-    case Qt::DisplayRole:
-        return displayText ? displayText(index.row(), index.column(), v) : defaultText(v);
+    case Qt::DisplayRole: return displayText ? displayText(index.row(), index.column(), v) : defaultText(v);
     case Qt::EditRole:
         if (v.typeId() == QMetaType::Double)
             return shownLocale().toString(v.toDouble(), 'g', 15);
@@ -85,8 +81,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
                 return c;
         }
         return {};
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -124,8 +119,7 @@ void DatasetModel::rowChanged(int row)
 
 Dataset::Dataset(QObject* parent, const QString& connectionName)
     : QObject(parent), m_connection(connectionName), m_model(this)
-{
-}
+{ }
 
 Dataset* Dataset::fromCatalog(const QString& queryName, QObject* parent)
 {
@@ -167,7 +161,7 @@ QVariant Dataset::param(const QString& name) const
 Dataset::Prepared Dataset::prepareText() const
 {
     const SqlCatalog::ParsedSql parsed = SqlCatalog::parseParameters(sqlText());
-    return Prepared{parsed.positional, parsed.occurrences};
+    return Prepared {parsed.positional, parsed.occurrences};
 }
 
 QStringList Dataset::paramNames() const
@@ -204,7 +198,7 @@ QSqlQuery Dataset::run(bool forwardOnly, bool write) const
 {
     const Prepared p = prepareText();
     const StatementFn attempt = [&](const QSqlDatabase& db) {
-        StatementAttempt a{QSqlQuery(db)};
+        StatementAttempt a {QSqlQuery(db)};
         a.query.setForwardOnly(forwardOnly);
         if (p.names.isEmpty() && !write) {
             a.ok = a.query.exec(p.text);
@@ -455,7 +449,7 @@ bool Dataset::locate(const QString& field, const QVariant& v)
 }
 
 void Dataset::setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields,
-                             const QHash<QString, QString>& columnOf)
+    const QHash<QString, QString>& columnOf)
 {
     m_updateTable = table;
     m_keyField = keyField;
@@ -561,19 +555,22 @@ void Dataset::post(int row)
         sets << QStringLiteral("`%1`=?").arg(tableColumn(c.key()));
         values << m_rows.at(row).at(c.key());
     }
-    const QString text = QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?").arg(m_updateTable, sets.join(QLatin1Char(',')), tableColumn(key));
+    const QString text = QStringLiteral("UPDATE `%1` SET %2 WHERE `%3`=?")
+                             .arg(m_updateTable, sets.join(QLatin1Char(',')), tableColumn(key));
     const QVariant keyValue = m_rows.at(row).at(key);
-    execute([&](const QSqlDatabase& db) {
-        StatementAttempt a{QSqlQuery(db)};
-        if (!a.query.prepare(text))
+    execute(
+        [&](const QSqlDatabase& db) {
+            StatementAttempt a {QSqlQuery(db)};
+            if (!a.query.prepare(text))
+                return a;
+            int i = 0;
+            for (const QVariant& v : values)
+                a.query.bindValue(i++, v);
+            a.query.bindValue(i, keyValue);
+            a.ok = a.query.exec();
+            a.mayHaveRun = true;
             return a;
-        int i = 0;
-        for (const QVariant& v : values)
-            a.query.bindValue(i++, v);
-        a.query.bindValue(i, keyValue);
-        a.ok = a.query.exec();
-        a.mayHaveRun = true;
-        return a;
-    }, true);
+        },
+        true);
     m_dirty.erase(it);
 }

@@ -40,7 +40,11 @@ public:
     QHash<QString, QString> titles;
     QHash<QString, int> alignments;
 
-    void reset() { beginResetModel(); endResetModel(); }
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
     void rowChanged(int row);
 
 private:
@@ -72,7 +76,7 @@ public:
     void setParam(const QString& name, const QVariant& value);
     QVariant param(const QString& name) const;
     void clearParams() { m_params.clear(); }
-    QStringList paramNames() const;       // in the order they appear in the text
+    QStringList paramNames() const;   // in the order they appear in the text
 
     // Runs a statement that returns rows and keeps them.
     void open();
@@ -125,7 +129,7 @@ public:
     // columnOf names the table's column of a field where the query renamed it
     // (an aliased key: "B.id as Bid" gives {"Bid", "id"}).
     void setUpdateTable(const QString& table, const QString& keyField, const QStringList& editableFields,
-                        const QHash<QString, QString>& columnOf = {});
+        const QHash<QString, QString>& columnOf = {});
     bool isEditable(int col) const;
     // Stages a change; post() writes the staged changes of a row.
     void setValue(int row, int col, const QVariant& v);
@@ -158,7 +162,10 @@ signals:
     void currentChanged(int row);
 
 private:
-    struct Prepared { QString text; QStringList names; };
+    struct Prepared {
+        QString text;
+        QStringList names;
+    };
     Prepared prepareText() const;
     void bindAll(class QSqlQuery& q, const Prepared& p) const;
     class QSqlQuery run(bool forwardOnly, bool write) const;
@@ -172,7 +179,7 @@ private:
     QString m_connection;
     QStringList m_sql;
     QHash<QString, QVariant> m_params;   // lower-case name -> value
-    QStringList m_fields;                // stored fields, then calculated ones
+    QStringList m_fields;   // stored fields, then calculated ones
     mutable QHash<QString, int> m_index;   // case-folded name -> first column of that name
     int m_storedCount = 0;
     quint64 m_generation = 0;

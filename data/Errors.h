@@ -7,8 +7,7 @@
 
 class AppError : public std::runtime_error {
 public:
-    explicit AppError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit AppError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) { }
     const QString& message() const { return m_message; }
     // The name shown where a message names the kind of error.
     virtual QString className() const { return QStringLiteral("AppError"); }
@@ -20,8 +19,7 @@ private:
 // A failure reported by the database server or its client library.
 class DbError : public AppError {
 public:
-    DbError(const QString& message, int nativeCode)
-        : AppError(message), m_code(nativeCode) {}
+    DbError(const QString& message, int nativeCode) : AppError(message), m_code(nativeCode) { }
     int nativeCode() const { return m_code; }
     QString className() const override { return QStringLiteral("DbError"); }
 
@@ -39,8 +37,7 @@ public:
         case 1927:   // connection was killed
         case 4031:   // disconnected by the server for inactivity
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
     bool lostLink() const { return isLostLink(m_code); }

@@ -6,8 +6,8 @@ const QString kNewPasswordTitle = QStringLiteral("Ваш новый пароль
 const QString kRestoredPasswordTitle = QStringLiteral("Ваш пароль:");
 const QString kPasswordLetterSender = QStringLiteral("Образовательный центр \"Тавелин\"");
 
-bool MailSend(const MailAccount& account, const QString& subject, const QString& subjectName,
-              const QString& body, const QString& AdressTo)
+bool MailSend(const MailAccount& account, const QString& subject, const QString& subjectName, const QString& body,
+    const QString& AdressTo)
 {
     SmtpServerSettings server;
     server.host = account.host;
@@ -31,8 +31,10 @@ bool MailSend(const MailAccount& account, const QString& subject, const QString&
 QString passwordLetterBody(const QString& title, const QString& password)
 {
     return QStringLiteral("<P align=\"center\"><B>") + title
-         + QStringLiteral("</B></P><P align=\"center\"><B><font size=\"+2\">") + password.toHtmlEscaped()
-         + QStringLiteral("</font></B></P>")
-         + QStringLiteral("<p align=\"center\"><Font color=\"blue\">Это письмо создано автоматически. Не отвечайте на него.</font></p>")
-         + QStringLiteral("<p align=\"center\"><Font color=\"blue\">Если это письмо адресовано не Вам, удалите его.</font></p>");
+        + QStringLiteral("</B></P><P align=\"center\"><B><font size=\"+2\">") + password.toHtmlEscaped()
+        + QStringLiteral("</font></B></P>")
+        + QStringLiteral(
+            "<p align=\"center\"><Font color=\"blue\">Это письмо создано автоматически. Не отвечайте на него.</font></p>")
+        + QStringLiteral(
+            "<p align=\"center\"><Font color=\"blue\">Если это письмо адресовано не Вам, удалите его.</font></p>");
 }

@@ -12,9 +12,9 @@ struct MailAccount {
     int port = 587;
     QString user;
     QString password;
-    QString fromName;      // sender display name when a caller gives none
+    QString fromName;   // sender display name when a caller gives none
     QString fromAddress;   // empty: the account's user name is the address
-    QString caFile;        // extra trusted CA certificate(s); empty: system store only
+    QString caFile;   // extra trusted CA certificate(s); empty: system store only
     int timeoutSec = 30;
 };
 
@@ -23,12 +23,12 @@ struct MailAccount {
 // true once the server has accepted the letter; every failure (connection,
 // TLS, login, a refused or malformed recipient, time-out) throws SmtpError
 // with the mail client's text, and nothing is retried.
-bool MailSend(const MailAccount& account, const QString& subject, const QString& subjectName,
-              const QString& body, const QString& AdressTo);
+bool MailSend(const MailAccount& account, const QString& subject, const QString& subjectName, const QString& body,
+    const QString& AdressTo);
 
 // Frame of the password letters.
-extern const QString kNewPasswordTitle;       // "Ваш новый пароль:"
-extern const QString kRestoredPasswordTitle;  // "Ваш пароль:"
+extern const QString kNewPasswordTitle;   // "Ваш новый пароль:"
+extern const QString kRestoredPasswordTitle;   // "Ваш пароль:"
 extern const QString kPasswordLetterSender;   // the sender display name of both letters
 
 // The HTML body of a password letter: the title, the password in large bold

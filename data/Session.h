@@ -4,11 +4,11 @@
 #include <QString>
 
 struct Session {
-    int userID = -1;       // -1: nobody is signed in
+    int userID = -1;   // -1: nobody is signed in
     int areaID = 0;
-    QString FIO;           // display name
-    QString LoginUser;     // login as typed
-    QString areaName;      // the area's name, read at sign-in
+    QString FIO;   // display name
+    QString LoginUser;   // login as typed
+    QString areaName;   // the area's name, read at sign-in
 
     bool signedIn() const { return userID >= 0; }
     // The same identity; the area's name is read from the area and does not count.

@@ -19,8 +19,7 @@ QString Settings::locate(const QStringList& arguments)
     const QString env = qEnvironmentVariable("VELMORA_CONFIG");
     if (!env.isEmpty())
         return env;
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)
-        + QStringLiteral("/velmora.ini");
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/velmora.ini");
 }
 
 // QSettings reads an unquoted INI value with commas as a list of texts; a

@@ -41,12 +41,12 @@ struct DbTimeouts {
 struct Settings {
     NetProfileSettings profile[2];
     DbTimeouts dbTimeouts;
-    MailAccount mail;       // the SMTP account of password letters
-    QString outputBase;     // folder under which "Списки", "Рейтинги", ... are made
-    QString updater;        // external updater program
-    QString siteUrl;        // the centre's web site
+    MailAccount mail;   // the SMTP account of password letters
+    QString outputBase;   // folder under which "Списки", "Рейтинги", ... are made
+    QString updater;   // external updater program
+    QString siteUrl;   // the centre's web site
     QString noticePrefix;   // fixed start of the notice line of the main window
-    QString path;           // the file these settings came from
+    QString path;   // the file these settings came from
 
     // Throws AppError with a clear text when the file is missing or unreadable.
     static Settings load(const QString& path);

@@ -12,7 +12,7 @@ namespace TextFiles {
 // What becomes of a character that windows-1251 cannot hold.
 enum class Unencodable {
     CharacterReference,   // "&#NNNN;" with the decimal code point (for HTML)
-    Replace,              // '?'
+    Replace,   // '?'
 };
 
 // The windows-1251 bytes of the text.
@@ -35,9 +35,9 @@ QString safeFileName(const QString& name);
 // existing file untouched) and throws AppError naming the file.  ownerOnly
 // makes the file readable and writable by its owner alone (for files that
 // hold a password).
-void writeCp1251Lines(const QString& path, const QStringList& lines,
-                      Unencodable mode = Unencodable::Replace, bool ownerOnly = false);
+void writeCp1251Lines(
+    const QString& path, const QStringList& lines, Unencodable mode = Unencodable::Replace, bool ownerOnly = false);
 // The same for bytes already encoded (a long page built line by line).
 void writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly = false);
 
-}  // namespace TextFiles
+}   // namespace TextFiles

@@ -27,7 +27,7 @@ DbError toDbError(const QSqlError& e)
     return DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
 }
 
-}  // namespace
+}   // namespace
 
 bool Transaction::onProgramConnection() const
 {

@@ -20,26 +20,20 @@ QString centre(Centre form, const QString& areaName)
 {
     const QString c = QStringLiteral("Образовательный центр \"Тавелин\"");
     switch (form) {
-    case Centre::Plain:
-        return c;
-    case Centre::AreaLine:
-        return c + QStringLiteral("\n\rМуниципальное образование: ") + areaName;
-    case Centre::AreaSentence:
-        return c + QStringLiteral(". Муниципальное образование: ") + areaName;
-    case Centre::MoLine:
-        return c + QStringLiteral("\n\rМО: ") + areaName;
-    case Centre::MoLineLatin:
-        return c + QStringLiteral("\n\rMО: ") + areaName;
-    case Centre::AreaTwoLines:
-        return c + QStringLiteral("\n\rМуниципальное образование:\n\r") + areaName;
+    case Centre::Plain: return c;
+    case Centre::AreaLine: return c + QStringLiteral("\n\rМуниципальное образование: ") + areaName;
+    case Centre::AreaSentence: return c + QStringLiteral(". Муниципальное образование: ") + areaName;
+    case Centre::MoLine: return c + QStringLiteral("\n\rМО: ") + areaName;
+    case Centre::MoLineLatin: return c + QStringLiteral("\n\rMО: ") + areaName;
+    case Centre::AreaTwoLines: return c + QStringLiteral("\n\rМуниципальное образование:\n\r") + areaName;
     }
     return c;
 }
 
-}  // namespace SheetTitles
+}   // namespace SheetTitles
 
-std::function<uint32_t(const Dataset&, int)> SheetDescription::fillWhen(const QString& field, const QVariant& value,
-                                                                        uint32_t color)
+std::function<uint32_t(const Dataset&, int)> SheetDescription::fillWhen(
+    const QString& field, const QVariant& value, uint32_t color)
 {
     return [field, value, color](const Dataset& ds, int record) -> uint32_t {
         const QVariant v = ds.value(record, field);
@@ -74,7 +68,7 @@ QString freePath(const QString& dir, const QString& prefix, const QDate& date)
     }
 }
 
-}  // namespace SheetFiles
+}   // namespace SheetFiles
 
 // ---------------------------------------------------------------- the writer
 

@@ -22,12 +22,12 @@ class Dataset;
 
 // Fill colours of data rows, as red + 256*green + 65536*blue.
 namespace SheetColors {
-constexpr uint32_t Inactive = 12829635;        // 195,195,195: inactive accounts, schools, pupils
-constexpr uint32_t InactivePerson = 12632256;  // 192,192,192: inactive accompanying persons
-constexpr uint32_t NeedsHotel = 8421616;       // 240,128,128: accompanying persons needing a hotel
-constexpr uint32_t Highlight = 12124153;       // 249,255,184: highlighted blocks
-constexpr uint32_t MentorBlock = 14745599;     // 255,255,224: the mentor block of the rating
-}  // namespace SheetColors
+constexpr uint32_t Inactive = 12829635;   // 195,195,195: inactive accounts, schools, pupils
+constexpr uint32_t InactivePerson = 12632256;   // 192,192,192: inactive accompanying persons
+constexpr uint32_t NeedsHotel = 8421616;   // 240,128,128: accompanying persons needing a hotel
+constexpr uint32_t Highlight = 12124153;   // 249,255,184: highlighted blocks
+constexpr uint32_t MentorBlock = 14745599;   // 255,255,224: the mentor block of the rating
+}   // namespace SheetColors
 
 // The lines of the title block.
 namespace SheetTitles {
@@ -35,15 +35,15 @@ namespace SheetTitles {
 QString ministry();
 // The forms of row 2.
 enum class Centre {
-    Plain,         // the centre alone
-    AreaLine,      // centre, line break, "Муниципальное образование: " + area
-    AreaSentence,  // centre + ". Муниципальное образование: " + area
-    MoLine,        // centre, line break, "МО: " + area
+    Plain,   // the centre alone
+    AreaLine,   // centre, line break, "Муниципальное образование: " + area
+    AreaSentence,   // centre + ". Муниципальное образование: " + area
+    MoLine,   // centre, line break, "МО: " + area
     MoLineLatin,   // the same with a Latin M (the preliminary applications)
-    AreaTwoLines,  // centre, "Муниципальное образование:" and the area on lines of their own
+    AreaTwoLines,   // centre, "Муниципальное образование:" and the area on lines of their own
 };
 QString centre(Centre form = Centre::Plain, const QString& areaName = QString());
-}  // namespace SheetTitles
+}   // namespace SheetTitles
 
 struct SheetColumn {
     QString header;
@@ -57,9 +57,9 @@ struct SheetColumn {
 
 struct SheetDescription {
     QString folder = QStringLiteral("Списки");
-    QString prefix;           // file-name prefix, also the workbook's title
-    QString caption;          // the workbook's title when it is not the prefix
-    QStringList titles;       // rows 1..n of the title block, each merged across the table
+    QString prefix;   // file-name prefix, also the workbook's title
+    QString caption;   // the workbook's title when it is not the prefix
+    QStringList titles;   // rows 1..n of the title block, each merged across the table
     QMap<int, double> rowHeights;   // sheet row -> height in points
     QList<SheetColumn> columns;
     // Fill of a whole data row; 0 leaves the row as it is.
@@ -85,8 +85,8 @@ struct SheetDescription {
     int firstDataRow() const { return firstHeaderRow() + headerRows; }
 
     // rowFill for "colour the row when field = value".
-    static std::function<uint32_t(const Dataset&, int)> fillWhen(const QString& field, const QVariant& value,
-                                                                 uint32_t color);
+    static std::function<uint32_t(const Dataset&, int)> fillWhen(
+        const QString& field, const QVariant& value, uint32_t color);
 };
 
 // Reports the writer's progress: the stage texts and the records written.
@@ -107,4 +107,4 @@ namespace SheetFiles {
 QString fileName(int n, const QString& prefix, const QDate& date);
 // The first name from n = 0 that no file in dir has yet.
 QString freePath(const QString& dir, const QString& prefix, const QDate& date);
-}  // namespace SheetFiles
+}   // namespace SheetFiles

@@ -14,10 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-WorkbookError::WorkbookError(const QString &message)
-    : std::runtime_error(message.toStdString())
-{
-}
+WorkbookError::WorkbookError(const QString& message) : std::runtime_error(message.toStdString())
+{ }
 
 namespace {
 
@@ -29,46 +27,91 @@ void checkAddress(int row, int col)
 
 // The application's default 56-colour palette (Font.ColorIndex 1..56), 0xRRGGBB.
 constexpr uint32_t kPalette[56] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
-    0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
-    0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF,
-    0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
-    0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
-    0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333,
+    0x000000,
+    0xFFFFFF,
+    0xFF0000,
+    0x00FF00,
+    0x0000FF,
+    0xFFFF00,
+    0xFF00FF,
+    0x00FFFF,
+    0x800000,
+    0x008000,
+    0x000080,
+    0x808000,
+    0x800080,
+    0x008080,
+    0xC0C0C0,
+    0x808080,
+    0x9999FF,
+    0x993366,
+    0xFFFFCC,
+    0xCCFFFF,
+    0x660066,
+    0xFF8080,
+    0x0066CC,
+    0xCCCCFF,
+    0x000080,
+    0xFF00FF,
+    0xFFFF00,
+    0x00FFFF,
+    0x800080,
+    0x800000,
+    0x008080,
+    0x0000FF,
+    0x00CCFF,
+    0xCCFFFF,
+    0xCCFFCC,
+    0xFFFF99,
+    0x99CCFF,
+    0xFF99CC,
+    0xCC99FF,
+    0xFFCC99,
+    0x3366FF,
+    0x33CCCC,
+    0x99CC00,
+    0xFFCC00,
+    0xFF9900,
+    0xFF6600,
+    0x666699,
+    0x969696,
+    0x003366,
+    0x339966,
+    0x003300,
+    0x333300,
+    0x993300,
+    0x993366,
+    0x333399,
+    0x333333,
 };
 
 // Everything a cell's format can say; the all-default key means "no format".
-struct FormatKey
-{
+struct FormatKey {
     static constexpr uint32_t NoColor = 0xFFFFFFFFu;
     uint32_t fill = NoColor;
     uint32_t fontColor = NoColor;
-    uint16_t fontSize = 0;  // hundredths of a point, 0 = default
+    uint16_t fontSize = 0;   // hundredths of a point, 0 = default
     int8_t rotation = 0;
-    uint8_t hAlign = 0;     // Workbook::HAlign code, 0 = general
-    uint8_t vAlign = 0;     // Workbook::VAlign code, 0 = bottom (the default)
+    uint8_t hAlign = 0;   // Workbook::HAlign code, 0 = general
+    uint8_t vAlign = 0;   // Workbook::VAlign code, 0 = bottom (the default)
     uint8_t bold = 0;
     uint8_t wrap = 0;
     uint8_t border = 0;
 
-    bool operator==(const FormatKey &o) const
+    bool operator==(const FormatKey& o) const
     {
-        return fill == o.fill && fontColor == o.fontColor && fontSize == o.fontSize
-            && rotation == o.rotation && hAlign == o.hAlign && vAlign == o.vAlign
-            && bold == o.bold && wrap == o.wrap && border == o.border;
+        return fill == o.fill && fontColor == o.fontColor && fontSize == o.fontSize && rotation == o.rotation
+            && hAlign == o.hAlign && vAlign == o.vAlign && bold == o.bold && wrap == o.wrap && border == o.border;
     }
-    bool isDefault() const { return *this == FormatKey{}; }
+    bool isDefault() const { return *this == FormatKey {}; }
 };
 
-struct FormatKeyHash
-{
-    size_t operator()(const FormatKey &k) const
+struct FormatKeyHash {
+    size_t operator()(const FormatKey& k) const
     {
         uint64_t a = (uint64_t(k.fill) << 32) | k.fontColor;
-        uint64_t b = (uint64_t(k.fontSize) << 48) | (uint64_t(uint8_t(k.rotation)) << 40)
-                   | (uint64_t(k.hAlign) << 32) | (uint64_t(k.vAlign) << 24)
-                   | (uint64_t(k.bold) << 16) | (uint64_t(k.wrap) << 8) | k.border;
+        uint64_t b = (uint64_t(k.fontSize) << 48) | (uint64_t(uint8_t(k.rotation)) << 40) | (uint64_t(k.hAlign) << 32)
+            | (uint64_t(k.vAlign) << 24) | (uint64_t(k.bold) << 16) | (uint64_t(k.wrap) << 8) | k.border;
         return std::hash<uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
     }
 };
@@ -111,7 +154,7 @@ QString lxwText(lxw_error err)
     return QString::fromUtf8(lxw_strerror(err));
 }
 
-} // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- CellRange
 
@@ -131,7 +174,7 @@ CellRange CellRange::parse(QStringView ref)
         throw WorkbookError(QStringLiteral("Неверная ссылка на ячейки: \"%1\"").arg(ref.toString()));
     };
     // One "$A$1" reference starting at pos; returns false when malformed.
-    auto cellRef = [&](qsizetype &pos, int &row, int &col) {
+    auto cellRef = [&](qsizetype& pos, int& row, int& col) {
         if (pos < ref.size() && ref[pos] == u'$')
             ++pos;
         col = 0;
@@ -155,8 +198,7 @@ CellRange CellRange::parse(QStringView ref)
             ++digits;
             ++pos;
         }
-        return digits > 0 && digits < 8 && row >= 1 && row <= Workbook::MaxRows
-            && col <= Workbook::MaxColumns;
+        return digits > 0 && digits < 8 && row >= 1 && row <= Workbook::MaxRows && col <= Workbook::MaxColumns;
     };
     qsizetype pos = 0;
     int r1 = 0, c1 = 0;
@@ -187,14 +229,13 @@ QString CellRange::toString() const
 // megabyte instead of one per cell, and ready to be handed to the writer as is.
 // A list repeats most of its texts (schools, classes, statuses, posts), so each
 // distinct text is kept once and shared by the cells that hold it.
-class Workbook::TextArena
-{
+class Workbook::TextArena {
 public:
-    const char *store(QStringView text)
+    const char* store(QStringView text)
     {
         const qsizetype room = m_encoder.requiredSpace(text.size()) + 1;
-        char *dst = reserve(size_t(room));
-        char *end = m_encoder.appendToBuffer(dst, text);
+        char* dst = reserve(size_t(room));
+        char* end = m_encoder.appendToBuffer(dst, text);
         const auto [known, added] = m_distinct.insert(std::string_view(dst, size_t(end - dst)));
         if (!added)
             return known->data();
@@ -208,7 +249,7 @@ public:
 private:
     static constexpr size_t BlockSize = size_t(1) << 20;
 
-    char *reserve(size_t n)
+    char* reserve(size_t n)
     {
         if (n > m_left) {
             const size_t size = std::max(BlockSize, n);
@@ -219,23 +260,21 @@ private:
         return m_cur;
     }
 
-    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QStringEncoder m_encoder {QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::unordered_set<std::string_view> m_distinct;
-    char *m_cur = nullptr;
+    char* m_cur = nullptr;
     size_t m_left = 0;
 };
 
 // ---------------------------------------------------------------- Workbook
 
-Workbook::Workbook()
-    : m_text(new TextArena), m_sheetName(QStringLiteral("Лист1"))
-{
-}
+Workbook::Workbook() : m_text(new TextArena), m_sheetName(QStringLiteral("Лист1"))
+{ }
 
 Workbook::~Workbook() = default;
 
-void Workbook::setSheetName(const QString &name)
+void Workbook::setSheetName(const QString& name)
 {
     static const QString forbidden = QStringLiteral("[]:*?/\\");
     bool ok = !name.isEmpty() && name.size() <= 31 && !name.startsWith(u'\'') && !name.endsWith(u'\'');
@@ -246,17 +285,17 @@ void Workbook::setSheetName(const QString &name)
     m_sheetName = name;
 }
 
-void Workbook::setTitle(const QString &title)
+void Workbook::setTitle(const QString& title)
 {
     m_title = title;
 }
 
-Workbook::Cell &Workbook::cellAt(int row, int col)
+Workbook::Cell& Workbook::cellAt(int row, int col)
 {
     checkAddress(row, col);
     if (size_t(row) > m_rows.size())
         m_rows.resize(size_t(row));
-    std::vector<Cell> &cells = m_rows[size_t(row) - 1];
+    std::vector<Cell>& cells = m_rows[size_t(row) - 1];
     if (size_t(col) > cells.size()) {
         m_widthHint = std::max(m_widthHint, col);
         cells.reserve(size_t(m_widthHint));
@@ -265,11 +304,11 @@ Workbook::Cell &Workbook::cellAt(int row, int col)
     return cells[size_t(col) - 1];
 }
 
-const Workbook::Cell *Workbook::findCell(int row, int col) const
+const Workbook::Cell* Workbook::findCell(int row, int col) const
 {
     if (row < 1 || col < 1 || size_t(row) > m_rows.size())
         return nullptr;
-    const std::vector<Cell> &cells = m_rows[size_t(row) - 1];
+    const std::vector<Cell>& cells = m_rows[size_t(row) - 1];
     if (size_t(col) > cells.size() || cells[size_t(col) - 1].kind == Cell::Empty)
         return nullptr;
     return &cells[size_t(col) - 1];
@@ -287,7 +326,7 @@ void Workbook::setText(int row, int col, QStringView text)
             --cut;
         text = text.left(cut);
     }
-    Cell &c = cellAt(row, col);
+    Cell& c = cellAt(row, col);
     c.text = m_text->store(text);
     c.kind = Cell::Text;
 }
@@ -295,9 +334,9 @@ void Workbook::setText(int row, int col, QStringView text)
 void Workbook::setNumber(int row, int col, double value)
 {
     if (!std::isfinite(value))
-        throw WorkbookError(QStringLiteral("Значение ячейки %1 не является конечным числом")
-                                .arg(CellRange(row, col).toString()));
-    Cell &c = cellAt(row, col);
+        throw WorkbookError(
+            QStringLiteral("Значение ячейки %1 не является конечным числом").arg(CellRange(row, col).toString()));
+    Cell& c = cellAt(row, col);
     c.number = value;
     c.kind = Cell::Number;
 }
@@ -311,7 +350,7 @@ void Workbook::clearCell(int row, int col)
 
 QString Workbook::text(int row, int col) const
 {
-    const Cell *c = findCell(row, col);
+    const Cell* c = findCell(row, col);
     if (!c)
         return QString();
     if (c->kind == Cell::Number)
@@ -321,14 +360,14 @@ QString Workbook::text(int row, int col) const
 
 bool Workbook::isNumber(int row, int col) const
 {
-    const Cell *c = findCell(row, col);
+    const Cell* c = findCell(row, col);
     return c && c->kind == Cell::Number;
 }
 
 int Workbook::rowCount() const
 {
     for (size_t r = m_rows.size(); r > 0; --r)
-        for (const Cell &c : m_rows[r - 1])
+        for (const Cell& c : m_rows[r - 1])
             if (c.kind != Cell::Empty)
                 return int(r);
     return 0;
@@ -337,7 +376,7 @@ int Workbook::rowCount() const
 int Workbook::columnCount() const
 {
     int cols = 0;
-    for (const std::vector<Cell> &cells : m_rows)
+    for (const std::vector<Cell>& cells : m_rows)
         for (size_t c = cells.size(); c > size_t(cols); --c)
             if (cells[c - 1].kind != Cell::Empty) {
                 cols = int(c);
@@ -362,44 +401,44 @@ void Workbook::setRowHeight(int row, double points)
     m_rowHeights[row] = points;
 }
 
-void Workbook::merge(const CellRange &r)
+void Workbook::merge(const CellRange& r)
 {
     if (r.row1 == r.row2 && r.col1 == r.col2)
         return;
-    for (const CellRange &m : m_merges) {
+    for (const CellRange& m : m_merges) {
         if (m == r)
             return;
         const bool apart = r.row2 < m.row1 || m.row2 < r.row1 || r.col2 < m.col1 || m.col2 < r.col1;
         if (!apart)
-            throw WorkbookError(QStringLiteral("Объединение %1 пересекается с объединением %2")
-                                    .arg(r.toString(), m.toString()));
+            throw WorkbookError(
+                QStringLiteral("Объединение %1 пересекается с объединением %2").arg(r.toString(), m.toString()));
     }
     m_merges.push_back(r);
 }
 
-void Workbook::addOp(const CellRange &r, Prop p, int32_t value)
+void Workbook::addOp(const CellRange& r, Prop p, int32_t value)
 {
-    m_ops.push_back(Op{r, p, value});
+    m_ops.push_back(Op {r, p, value});
 }
 
-void Workbook::setWrap(const CellRange &r, bool on)
+void Workbook::setWrap(const CellRange& r, bool on)
 {
     addOp(r, Prop::Wrap, on);
 }
 
-void Workbook::setBold(const CellRange &r, bool on)
+void Workbook::setBold(const CellRange& r, bool on)
 {
     addOp(r, Prop::Bold, on);
 }
 
-void Workbook::setFontSize(const CellRange &r, double points)
+void Workbook::setFontSize(const CellRange& r, double points)
 {
     if (!(points >= 1 && points <= 409))
         throw WorkbookError(QStringLiteral("Недопустимый размер шрифта: %1").arg(points));
     addOp(r, Prop::FontSize, int32_t(std::lround(points * 100)));
 }
 
-void Workbook::setFontColorIndex(const CellRange &r, int index)
+void Workbook::setFontColorIndex(const CellRange& r, int index)
 {
     if (index == ColorIndexAutomatic || index == ColorIndexNone) {
         addOp(r, Prop::FontColor, -1);
@@ -408,7 +447,7 @@ void Workbook::setFontColorIndex(const CellRange &r, int index)
     addOp(r, Prop::FontColor, int32_t(paletteRgb(index)));
 }
 
-void Workbook::setHorizontalAlignment(const CellRange &r, HAlign a)
+void Workbook::setHorizontalAlignment(const CellRange& r, HAlign a)
 {
     const int code = int(a);
     if (code < int(HAlign::General) || code > int(HAlign::Distributed))
@@ -416,7 +455,7 @@ void Workbook::setHorizontalAlignment(const CellRange &r, HAlign a)
     addOp(r, Prop::HAlign, a == HAlign::General ? 0 : code);
 }
 
-void Workbook::setVerticalAlignment(const CellRange &r, VAlign a)
+void Workbook::setVerticalAlignment(const CellRange& r, VAlign a)
 {
     const int code = int(a);
     if (code < int(VAlign::Top) || code > int(VAlign::Distributed))
@@ -424,26 +463,26 @@ void Workbook::setVerticalAlignment(const CellRange &r, VAlign a)
     addOp(r, Prop::VAlign, a == VAlign::Bottom ? 0 : code);
 }
 
-void Workbook::setOrientation(const CellRange &r, int degrees)
+void Workbook::setOrientation(const CellRange& r, int degrees)
 {
     if (degrees < -90 || degrees > 90)
         throw WorkbookError(QStringLiteral("Недопустимый угол поворота текста: %1").arg(degrees));
     addOp(r, Prop::Rotation, degrees);
 }
 
-void Workbook::setFillColor(const CellRange &r, uint32_t windowsColor)
+void Workbook::setFillColor(const CellRange& r, uint32_t windowsColor)
 {
     if (windowsColor > 0xFFFFFFu)
         throw WorkbookError(QStringLiteral("Недопустимый цвет заливки: %1").arg(windowsColor));
     addOp(r, Prop::Fill, int32_t(windowsColorToRgb(windowsColor)));
 }
 
-void Workbook::setBorders(const CellRange &r)
+void Workbook::setBorders(const CellRange& r)
 {
     addOp(r, Prop::Border, 1);
 }
 
-void Workbook::select(const CellRange &r)
+void Workbook::select(const CellRange& r)
 {
     m_selection = r;
     m_hasSelection = true;
@@ -478,41 +517,40 @@ QString Workbook::columnName(int col)
 // Turns the stored operations into the cells of one sheet, row after row, so
 // that libxlsxwriter can stream it (constant memory: a finished row is
 // flushed to disk and never revisited).
-struct Workbook::Writer
-{
-    const Workbook &wb;
-    lxw_workbook *book = nullptr;
-    lxw_worksheet *sheet = nullptr;
-    std::unordered_map<FormatKey, lxw_format *, FormatKeyHash> formats;
+struct Workbook::Writer {
+    const Workbook& wb;
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    std::unordered_map<FormatKey, lxw_format*, FormatKeyHash> formats;
 
     // The format state of a band of rows: between two rows where some
     // operation starts or ends every row resolves to the same formats.
     std::vector<uint32_t> activeOps;   // indices into wb.m_ops, in the order given
     std::vector<uint32_t> activeMerges;
     std::vector<FormatKey> keys;
-    std::vector<lxw_format *> bandFormats;
-    std::vector<uint8_t> bandCovered;  // merged cells other than a block's first column
+    std::vector<lxw_format*> bandFormats;
+    std::vector<uint8_t> bandCovered;   // merged cells other than a block's first column
 
-    explicit Writer(const Workbook &w) : wb(w) {}
+    explicit Writer(const Workbook& w) : wb(w) { }
     ~Writer()
     {
         if (book)
             lxw_workbook_free(book);
     }
 
-    [[noreturn]] void fail(const QString &path, const QString &cause)
+    [[noreturn]] void fail(const QString& path, const QString& cause)
     {
         throw WorkbookError(QStringLiteral("Не удалось записать книгу в файл \"%1\": %2").arg(path, cause));
     }
 
-    lxw_format *formatFor(const FormatKey &k)
+    lxw_format* formatFor(const FormatKey& k)
     {
         if (k.isDefault())
             return nullptr;
         auto it = formats.find(k);
         if (it != formats.end())
             return it->second;
-        lxw_format *f = workbook_add_format(book);
+        lxw_format* f = workbook_add_format(book);
         if (k.bold)
             format_set_bold(f);
         if (k.wrap)
@@ -537,7 +575,7 @@ struct Workbook::Writer
         return f;
     }
 
-    static void apply(FormatKey &k, const Op &op)
+    static void apply(FormatKey& k, const Op& op)
     {
         switch (op.prop) {
         case Prop::Wrap: k.wrap = uint8_t(op.value); break;
@@ -559,9 +597,9 @@ struct Workbook::Writer
             width = std::max(width, wb.m_ops[i].r.col2);
         for (uint32_t i : activeMerges)
             width = std::max(width, wb.m_merges[i].col2);
-        keys.assign(size_t(width), FormatKey{});
+        keys.assign(size_t(width), FormatKey {});
         for (uint32_t i : activeOps) {
-            const Op &op = wb.m_ops[i];
+            const Op& op = wb.m_ops[i];
             for (int c = op.r.col1; c <= op.r.col2; ++c)
                 apply(keys[size_t(c) - 1], op);
         }
@@ -570,16 +608,16 @@ struct Workbook::Writer
             bandFormats[c] = formatFor(keys[c]);
         bandCovered.assign(size_t(width), 0);
         for (uint32_t i : activeMerges) {
-            const CellRange &m = wb.m_merges[i];
+            const CellRange& m = wb.m_merges[i];
             for (int c = m.col1 + 1; c <= m.col2; ++c)
                 bandCovered[size_t(c) - 1] = 1;
         }
     }
 
-    void write(const QString &path)
+    void write(const QString& path)
     {
         const QByteArray file = QFile::encodeName(path);
-        lxw_workbook_options options{};
+        lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
         book = workbook_new_opt(file.constData(), &options);
         if (!book)
@@ -590,20 +628,20 @@ struct Workbook::Writer
             fail(path, QStringLiteral("не удалось создать временный файл листа"));
         QByteArray title = wb.m_title.toUtf8();
         if (!title.isEmpty()) {
-            lxw_doc_properties props{};
+            lxw_doc_properties props {};
             props.title = title.data();
             workbook_set_properties(book, &props);
         }
 
-        for (const auto &[col, width] : wb.m_colWidths)
+        for (const auto& [col, width] : wb.m_colWidths)
             worksheet_set_column(sheet, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
 
         // Merges are recorded apart from the cells; with an empty text and no
         // format libxlsxwriter writes no cells for them, so each cell of a
         // merged block still gets its own format below.
-        for (const CellRange &m : wb.m_merges) {
+        for (const CellRange& m : wb.m_merges) {
             const lxw_error err = worksheet_merge_range(sheet, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1),
-                                                        lxw_row_t(m.row2 - 1), lxw_col_t(m.col2 - 1), "", nullptr);
+                lxw_row_t(m.row2 - 1), lxw_col_t(m.col2 - 1), "", nullptr);
             if (err != LXW_NO_ERROR)
                 fail(path, lxwText(err));
         }
@@ -615,18 +653,18 @@ struct Workbook::Writer
             lastRow = std::max(lastRow, wb.m_ops[i].r.row2);
         }
         std::stable_sort(byStart.begin(), byStart.end(),
-                         [&](uint32_t a, uint32_t b) { return wb.m_ops[a].r.row1 < wb.m_ops[b].r.row1; });
+            [&](uint32_t a, uint32_t b) { return wb.m_ops[a].r.row1 < wb.m_ops[b].r.row1; });
         std::stable_sort(byEnd.begin(), byEnd.end(),
-                         [&](uint32_t a, uint32_t b) { return wb.m_ops[a].r.row2 < wb.m_ops[b].r.row2; });
+            [&](uint32_t a, uint32_t b) { return wb.m_ops[a].r.row2 < wb.m_ops[b].r.row2; });
         std::vector<uint32_t> mergeStart(wb.m_merges.size()), mergeEnd(wb.m_merges.size());
         for (uint32_t i = 0; i < wb.m_merges.size(); ++i) {
             mergeStart[i] = mergeEnd[i] = i;
             lastRow = std::max(lastRow, wb.m_merges[i].row2);
         }
         std::sort(mergeStart.begin(), mergeStart.end(),
-                  [&](uint32_t a, uint32_t b) { return wb.m_merges[a].row1 < wb.m_merges[b].row1; });
+            [&](uint32_t a, uint32_t b) { return wb.m_merges[a].row1 < wb.m_merges[b].row1; });
         std::sort(mergeEnd.begin(), mergeEnd.end(),
-                  [&](uint32_t a, uint32_t b) { return wb.m_merges[a].row2 < wb.m_merges[b].row2; });
+            [&](uint32_t a, uint32_t b) { return wb.m_merges[a].row2 < wb.m_merges[b].row2; });
         if (!wb.m_rowHeights.empty())
             lastRow = std::max(lastRow, wb.m_rowHeights.rbegin()->first);
 
@@ -652,18 +690,18 @@ struct Workbook::Writer
                 ++height;
             }
 
-            const std::vector<Cell> &cells = size_t(row) <= wb.m_rows.size() ? wb.m_rows[size_t(row) - 1] : noCells;
+            const std::vector<Cell>& cells = size_t(row) <= wb.m_rows.size() ? wb.m_rows[size_t(row) - 1] : noCells;
             const size_t width = std::max(cells.size(), bandFormats.size());
             for (size_t c = 0; c < width; ++c) {
-                lxw_format *fmt = c < bandFormats.size() ? bandFormats[c] : nullptr;
+                lxw_format* fmt = c < bandFormats.size() ? bandFormats[c] : nullptr;
                 bool covered = c < bandCovered.size() && bandCovered[c];
                 if (!covered && c < bandFormats.size()) {
                     for (uint32_t i : activeMerges) {
-                        const CellRange &m = wb.m_merges[i];
+                        const CellRange& m = wb.m_merges[i];
                         covered = covered || (size_t(m.col1) == c + 1 && row > m.row1);
                     }
                 }
-                const Cell *cell = c < cells.size() ? &cells[c] : nullptr;
+                const Cell* cell = c < cells.size() ? &cells[c] : nullptr;
                 lxw_error err = LXW_NO_ERROR;
                 if (covered || !cell || cell->kind == Cell::Empty) {
                     if (fmt)
@@ -674,19 +712,19 @@ struct Workbook::Writer
                     err = worksheet_write_number(sheet, r, lxw_col_t(c), cell->number, fmt);
                 }
                 if (err != LXW_NO_ERROR)
-                    fail(path, QStringLiteral("ячейка %1: %2")
-                                   .arg(CellRange(row, int(c) + 1).toString(), lxwText(err)));
+                    fail(
+                        path, QStringLiteral("ячейка %1: %2").arg(CellRange(row, int(c) + 1).toString(), lxwText(err)));
             }
         }
 
         if (wb.m_hasSelection) {
-            const CellRange &s = wb.m_selection;
-            worksheet_set_selection(sheet, lxw_row_t(s.row1 - 1), lxw_col_t(s.col1 - 1),
-                                    lxw_row_t(s.row2 - 1), lxw_col_t(s.col2 - 1));
+            const CellRange& s = wb.m_selection;
+            worksheet_set_selection(
+                sheet, lxw_row_t(s.row1 - 1), lxw_col_t(s.col1 - 1), lxw_row_t(s.row2 - 1), lxw_col_t(s.col2 - 1));
         }
 
-        lxw_workbook *closing = book;
-        book = nullptr;  // workbook_close frees it whatever the outcome
+        lxw_workbook* closing = book;
+        book = nullptr;   // workbook_close frees it whatever the outcome
         errno = 0;
         const lxw_error err = workbook_close(closing);
         if (err != LXW_NO_ERROR) {
@@ -699,7 +737,7 @@ struct Workbook::Writer
     }
 };
 
-void Workbook::save(const QString &path) const
+void Workbook::save(const QString& path) const
 {
     // Find out early and precisely whether the file can be written at all,
     // before the whole sheet is produced; without truncating a file that is
@@ -711,8 +749,8 @@ void Workbook::save(const QString &path) const
     {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadWrite))
-            throw WorkbookError(QStringLiteral("Не удалось записать книгу в файл \"%1\": %2")
-                                    .arg(path, probe.errorString()));
+            throw WorkbookError(
+                QStringLiteral("Не удалось записать книгу в файл \"%1\": %2").arg(path, probe.errorString()));
     }
     try {
         Writer writer(*this);

@@ -22,40 +22,45 @@
 
 // Every failure of the workbook engine (writing or reading): a clear text for
 // the user, with what() holding the same text in UTF-8.
-class WorkbookError : public std::runtime_error
-{
+class WorkbookError : public std::runtime_error {
 public:
-    explicit WorkbookError(const QString &message);
+    explicit WorkbookError(const QString& message);
     QString message() const { return QString::fromUtf8(what()); }
 };
 
 // A block of cells r1,c1 .. r2,c2 (inclusive, 1-based, normalised so that
 // row1 <= row2 and col1 <= col2).
-struct CellRange
-{
+struct CellRange {
     int row1 = 1, col1 = 1, row2 = 1, col2 = 1;
 
     CellRange() = default;
-    CellRange(int row, int col) : CellRange(row, col, row, col) {}
+    CellRange(int row, int col) : CellRange(row, col, row, col) { }
     CellRange(int r1, int c1, int r2, int c2);
 
     // "A1", "B2:M10" or "$A$1:$C$3"; throws WorkbookError for anything else.
     static CellRange parse(QStringView ref);
     QString toString() const;
 
-    bool operator==(const CellRange &o) const
+    bool operator==(const CellRange& o) const
     {
         return row1 == o.row1 && col1 == o.col1 && row2 == o.row2 && col2 == o.col2;
     }
 };
 
-class Workbook
-{
+class Workbook {
 public:
     // The spreadsheet application's alignment codes, as the exporting windows
     // pass them (3 = centred, 2 = left; vertical 1 = top, 2 = centred, 3 = bottom).
-    enum class HAlign : uint8_t { General = 1, Left = 2, Center = 3, Right = 4, Fill = 5,
-                                  Justify = 6, CenterAcrossSelection = 7, Distributed = 8 };
+    enum class HAlign : uint8_t {
+        General = 1,
+        Left = 2,
+        Center = 3,
+        Right = 4,
+        Fill = 5,
+        Justify = 6,
+        CenterAcrossSelection = 7,
+        Distributed = 8
+    };
     enum class VAlign : uint8_t { Top = 1, Center = 2, Bottom = 3, Justify = 4, Distributed = 5 };
 
     // Font.ColorIndex values that mean "no explicit colour".
@@ -69,41 +74,84 @@ public:
 
     // A block of cells bound to its workbook, so that a writer can chain the
     // settings of one selection: wb.range("A1:M5").bold().wrap().hAlign(...).
-    class Range
-    {
+    class Range {
     public:
-        Range(Workbook &wb, const CellRange &r) : m_wb(wb), m_r(r) {}
-        Range &merge() { m_wb.merge(m_r); return *this; }
-        Range &wrap(bool on = true) { m_wb.setWrap(m_r, on); return *this; }
-        Range &bold(bool on = true) { m_wb.setBold(m_r, on); return *this; }
-        Range &fontSize(double points) { m_wb.setFontSize(m_r, points); return *this; }
-        Range &fontColorIndex(int index) { m_wb.setFontColorIndex(m_r, index); return *this; }
-        Range &hAlign(HAlign a) { m_wb.setHorizontalAlignment(m_r, a); return *this; }
-        Range &vAlign(VAlign a) { m_wb.setVerticalAlignment(m_r, a); return *this; }
-        Range &orientation(int degrees) { m_wb.setOrientation(m_r, degrees); return *this; }
-        Range &fill(uint32_t windowsColor) { m_wb.setFillColor(m_r, windowsColor); return *this; }
-        Range &borders() { m_wb.setBorders(m_r); return *this; }
-        Range &select() { m_wb.select(m_r); return *this; }
-        const CellRange &cells() const { return m_r; }
+        Range(Workbook& wb, const CellRange& r) : m_wb(wb), m_r(r) { }
+        Range& merge()
+        {
+            m_wb.merge(m_r);
+            return *this;
+        }
+        Range& wrap(bool on = true)
+        {
+            m_wb.setWrap(m_r, on);
+            return *this;
+        }
+        Range& bold(bool on = true)
+        {
+            m_wb.setBold(m_r, on);
+            return *this;
+        }
+        Range& fontSize(double points)
+        {
+            m_wb.setFontSize(m_r, points);
+            return *this;
+        }
+        Range& fontColorIndex(int index)
+        {
+            m_wb.setFontColorIndex(m_r, index);
+            return *this;
+        }
+        Range& hAlign(HAlign a)
+        {
+            m_wb.setHorizontalAlignment(m_r, a);
+            return *this;
+        }
+        Range& vAlign(VAlign a)
+        {
+            m_wb.setVerticalAlignment(m_r, a);
+            return *this;
+        }
+        Range& orientation(int degrees)
+        {
+            m_wb.setOrientation(m_r, degrees);
+            return *this;
+        }
+        Range& fill(uint32_t windowsColor)
+        {
+            m_wb.setFillColor(m_r, windowsColor);
+            return *this;
+        }
+        Range& borders()
+        {
+            m_wb.setBorders(m_r);
+            return *this;
+        }
+        Range& select()
+        {
+            m_wb.select(m_r);
+            return *this;
+        }
+        const CellRange& cells() const { return m_r; }
 
     private:
-        Workbook &m_wb;
+        Workbook& m_wb;
         CellRange m_r;
     };
 
     Workbook();
     ~Workbook();
-    Workbook(const Workbook &) = delete;
-    Workbook &operator=(const Workbook &) = delete;
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
 
-    Range range(const CellRange &r) { return Range(*this, r); }
+    Range range(const CellRange& r) { return Range(*this, r); }
     Range range(int r1, int c1, int r2, int c2) { return Range(*this, CellRange(r1, c1, r2, c2)); }
-    Range range(const QString &ref) { return Range(*this, CellRange::parse(ref)); }
+    Range range(const QString& ref) { return Range(*this, CellRange::parse(ref)); }
 
     // Sheet name (default "Лист1", as a new workbook of the Russian
     // spreadsheet application has) and the document title of the file.
-    void setSheetName(const QString &name);
-    void setTitle(const QString &title);
+    void setSheetName(const QString& name);
+    void setTitle(const QString& title);
 
     // Cell values.  Text is stored as given (line breaks included); text
     // beyond the format's 32767 characters per cell is cut there.  An empty
@@ -130,29 +178,29 @@ public:
     // A merged block shows the value of its first cell only; values given to
     // its other cells are not written, as the spreadsheet application drops
     // them too.  Formats still apply to every cell of the block (borders).
-    void merge(const CellRange &r);
+    void merge(const CellRange& r);
 
-    void setWrap(const CellRange &r, bool on = true);
-    void setBold(const CellRange &r, bool on = true);
-    void setFontSize(const CellRange &r, double points);
+    void setWrap(const CellRange& r, bool on = true);
+    void setBold(const CellRange& r, bool on = true);
+    void setFontSize(const CellRange& r, double points);
     // A colour of the application's 56-colour palette (1 = black, 3 = red, ...),
     // or ColorIndexAutomatic / ColorIndexNone for the default colour.
-    void setFontColorIndex(const CellRange &r, int index);
-    void setHorizontalAlignment(const CellRange &r, HAlign a);
-    void setVerticalAlignment(const CellRange &r, VAlign a);
+    void setFontColorIndex(const CellRange& r, int index);
+    void setHorizontalAlignment(const CellRange& r, HAlign a);
+    void setVerticalAlignment(const CellRange& r, VAlign a);
     // Text rotation in degrees, -90 .. 90 (90 = reading upwards).
-    void setOrientation(const CellRange &r, int degrees);
+    void setOrientation(const CellRange& r, int degrees);
     // Interior colour as the application takes it: red + 256*green + 65536*blue.
-    void setFillColor(const CellRange &r, uint32_t windowsColor);
+    void setFillColor(const CellRange& r, uint32_t windowsColor);
     // Continuous thin lines on every edge of every cell of the block.
-    void setBorders(const CellRange &r);
+    void setBorders(const CellRange& r);
     // The selection the sheet opens with; its first cell is the active cell.
-    void select(const CellRange &r);
+    void select(const CellRange& r);
 
     // Writes the .xlsx file (replacing a file of that name).  Throws
     // WorkbookError with the path and the cause when the file cannot be
     // written; no partial file is left behind then.
-    void save(const QString &path) const;
+    void save(const QString& path) const;
 
     // 0x00BBGGRR (the application's colour integer) to 0xRRGGBB.
     static uint32_t windowsColorToRgb(uint32_t windowsColor);
@@ -163,32 +211,30 @@ public:
 
 private:
     enum class Prop : uint8_t { Wrap, Bold, FontSize, FontColor, HAlign, VAlign, Rotation, Fill, Border };
-    struct Op
-    {
+    struct Op {
         CellRange r;
         Prop prop;
         int32_t value;
     };
-    struct Cell
-    {
+    struct Cell {
         enum Kind : uint8_t { Empty, Text, Number };
         union {
-            const char *text;
+            const char* text;
             double number;
         };
         Kind kind = Empty;
-        Cell() : text(nullptr) {}
+        Cell() : text(nullptr) { }
     };
     class TextArena;
     struct Writer;
 
-    Cell &cellAt(int row, int col);
-    const Cell *findCell(int row, int col) const;
-    void addOp(const CellRange &r, Prop p, int32_t value);
+    Cell& cellAt(int row, int col);
+    const Cell* findCell(int row, int col) const;
+    void addOp(const CellRange& r, Prop p, int32_t value);
 
     std::vector<std::vector<Cell>> m_rows;
     std::unique_ptr<TextArena> m_text;
-    int m_widthHint = 0; // widest row so far: new rows reserve that much
+    int m_widthHint = 0;   // widest row so far: new rows reserve that much
     std::vector<Op> m_ops;
     std::vector<CellRange> m_merges;
     std::map<int, double> m_colWidths;

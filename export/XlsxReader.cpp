@@ -16,15 +16,14 @@
 
 namespace {
 
-struct Relationship
-{
+struct Relationship {
     QString id, type, target;
 };
 
 // Decodes the _xHHHH_ escapes with which the format stores characters that
 // XML cannot carry (a carriage return, other control characters, and "_"
 // itself when it starts such a sequence).
-QString unescapeXString(const QString &s)
+QString unescapeXString(const QString& s)
 {
     if (!s.contains(u"_x"))
         return s;
@@ -46,16 +45,15 @@ QString unescapeXString(const QString &s)
 }
 
 // One entry of the archive, read on demand while the XML parser asks for it.
-class UnzipDevice : public QIODevice
-{
+class UnzipDevice : public QIODevice {
 public:
-    explicit UnzipDevice(unzFile zip) : m_zip(zip) {}
+    explicit UnzipDevice(unzFile zip) : m_zip(zip) { }
 
     bool isSequential() const override { return true; }
     bool failed() const { return m_failed; }
 
 protected:
-    qint64 readData(char *data, qint64 maxSize) override
+    qint64 readData(char* data, qint64 maxSize) override
     {
         if (m_failed)
             return -1;
@@ -71,7 +69,7 @@ protected:
         }
         return n;
     }
-    qint64 writeData(const char *, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64) override { return -1; }
 
 public:
     bool tooLarge() const { return m_tooLarge; }
@@ -83,13 +81,12 @@ private:
     bool m_tooLarge = false;
 };
 
-} // namespace
+}   // namespace
 
 // Reads the package: relationships, workbook, shared strings, first sheet.
-class XlsxSheetParser
-{
+class XlsxSheetParser {
 public:
-    XlsxSheetParser(XlsxReader &out, const QString &path) : m_out(out), m_path(path) {}
+    XlsxSheetParser(XlsxReader& out, const QString& path) : m_out(out), m_path(path) { }
 
     ~XlsxSheetParser()
     {
@@ -108,7 +105,7 @@ public:
 
         QString workbookPart = QStringLiteral("xl/workbook.xml");
         if (exists(QStringLiteral("_rels/.rels"))) {
-            for (const Relationship &rel : readRels(QStringLiteral("_rels/.rels"), QString()))
+            for (const Relationship& rel : readRels(QStringLiteral("_rels/.rels"), QString()))
                 if (rel.type.endsWith(u"/officeDocument")) {
                     workbookPart = rel.target;
                     break;
@@ -121,11 +118,11 @@ public:
         readWorkbook(workbookPart, sheetRelId);
 
         const QString workbookDir = QFileInfo(workbookPart).path();
-        const QString relsPart = (workbookDir == u"." ? QString() : workbookDir + u'/')
-                               + QStringLiteral("_rels/") + QFileInfo(workbookPart).fileName() + QStringLiteral(".rels");
+        const QString relsPart = (workbookDir == u"." ? QString() : workbookDir + u'/') + QStringLiteral("_rels/")
+            + QFileInfo(workbookPart).fileName() + QStringLiteral(".rels");
         QString sheetPart, stringsPart;
         if (exists(relsPart)) {
-            for (const Relationship &rel : readRels(relsPart, workbookDir)) {
+            for (const Relationship& rel : readRels(relsPart, workbookDir)) {
                 if (rel.id == sheetRelId)
                     sheetPart = rel.target;
                 else if (rel.type.endsWith(u"/sharedStrings"))
@@ -140,23 +137,23 @@ public:
     }
 
 private:
-    [[noreturn]] void notWorkbook(const QString &why)
+    [[noreturn]] void notWorkbook(const QString& why)
     {
-        throw WorkbookError(QStringLiteral("Файл \"%1\" не удалось прочитать как книгу Excel (.xlsx): %2")
-                                .arg(m_path, why));
+        throw WorkbookError(
+            QStringLiteral("Файл \"%1\" не удалось прочитать как книгу Excel (.xlsx): %2").arg(m_path, why));
     }
 
-    [[noreturn]] void damaged(const QString &part, const QString &why)
+    [[noreturn]] void damaged(const QString& part, const QString& why)
     {
         throw WorkbookError(QStringLiteral("Файл \"%1\" повреждён: часть %2: %3").arg(m_path, part, why));
     }
 
-    [[noreturn]] void tooLarge(const QString &why)
+    [[noreturn]] void tooLarge(const QString& why)
     {
         throw WorkbookError(QStringLiteral("Файл \"%1\" слишком велик для импорта: %2").arg(m_path, why));
     }
 
-    bool exists(const QString &part)
+    bool exists(const QString& part)
     {
         const QByteArray name = part.toUtf8();
         // Part names are case-insensitive in the package format.
@@ -168,7 +165,7 @@ private:
     // next(), also by the handlers, so the nesting is counted wherever the
     // part is read.
     template <typename Handler>
-    void parse(const QString &part, Handler handle)
+    void parse(const QString& part, Handler handle)
     {
         if (!exists(part) || unzOpenCurrentFile(m_zip) != UNZ_OK)
             damaged(part, QStringLiteral("не удалось распаковать"));
@@ -183,7 +180,8 @@ private:
         }
         const int closed = unzCloseCurrentFile(m_zip);
         if (device.tooLarge())
-            tooLarge(QStringLiteral("часть %1 больше %2 МБ после распаковки").arg(part).arg(XlsxReader::MaxPartBytes >> 20));
+            tooLarge(
+                QStringLiteral("часть %1 больше %2 МБ после распаковки").arg(part).arg(XlsxReader::MaxPartBytes >> 20));
         if (device.failed() || (closed != UNZ_OK && !xml.hasError()))
             damaged(part, QStringLiteral("не удалось распаковать"));
         if (xml.hasError())
@@ -192,7 +190,7 @@ private:
 
     // The reader keeps every open element on a stack: a part nested deeper
     // than any workbook nests is refused before that stack grows.
-    QXmlStreamReader::TokenType next(QXmlStreamReader &xml)
+    QXmlStreamReader::TokenType next(QXmlStreamReader& xml)
     {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
@@ -205,7 +203,7 @@ private:
     }
 
     // The text of the current element and of the elements inside it.
-    QString elementText(QXmlStreamReader &xml)
+    QString elementText(QXmlStreamReader& xml)
     {
         QString text;
         for (int depth = 1; depth > 0 && !xml.atEnd();) {
@@ -220,7 +218,7 @@ private:
         return text;
     }
 
-    void skipElement(QXmlStreamReader &xml)
+    void skipElement(QXmlStreamReader& xml)
     {
         for (int depth = 1; depth > 0 && !xml.atEnd();) {
             const QXmlStreamReader::TokenType token = next(xml);
@@ -231,7 +229,7 @@ private:
         }
     }
 
-    QString resolve(const QString &baseDir, const QString &target)
+    QString resolve(const QString& baseDir, const QString& target)
     {
         QString t = QUrl::fromPercentEncoding(target.toUtf8());
         if (t.startsWith(u'/'))
@@ -241,31 +239,31 @@ private:
         return QDir::cleanPath(baseDir + u'/' + t);
     }
 
-    std::vector<Relationship> readRels(const QString &part, const QString &baseDir)
+    std::vector<Relationship> readRels(const QString& part, const QString& baseDir)
     {
         std::vector<Relationship> rels;
-        parse(part, [&](QXmlStreamReader &xml) {
+        parse(part, [&](QXmlStreamReader& xml) {
             if (xml.name() != u"Relationship")
                 return;
             const QXmlStreamAttributes a = xml.attributes();
             if (a.value(QLatin1String("TargetMode")) == u"External")
                 return;
             rels.push_back({a.value(QLatin1String("Id")).toString(), a.value(QLatin1String("Type")).toString(),
-                            resolve(baseDir, a.value(QLatin1String("Target")).toString())});
+                resolve(baseDir, a.value(QLatin1String("Target")).toString())});
         });
         return rels;
     }
 
-    void readWorkbook(const QString &part, QString &sheetRelId)
+    void readWorkbook(const QString& part, QString& sheetRelId)
     {
         bool found = false;
-        parse(part, [&](QXmlStreamReader &xml) {
+        parse(part, [&](QXmlStreamReader& xml) {
             if (found || xml.name() != u"sheet")
                 return;
             found = true;
             m_out.m_sheetName = xml.attributes().value(QLatin1String("name")).toString();
             // r:id, whatever prefix and relationship namespace the writer used.
-            for (const QXmlStreamAttribute &a : xml.attributes())
+            for (const QXmlStreamAttribute& a : xml.attributes())
                 if (a.name() == u"id" && !a.namespaceUri().isEmpty())
                     sheetRelId = a.value().toString();
         });
@@ -275,7 +273,7 @@ private:
 
     // The text of an <si> or <is> element: its <t>, or the <t> of each rich
     // text run; phonetic hints (<rPh>) are not part of the value.
-    QString readRichText(QXmlStreamReader &xml)
+    QString readRichText(QXmlStreamReader& xml)
     {
         QString text;
         int phonetic = 0;
@@ -299,16 +297,15 @@ private:
                 if (xml.name() == u"rPh")
                     --phonetic;
                 break;
-            default:
-                break;
+            default: break;
             }
         }
         return unescapeXString(text);
     }
 
-    void readSharedStrings(const QString &part)
+    void readSharedStrings(const QString& part)
     {
-        parse(part, [&](QXmlStreamReader &xml) {
+        parse(part, [&](QXmlStreamReader& xml) {
             if (xml.name() != u"si")
                 return;
             if (m_out.m_strings.size() >= size_t(XlsxReader::MaxSharedStrings))
@@ -319,7 +316,7 @@ private:
     }
 
     // "B12" -> row 12, column 2; false if malformed or outside the sheet.
-    static bool parseRef(QStringView ref, int &row, int &col)
+    static bool parseRef(QStringView ref, int& row, int& col)
     {
         qsizetype i = 0;
         col = 0;
@@ -332,10 +329,10 @@ private:
         return ok && row >= 1 && row <= Workbook::MaxRows && col >= 1 && col <= Workbook::MaxColumns;
     }
 
-    void readSheet(const QString &part)
+    void readSheet(const QString& part)
     {
         int row = 0, col = 0;
-        parse(part, [&](QXmlStreamReader &xml) {
+        parse(part, [&](QXmlStreamReader& xml) {
             if (xml.name() == u"row") {
                 const QStringView r = xml.attributes().value(QLatin1String("r"));
                 bool ok = true;
@@ -360,22 +357,23 @@ private:
                 tooLarge(QStringLiteral("на листе больше %1 ячеек").arg(XlsxReader::MaxCells));
             if (col > XlsxReader::MaxColumns)
                 tooLarge(QStringLiteral("ячейка %1: на листе больше %2 столбцов")
-                             .arg(CellRange(row, col).toString()).arg(XlsxReader::MaxColumns));
+                             .arg(CellRange(row, col).toString())
+                             .arg(XlsxReader::MaxColumns));
             readCell(xml, part, a.value(QLatin1String("t")).toString(), row, col);
         });
-        for (auto &cells : m_out.m_rows) {
+        for (auto& cells : m_out.m_rows) {
             std::stable_sort(cells.begin(), cells.end(),
-                             [](const XlsxReader::Entry &x, const XlsxReader::Entry &y) { return x.col < y.col; });
+                [](const XlsxReader::Entry& x, const XlsxReader::Entry& y) { return x.col < y.col; });
             // A cell given twice keeps its last value.
             auto last = std::unique(cells.rbegin(), cells.rend(),
-                                    [](const XlsxReader::Entry &x, const XlsxReader::Entry &y) { return x.col == y.col; });
+                [](const XlsxReader::Entry& x, const XlsxReader::Entry& y) { return x.col == y.col; });
             cells.erase(cells.begin(), last.base());
         }
         while (!m_out.m_rows.empty() && m_out.m_rows.back().empty())
             m_out.m_rows.pop_back();
     }
 
-    void readCell(QXmlStreamReader &xml, const QString &part, const QString &type, int row, int col)
+    void readCell(QXmlStreamReader& xml, const QString& part, const QString& type, int row, int col)
     {
         QString value;
         bool hasValue = false;
@@ -393,7 +391,7 @@ private:
                     value = readRichText(xml);
                     hasValue = inlineText = true;
                 } else {
-                    skipElement(xml);  // <f>, <extLst>
+                    skipElement(xml);   // <f>, <extLst>
                 }
             }
         }
@@ -406,8 +404,9 @@ private:
             bool ok = false;
             const qulonglong index = value.trimmed().toULongLong(&ok);
             if (!ok || index >= m_sharedCount)
-                damaged(part, QStringLiteral("ячейка %1: нет строки %2 в таблице строк")
-                                  .arg(CellRange(row, col).toString(), value));
+                damaged(part,
+                    QStringLiteral("ячейка %1: нет строки %2 в таблице строк")
+                        .arg(CellRange(row, col).toString(), value));
             if (m_out.m_strings[index].isEmpty())
                 return;
             e.kind = XlsxReader::Entry::String;
@@ -428,8 +427,8 @@ private:
             bool ok = false;
             e.number = value.trimmed().toDouble(&ok);
             if (!ok || !std::isfinite(e.number))
-                damaged(part, QStringLiteral("ячейка %1: \"%2\" не является числом")
-                                  .arg(CellRange(row, col).toString(), value));
+                damaged(part,
+                    QStringLiteral("ячейка %1: \"%2\" не является числом").arg(CellRange(row, col).toString(), value));
             e.kind = XlsxReader::Entry::Number;
         }
         if (size_t(row) > m_out.m_rows.size())
@@ -440,7 +439,7 @@ private:
 
     // Inline strings repeat as much as shared ones do (writers that stream
     // rows cannot build a table of strings); each distinct text is kept once.
-    uint32_t internedString(const QString &text)
+    uint32_t internedString(const QString& text)
     {
         auto it = m_inline.constFind(text);
         if (it != m_inline.constEnd())
@@ -451,34 +450,33 @@ private:
         return index;
     }
 
-    XlsxReader &m_out;
+    XlsxReader& m_out;
     QString m_path;
-    QString m_part;      // the part being read, for messages
-    int m_depth = 0;     // open elements of that part
-    int m_cells = 0;     // cells of the sheet, empty ones too
+    QString m_part;   // the part being read, for messages
+    int m_depth = 0;   // open elements of that part
+    int m_cells = 0;   // cells of the sheet, empty ones too
     QHash<QString, uint32_t> m_inline;
     unzFile m_zip = nullptr;
     size_t m_sharedCount = 0;
 };
 
-XlsxReader::XlsxReader(const QString &path)
+XlsxReader::XlsxReader(const QString& path)
 {
     XlsxSheetParser(*this, path).run();
 }
 
-const XlsxReader::Entry *XlsxReader::find(int row, int col) const
+const XlsxReader::Entry* XlsxReader::find(int row, int col) const
 {
     if (row < 1 || col < 1 || size_t(row) > m_rows.size())
         return nullptr;
-    const std::vector<Entry> &cells = m_rows[size_t(row) - 1];
-    auto it = std::lower_bound(cells.begin(), cells.end(), col,
-                               [](const Entry &e, int c) { return e.col < c; });
+    const std::vector<Entry>& cells = m_rows[size_t(row) - 1];
+    auto it = std::lower_bound(cells.begin(), cells.end(), col, [](const Entry& e, int c) { return e.col < c; });
     return it != cells.end() && it->col == col ? &*it : nullptr;
 }
 
 QVariant XlsxReader::cell(int row, int col) const
 {
-    const Entry *e = find(row, col);
+    const Entry* e = find(row, col);
     if (!e)
         return QVariant();
     switch (e->kind) {
@@ -489,9 +487,9 @@ QVariant XlsxReader::cell(int row, int col) const
     return QVariant();
 }
 
-QString XlsxReader::displayText(int row, int col, const QLocale &locale) const
+QString XlsxReader::displayText(int row, int col, const QLocale& locale) const
 {
-    const Entry *e = find(row, col);
+    const Entry* e = find(row, col);
     if (!e)
         return QString();
     switch (e->kind) {

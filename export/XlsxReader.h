@@ -17,20 +17,19 @@
 #include <cstdint>
 #include <vector>
 
-class XlsxReader
-{
+class XlsxReader {
 public:
     // A score sheet is a few thousand rows of two columns.  A workbook beyond
     // these bounds is refused with a clear error before it takes the memory
     // and the minutes a small crafted archive could otherwise demand.
-    static constexpr qint64 MaxPartBytes = qint64(32) << 20;  // one part, decompressed
+    static constexpr qint64 MaxPartBytes = qint64(32) << 20;   // one part, decompressed
     static constexpr int MaxSharedStrings = 1000000;
     static constexpr int MaxCells = 1000000;
     static constexpr int MaxColumns = 1024;
     // Deeper than any part of a workbook nests its elements.
     static constexpr int MaxDepth = 64;
 
-    explicit XlsxReader(const QString &path);
+    explicit XlsxReader(const QString& path);
 
     QString sheetName() const { return m_sheetName; }
 
@@ -47,26 +46,25 @@ public:
     // The cell as the user's locale shows it: numbers with that locale's
     // decimal separator and no digit grouping ("45,5" in Russian), booleans
     // as 1/0, empty cells as an empty text.
-    QString displayText(int row, int col, const QLocale &locale = QLocale()) const;
+    QString displayText(int row, int col, const QLocale& locale = QLocale()) const;
 
 private:
-    struct Entry
-    {
+    struct Entry {
         enum Kind : uint8_t { Number, String, Bool };
         int col;
         Kind kind;
         union {
             double number;
-            uint32_t string;  // index into m_strings
+            uint32_t string;   // index into m_strings
             bool boolean;
         };
     };
     friend class XlsxSheetParser;
 
-    const Entry *find(int row, int col) const;
+    const Entry* find(int row, int col) const;
 
     QString m_sheetName;
-    std::vector<std::vector<Entry>> m_rows;  // per row, sorted by column
+    std::vector<std::vector<Entry>> m_rows;   // per row, sorted by column
     std::vector<QString> m_strings;
     int m_cols = 0;
 };

@@ -45,7 +45,7 @@ void ExportFlow::abandon()
 
 SheetProgress ExportFlow::progress()
 {
-    return SheetProgress{[this](const QString& text) { stage(text); }, [this](int n) { m_progress->step(n); }};
+    return SheetProgress {[this](const QString& text) { stage(text); }, [this](int n) { m_progress->step(n); }};
 }
 
 bool ExportFlow::checkFolder(const QString& folder) const
@@ -83,9 +83,10 @@ QString ExportFlow::saveXLS(const QString& prefixFileName, const QString& folder
         m_book->save(path);
     } catch (const std::exception&) {
         abandon();
-        Dialogs::error(QStringLiteral("Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\r"
-                                      "РЕКОМЕНДАЦИЯ:\n\rПеред экспортом данных откройте MS Excel и создайте пустой лист."),
-                       m_owner);
+        Dialogs::error(
+            QStringLiteral("Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\r"
+                           "РЕКОМЕНДАЦИЯ:\n\rПеред экспортом данных откройте MS Excel и создайте пустой лист."),
+            m_owner);
         return QString();
     }
     // The saved file stands on its own; the workbook in memory is not needed any more.
@@ -119,7 +120,7 @@ QString ExportFlow::exportList(const SheetDescription& d, Dataset* ds, QWidget* 
                 if (w)
                     w->setEnabled(on);
             }
-        } enable{boundControl, wasEnabled};
+        } enable {boundControl, wasEnabled};
         writeSheet(*m_book, d, *ds, progress());
     } catch (const std::exception& e) {
         // Give the window back as it was and drop what was half written.

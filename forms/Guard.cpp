@@ -47,4 +47,4 @@ Busy::~Busy()
         m_control->setEnabled(m_wasEnabled);
 }
 
-}  // namespace Guard
+}   // namespace Guard

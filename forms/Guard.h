@@ -41,4 +41,4 @@ private:
     bool m_wasEnabled = true;
 };
 
-}  // namespace Guard
+}   // namespace Guard

@@ -53,7 +53,7 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent)
         m_needRows << toggleButton;
         if (m_spec.toggleOnDoubleClick)
             connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-                    [this](int, const QString&) { Guard::run(this, [this] { toggleCurrent(); }); });
+                [this](int, const QString&) { Guard::run(this, [this] { toggleCurrent(); }); });
     }
     if (m_spec.sheet) {
         exportButton = makeButton(m_spec.exportButton);
@@ -107,7 +107,7 @@ DbLookupCombo* ListWindow::addLookupFilter(const ListFilter& filter)
     }
     m_filterRow->addWidget(combo);
     combo->setSource(items, filter.keyField, filter.listField);
-    m_filters << Filter{filter, combo, items};
+    m_filters << Filter {filter, combo, items};
     connect(combo, &DbLookupCombo::keyChanged, this, [this] {
         if (m_started)
             reload();
@@ -211,7 +211,8 @@ void ListWindow::updateButtons()
     rowsChanged(hasRows);
 }
 
-void ListWindow::rowsChanged(bool) {}
+void ListWindow::rowsChanged(bool)
+{ }
 
 void ListWindow::toggleCurrent()
 {

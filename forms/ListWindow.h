@@ -38,57 +38,59 @@ class QPushButton;
 // A combo box over a catalogue query whose chosen key is a parameter of the
 // list: changing it reloads the list.
 struct ListFilter {
-    QString name;          // objectName of the combo ("DBLookupComboBox1")
-    QString label;         // its label's text (the label is the combo's buddy); may be empty
-    QString query;         // catalogue query of its items; areaID and userID are bound when named
+    QString name;   // objectName of the combo ("DBLookupComboBox1")
+    QString label;   // its label's text (the label is the combo's buddy); may be empty
+    QString query;   // catalogue query of its items; areaID and userID are bound when named
     QString keyField = QStringLiteral("id");
     QString listField = QStringLiteral("name");
-    QString param;         // the list's parameter that takes the chosen key
+    QString param;   // the list's parameter that takes the chosen key
     int width = 300;
     // Binds other parameters of the items' query.
     std::function<void(Dataset&)> bind;
-    QString hint;          // tool tip of the combo; may be empty
+    QString hint;   // tool tip of the combo; may be empty
     // The key chosen when the items are first read (the active school year);
     // none, or an invalid key, chooses the first item.
     std::function<QVariant(const Dataset& items)> initialKey;
 };
 
 struct ListButton {
-    QString name;          // objectName ("BitBtn3")
+    QString name;   // objectName ("BitBtn3")
     QString caption;
-    QString hint;          // tool tip and status tip
+    QString hint;   // tool tip and status tip
 };
 
 struct ListSpec {
-    QString objectName;    // "FormSchoolNotBoss"
-    QString caption;       // window title
-    QString query;         // catalogue query of the list
+    QString objectName;   // "FormSchoolNotBoss"
+    QString caption;   // window title
+    QString query;   // catalogue query of the list
     // Parameters named areaID and userID are bound from the session, each
     // filter binds its own; bind() binds the rest.
     std::function<void(Dataset&)> bind;
     std::function<void(Dataset&)> calcFields;   // decoded names etc.
-    QList<GridColumn> columns;                  // every field named must exist in the list
-    QString keyField = QStringLiteral("id");    // keeps the current row across reloads
+    QList<GridColumn> columns;   // every field named must exist in the list
+    QString keyField = QStringLiteral("id");   // keeps the current row across reloads
     bool multiSelect = false;
     // Paints whole rows; an invalid colour leaves the row as it is.
     std::function<QColor(const Dataset&, int row)> rowColor;
     // The rule of the account and school lists: rows whose field holds 0
     // (blocked, switched off) in silver.
-    static std::function<QColor(const Dataset&, int row)> silverWhenZero(const QString& field = QStringLiteral("isActive"));
+    static std::function<QColor(const Dataset&, int row)> silverWhenZero(
+        const QString& field = QStringLiteral("isActive"));
 
-    ListButton close{QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QString()};
+    ListButton close {QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QString()};
 
     // The toggle (usually active/inactive): a catalogue statement bound with
     // :id = the current row's key.  No statement, no button.
     QString toggleStatement;
-    ListButton toggle{QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"), QString()};
+    ListButton toggle {QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"), QString()};
     bool toggleOnDoubleClick = false;
 
     // The export: no sheet, no button.  Called with the signed-in area's name.
     std::function<SheetDescription(const QString& areaName)> sheet;
-    ListButton exportButton{QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel")};
+    ListButton exportButton {
+        QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel")};
 
-    QSize size{900, 500};
+    QSize size {900, 500};
     // A list read only on the user's request (a search) starts empty.
     bool readOnStart = true;
 };
@@ -100,7 +102,7 @@ public:
 
     DbGrid* DBGrid1;
     ProgressLabel* ProgressBar1;
-    QPushButton* closeButton;          // spec.close.name
+    QPushButton* closeButton;   // spec.close.name
     QPushButton* toggleButton = nullptr;
     QPushButton* exportButton = nullptr;
 
@@ -119,7 +121,7 @@ public:
     void closeWindow();
 
     // The export sheet as it would be written now.  Windows whose titles
-    // name a filter's choice complete the spec's description here.
+    // name a filter's choice complete the ListSpec's description here.
     virtual SheetDescription sheet() const;
 
     void restoreAfterError() override;
@@ -145,8 +147,8 @@ protected:
     QHBoxLayout* buttonRow() const { return m_buttonRow; }
     ExportFlow& exporter() const { return *m_export; }
 
-    // Binds parameters the spec cannot state (called before each read).
-    virtual void bindParams(Dataset&) {}
+    // Binds parameters the ListSpec cannot state (called before each read).
+    virtual void bindParams(Dataset&) { }
     // After each read, with whether the list has rows.
     virtual void rowsChanged(bool hasRows);
 

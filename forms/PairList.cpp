@@ -6,8 +6,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLocale>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -33,7 +33,7 @@ const QColor kHeader(192, 192, 192);
 // The server's code for a deadlock: the transaction was rolled back whole.
 constexpr int kDeadlock = 1213;
 
-}  // namespace
+}   // namespace
 
 // ---------------------------------------------------------------- PairList
 
@@ -77,7 +77,8 @@ QStringList PairList::strings() const
 
 // ---------------------------------------------------------------- PairModel
 
-PairModel::PairModel(PairGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+PairModel::PairModel(PairGrid* grid) : QAbstractTableModel(grid), m_grid(grid)
+{ }
 
 int PairModel::rowCount(const QModelIndex& parent) const
 {
@@ -94,8 +95,7 @@ QVariant PairModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_grid->rows())
         return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return m_grid->text(index.row(), index.column());
+    case Qt::DisplayRole: return m_grid->text(index.row(), index.column());
     case Qt::BackgroundRole:
         if (m_grid->rowColor) {
             const QColor c = m_grid->rowColor(*m_grid, m_grid->idAt(index.row()));
@@ -105,8 +105,7 @@ QVariant PairModel::data(const QModelIndex& index, int role) const
         return {};
     case Qt::TextAlignmentRole:
         return m_grid->m_columns.at(index.column()).numeric ? QVariant(int(Qt::AlignCenter)) : QVariant();
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -115,17 +114,14 @@ QVariant PairModel::headerData(int section, Qt::Orientation o, int role) const
     if (o != Qt::Horizontal || section < 0 || section >= m_grid->m_columns.size())
         return QAbstractTableModel::headerData(section, o, role);
     switch (role) {
-    case Qt::DisplayRole:
-        return m_grid->m_columns.at(section).title;
-    case Qt::BackgroundRole:
-        return kHeader;
+    case Qt::DisplayRole: return m_grid->m_columns.at(section).title;
+    case Qt::BackgroundRole: return kHeader;
     case Qt::FontRole: {
         QFont f = m_grid->font();
         f.setBold(true);
         return f;
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -211,15 +207,15 @@ void PairGrid::load(const Dataset& ds, const std::function<bool(int)>& visible)
                 blank = !ok;
             }
             // The text as the list shows it: numbers in the user's locale.
-            m_texts.push_back(v.isNull() ? QString()
-                              : v.typeId() == QMetaType::Double ? loc.toString(v.toDouble(), 'g', 15)
-                                                                : v.toString());
+            m_texts.push_back(v.isNull()              ? QString()
+                    : v.typeId() == QMetaType::Double ? loc.toString(v.toDouble(), 'g', 15)
+                                                      : v.toString());
             m_numbers.push_back(number);
             m_blanks.push_back(blank || (!m_columns.at(c).numeric && m_texts.last().isEmpty()));
         }
         if (!m_byId.contains(id))
             m_byId.insert(id, int(m_rows.size()));
-        m_rows.push_back(Row{id, r});
+        m_rows.push_back(Row {id, r});
     }
     m_sortColumn = 0;
     rebuildOrder();
@@ -234,7 +230,7 @@ const PairList& PairGrid::list(int column) const
         const int cols = int(m_columns.size());
         for (int i = 0; i < m_rows.size(); ++i)
             l.add(m_texts.at(i * cols + column), m_rows.at(i).id, m_numbers.at(i * cols + column),
-                  m_blanks.at(i * cols + column));
+                m_blanks.at(i * cols + column));
         l.sort();
         m_built[column] = true;
     }
@@ -335,8 +331,8 @@ void PairGrid::selectRange(int first, int last)
     first = qBound(0, first, rows() - 1);
     last = qBound(0, last, rows() - 1);
     setCurrentIndex(m_model->index(first, 0));
-    const QItemSelection range(m_model->index(qMin(first, last), 0),
-                               m_model->index(qMax(first, last), m_model->columnCount() - 1));
+    const QItemSelection range(
+        m_model->index(qMin(first, last), 0), m_model->index(qMax(first, last), m_model->columnCount() - 1));
     selectionModel()->select(range, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
@@ -365,15 +361,15 @@ QString idList(const QList<int>& ids)
 QString addAll(int from, int to, int status, int koordID, const QList<int>& ids)
 {
     return QStringLiteral(
-               "INSERT INTO `tkz_application`\n"
-               "(`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, "
-               "`actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`,`classPart`)\n"
-               "SELECT S.`userID`, S.`classStudy`, S.`educationlListID`, %1 as levelolimpID, S.`periodID`, S.`areaID`, %2 as koordID, "
-               "S.`actionareaID`, S.`hotel`, S.`dateIn`, S.`dateOut`, S.`maintainerID`, %3 as statusparticipantID, 0 as result, "
-               "S.`dateReg`, S.`classPart`\n"
-               "FROM `tkz_application` S WHERE S.`id`in (%4) and S.`levelolimpID`=%5\n"
-               "and NOT EXISTS (SELECT 1 FROM `tkz_application` D WHERE D.`userID`=S.`userID` "
-               "and D.`educationlListID`=S.`educationlListID` and D.`levelolimpID`=%1 and D.`periodID`=%6)")
+        "INSERT INTO `tkz_application`\n"
+        "(`userID`,`classStudy`, `educationlListID`, `levelolimpID`, `periodID`, `areaID`, `koordID`, "
+        "`actionareaID`, `hotel`, `dateIn`, `dateOut`, `maintainerID`, `statusparticipantID`, `result`,`dateReg`,`classPart`)\n"
+        "SELECT S.`userID`, S.`classStudy`, S.`educationlListID`, %1 as levelolimpID, S.`periodID`, S.`areaID`, %2 as koordID, "
+        "S.`actionareaID`, S.`hotel`, S.`dateIn`, S.`dateOut`, S.`maintainerID`, %3 as statusparticipantID, 0 as result, "
+        "S.`dateReg`, S.`classPart`\n"
+        "FROM `tkz_application` S WHERE S.`id`in (%4) and S.`levelolimpID`=%5\n"
+        "and NOT EXISTS (SELECT 1 FROM `tkz_application` D WHERE D.`userID`=S.`userID` "
+        "and D.`educationlListID`=S.`educationlListID` and D.`levelolimpID`=%1 and D.`periodID`=%6)")
         .arg(to)
         .arg(koordID)
         .arg(status)
@@ -387,7 +383,7 @@ QString removeAll(const QList<int>& ids)
     return QStringLiteral("DELETE FROM `tkz_application` WHERE `id`in (") + idList(ids) + QLatin1Char(')');
 }
 
-}  // namespace PairSql
+}   // namespace PairSql
 
 // ---------------------------------------------------------------- the window
 
@@ -418,8 +414,8 @@ void PairListWindow::buildUi()
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор олимпиады:"));
     DBLookupComboBox1->setMinimumWidth(420);
     DBLookupComboBox1->setSource(m_subject, QStringLiteral("id"), QStringLiteral("name"));
-    QLabel* eduLabel = Controls::makeLabel(this, QString(), QStringLiteral("Общеобразовательное мероприятие (олимпиада):"),
-                                           DBLookupComboBox1);
+    QLabel* eduLabel = Controls::makeLabel(
+        this, QString(), QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), DBLookupComboBox1);
     auto* eduRow = new QHBoxLayout;
     eduRow->addWidget(eduLabel);
     eduRow->addWidget(DBLookupComboBox1, 1);
@@ -440,7 +436,7 @@ void PairListWindow::buildUi()
         classes->addWidget(box);
     }
     BitBtn7 = Controls::makeButton(GroupBoxClass, QStringLiteral("BitBtn7"), QStringLiteral("Применить"),
-                                   QStringLiteral("Применить значение фильтра к отображению данных"));
+        QStringLiteral("Применить значение фильтра к отображению данных"));
     BitBtn7->setEnabled(false);
     connect(BitBtn7, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn7Click(); }));
     classes->addWidget(BitBtn7);
@@ -487,14 +483,14 @@ void PairListWindow::buildUi()
         b->setEnabled(false);
         return b;
     };
-    SpeedButton1 = makeMove("SpeedButton1", QStringLiteral(">"),
-                            QStringLiteral("Для добавления выбранных кандидатов нажмите кнопку"));
-    SpeedButton2 = makeMove("SpeedButton2", QStringLiteral(">>"),
-                            QStringLiteral("Для добавления ВСЕХ кандидатов нажмите кнопку"));
-    SpeedButton3 = makeMove("SpeedButton3", QStringLiteral("<<"),
-                            QStringLiteral("Для удаления из заявки ВСЕХ участников нажмите кнопку"));
+    SpeedButton1 = makeMove(
+        "SpeedButton1", QStringLiteral(">"), QStringLiteral("Для добавления выбранных кандидатов нажмите кнопку"));
+    SpeedButton2 =
+        makeMove("SpeedButton2", QStringLiteral(">>"), QStringLiteral("Для добавления ВСЕХ кандидатов нажмите кнопку"));
+    SpeedButton3 = makeMove(
+        "SpeedButton3", QStringLiteral("<<"), QStringLiteral("Для удаления из заявки ВСЕХ участников нажмите кнопку"));
     SpeedButton4 = makeMove("SpeedButton4", QStringLiteral("<"),
-                            QStringLiteral("Для удаления из списка выбранных участников нажмите кнопку"));
+        QStringLiteral("Для удаления из списка выбранных участников нажмите кнопку"));
     connect(SpeedButton1, &QToolButton::clicked, this, Guard::slot(this, [this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, Guard::slot(this, [this] { SpeedButton2Click(); }));
     connect(SpeedButton3, &QToolButton::clicked, this, Guard::slot(this, [this] { SpeedButton3Click(); }));
@@ -551,8 +547,8 @@ void PairListWindow::start()
         olympiadChanged();
         reread();
     });
-    connect(DBLookupComboBox1, &DbLookupCombo::keyChanged, this,
-            Guard::slot(this, [this] { DBLookupComboBox1CloseUp(); }));
+    connect(
+        DBLookupComboBox1, &DbLookupCombo::keyChanged, this, Guard::slot(this, [this] { DBLookupComboBox1CloseUp(); }));
 }
 
 int PairListWindow::olympiadID() const
@@ -637,8 +633,10 @@ void PairListWindow::readCandidateSet()
     listRead(readSide(m_spec.listQuery, m_list, StringGrid2, SpeedButton3, SpeedButton4));
 }
 
-void PairListWindow::candidatesRead(bool) {}
-void PairListWindow::listRead(bool) {}
+void PairListWindow::candidatesRead(bool)
+{ }
+void PairListWindow::listRead(bool)
+{ }
 
 void PairListWindow::reread()
 {
@@ -706,8 +704,8 @@ void PairListWindow::SpeedButton1Click()
 bool PairListWindow::confirmReplace()
 {
     return Dialogs::show(Dialogs::Kind::Warning, QStringLiteral("Warning"),
-                         QStringLiteral("Существующая заявка будет обнулена и создана новая\n\rПродолжить?"),
-                         QMessageBox::Yes | QMessageBox::Cancel, this)
+               QStringLiteral("Существующая заявка будет обнулена и создана новая\n\rПродолжить?"),
+               QMessageBox::Yes | QMessageBox::Cancel, this)
         == QMessageBox::Yes;
 }
 
@@ -795,7 +793,7 @@ void PairListWindow::BitBtn4Click()
     d.folder = QStringLiteral("Списки");
     d.prefix = m_spec.exportPrefix;
     d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::MoLineLatin, ExportFlow::areaName()),
-                m_spec.exportTitle + QStringLiteral("\n\r") + olympiadName()};
+        m_spec.exportTitle + QStringLiteral("\n\r") + olympiadName()};
     d.rowHeights = {{2, 40}, {3, 40}};
     d.columns = {
         {QStringLiteral("№ п/п"), 6, QString(), true, {}},

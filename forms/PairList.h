@@ -43,7 +43,7 @@ class QHBoxLayout;
 
 struct PairColumn {
     QString title;
-    QString field;          // field of the list's query
+    QString field;   // field of the list's query
     bool numeric = false;   // classes and results: compared as numbers
     int width = 100;
 };
@@ -56,10 +56,10 @@ public:
         int id = 0;
         double number = 0;   // numeric lists: the value; a blank sorts first
         bool blank = true;
-        QString key;         // text lists: the case-folded text
+        QString key;   // text lists: the case-folded text
     };
 
-    explicit PairList(bool numeric = false) : m_numeric(numeric) {}
+    explicit PairList(bool numeric = false) : m_numeric(numeric) { }
     void clear() { m_pairs.clear(); }
     void add(const QString& text, int id, double number, bool blank);
     void sort();
@@ -113,7 +113,7 @@ public:
 
     int rows() const { return int(m_order.size()); }
     int idAt(int row) const;
-    int recordAt(int row) const;           // the record of ds the row came from
+    int recordAt(int row) const;   // the record of ds the row came from
     QString text(int row, int column) const;
     QString textOf(int id, int column) const;
     double numberOf(int id, int column) const;
@@ -148,8 +148,8 @@ private:
     QVector<QString> m_texts;
     QVector<double> m_numbers;   // numeric columns
     QVector<bool> m_blanks;
-    QHash<int, int> m_byId;    // id -> index in m_rows (the first row of that id)
-    QVector<int> m_order;      // shown row -> index in m_rows
+    QHash<int, int> m_byId;   // id -> index in m_rows (the first row of that id)
+    QVector<int> m_order;   // shown row -> index in m_rows
     int m_sortColumn = 0;
     PairModel* m_model;
 };
@@ -162,28 +162,28 @@ struct PairListSpec {
     QString closeHint;
     QString exportHint;
 
-    QString candidateQuery;     // catalogue query of the candidates
-    QString listQuery;          // catalogue query of the list
+    QString candidateQuery;   // catalogue query of the candidates
+    QString listQuery;   // catalogue query of the list
     QList<PairColumn> candidateColumns;
     QList<PairColumn> listColumns;
     QString listClassStudy = QStringLiteral("classStudy");   // "Кл.Об." of the list
-    QString listClassPart = QStringLiteral("classPart");     // "Кл.Уч." of the list
+    QString listClassPart = QStringLiteral("classPart");   // "Кл.Уч." of the list
 
-    int fromLevel = 2;          // stage of the candidates' entries
-    int toLevel = 3;            // stage of the list's entries
-    int status = 4;             // status of a new entry
-    QString addOneStatement;    // catalogue statement of ">" (:koordID, :id)
+    int fromLevel = 2;   // stage of the candidates' entries
+    int toLevel = 3;   // stage of the list's entries
+    int status = 4;   // status of a new entry
+    QString addOneStatement;   // catalogue statement of ">" (:koordID, :id)
     // ">>" asks, empties the shown list and fills it with every shown candidate.
     bool addAllReplaces = false;
 
     // The preliminary workbook.
-    QString exportPrefix;       // " Предварительный на РЭ "
-    QString exportTitle;        // row 3 before the olympiad's name
-    QString resultHeader;       // C4
+    QString exportPrefix;   // " Предварительный на РЭ "
+    QString exportTitle;   // row 3 before the olympiad's name
+    QString resultHeader;   // C4
     QString listSchoolField = QStringLiteral("nameSchool");
     bool exportInNameOrder = false;   // else the list query's order
 
-    QSize size{1100, 680};
+    QSize size {1100, 680};
 };
 
 // The statements the moves run; only integers are written into them.
@@ -195,7 +195,7 @@ const QString& currentPeriod();
 QString addAll(int from, int to, int status, int koordID, const QList<int>& ids);
 QString removeAll(const QList<int>& ids);
 QString idList(const QList<int>& ids);
-}  // namespace PairSql
+}   // namespace PairSql
 
 class PairListWindow : public QWidget, public Guard::Restorable {
     Q_OBJECT
@@ -205,16 +205,16 @@ public:
     // Controls under their given names.
     DbLookupCombo* DBLookupComboBox1;
     QGroupBox* GroupBoxClass;
-    QCheckBox* CheckBox[11];     // CheckBox1 .. CheckBox11
-    QPushButton* BitBtn7;        // "Применить"
-    PairGrid* StringGrid1;       // candidates
-    PairGrid* StringGrid2;       // the list
+    QCheckBox* CheckBox[11];   // CheckBox1 .. CheckBox11
+    QPushButton* BitBtn7;   // "Применить"
+    PairGrid* StringGrid1;   // candidates
+    PairGrid* StringGrid2;   // the list
     QToolButton* SpeedButton1;   // ">"
     QToolButton* SpeedButton2;   // ">>"
     QToolButton* SpeedButton3;   // "<<"
     QToolButton* SpeedButton4;   // "<"
-    QPushButton* BitBtn4;        // "Экспорт"
-    QPushButton* BitBtn1;        // "&Закрыть"
+    QPushButton* BitBtn4;   // "Экспорт"
+    QPushButton* BitBtn1;   // "&Закрыть"
     ProgressLabel* ProgressBar1;
     QLabel* Lb;
     QLabel* LabelCandidates;
@@ -234,11 +234,11 @@ public:
     void BitBtn7Click();
     void readCandidate();
     void readCandidateSet();
-    void SpeedButton1Click();    // add the selected candidates
-    void SpeedButton2Click();    // add all
-    void SpeedButton3Click();    // remove all
-    void SpeedButton4Click();    // remove the selected entries
-    void BitBtn4Click();         // preliminary workbook
+    void SpeedButton1Click();   // add the selected candidates
+    void SpeedButton2Click();   // add all
+    void SpeedButton3Click();   // remove all
+    void SpeedButton4Click();   // remove the selected entries
+    void BitBtn4Click();   // preliminary workbook
     QString lastExportPath() const { return m_lastExport; }
 
     void restoreAfterError() override;
@@ -255,13 +255,13 @@ protected:
     // The row of the two grids and the moves: a panel of the window's own may follow them.
     QHBoxLayout* middleRow() const { return m_middle; }
 
-    // Binds what the spec cannot state (the gender filter); called before each read.
-    virtual void bindParams(Dataset&) {}
+    // Binds what the PairListSpec cannot state (the gender filter); called before each read.
+    virtual void bindParams(Dataset&) { }
     // After the candidates or the list were read.
     virtual void candidatesRead(bool any);
     virtual void listRead(bool any);
     // When another olympiad was chosen, before both lists are read again.
-    virtual void olympiadChanged() {}
+    virtual void olympiadChanged() { }
 
     // The warning (Yes/Cancel) before the list is emptied: true for Yes.
     bool confirmReplace();
@@ -283,13 +283,13 @@ private:
     bool readSide(const QString& query, Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all);
 
     PairListSpec m_spec;
-    Dataset* m_subject;      // GETsubject
+    Dataset* m_subject;   // GETsubject
     Dataset* m_candidates;
     Dataset* m_list;
     Dataset* m_addOne;
-    Dataset* m_removeOne;    // GETappCreateRegRemove
+    Dataset* m_removeOne;   // GETappCreateRegRemove
     Dataset* m_emptySQL;
-    QSet<int> m_classes;     // the filter's classes (empty: no filter)
+    QSet<int> m_classes;   // the filter's classes (empty: no filter)
     std::unique_ptr<ExportFlow> m_export;
     QVBoxLayout* m_top = nullptr;
     QHBoxLayout* m_buttons = nullptr;

@@ -20,7 +20,7 @@ SurnameSearchPanel SurnameSearchPanel::make(QWidget* owner, const Texts& texts, 
 {
     SurnameSearchPanel p;
     p.EditSurName = Controls::makeEdit(owner, QStringLiteral("EditSurName"),
-                                       texts.maxLength > 0 ? texts.maxLength : Controls::kAnyLength, texts.editHint);
+        texts.maxLength > 0 ? texts.maxLength : Controls::kAnyLength, texts.editHint);
     p.label = Controls::makeLabel(owner, QString(), texts.label, p.EditSurName);
     p.SpeedButton1 = new QToolButton(owner);
     p.SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -36,7 +36,7 @@ SurnameSearchPanel SurnameSearchPanel::make(QWidget* owner, const Texts& texts, 
     if (texts.findNeedsText) {
         findButton->setEnabled(false);
         QObject::connect(edit, &QLineEdit::textChanged, findButton,
-                         [findButton](const QString& t) { findButton->setEnabled(!t.trimmed().isEmpty()); });
+            [findButton](const QString& t) { findButton->setEnabled(!t.trimmed().isEmpty()); });
     }
     QObject::connect(p.SpeedButton1, &QToolButton::clicked, edit, [edit] {
         edit->clear();

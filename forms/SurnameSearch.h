@@ -22,8 +22,8 @@ struct SurnameSearchPanel {
     QLabel* label;
     QLineEdit* EditSurName;
     QToolButton* SpeedButton1;   // "X": clears the text and focuses it
-    QPushButton* BitBtn2;        // "Найти": enabled only while the trimmed text is not empty
-    QHBoxLayout* row;            // the panel's row, not yet placed
+    QPushButton* BitBtn2;   // "Найти": enabled only while the trimmed text is not empty
+    QHBoxLayout* row;   // the panel's row, not yet placed
 
     struct Texts {
         QString label = QStringLiteral("Поиск участника по фамилии:");
@@ -31,8 +31,8 @@ struct SurnameSearchPanel {
         QString clearHint;
         QString findCaption = QStringLiteral("Найти");
         QString findHint;
-        int maxLength = 0;            // 0: the toolkit's limit
-        bool findNeedsText = true;    // "Найти" disabled while the trimmed text is empty
+        int maxLength = 0;   // 0: the toolkit's limit
+        bool findNeedsText = true;   // "Найти" disabled while the trimmed text is empty
     };
 
     // Builds the panel on owner.  find runs guarded when "Найти" is clicked

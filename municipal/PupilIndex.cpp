@@ -35,7 +35,8 @@ PupilIndex::PupilIndex(const Dataset& rating)
         return;
     m_first.reserve(rating.recordCount());
     for (int r = rating.recordCount() - 1; r >= 0; --r)
-        m_first.insert(key(rating.value(r, s).toString(), rating.value(r, n).toString(), rating.value(r, p).toString()), r);
+        m_first.insert(
+            key(rating.value(r, s).toString(), rating.value(r, n).toString(), rating.value(r, p).toString()), r);
 }
 
 int PupilIndex::find(const PupilName& searched) const

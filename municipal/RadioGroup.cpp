@@ -2,8 +2,7 @@
 
 #include <QBoxLayout>
 
-RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent,
-                       Qt::Orientation orientation)
+RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent, Qt::Orientation orientation)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this))
 {
     QBoxLayout* lay = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(this))

@@ -12,7 +12,7 @@ class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
     RadioGroup(const QString& title, const QStringList& items, QWidget* parent = nullptr,
-               Qt::Orientation orientation = Qt::Horizontal);
+        Qt::Orientation orientation = Qt::Horizontal);
 
     int itemIndex() const { return m_group->checkedId(); }
     void setItemIndex(int index);

@@ -6,7 +6,8 @@
 #include "data/Dataset.h"
 #include "ui/Dialogs.h"
 
-RatingDelegate::RatingDelegate(Dataset* ds, QObject* parent) : QStyledItemDelegate(parent), m_ds(ds) {}
+RatingDelegate::RatingDelegate(Dataset* ds, QObject* parent) : QStyledItemDelegate(parent), m_ds(ds)
+{ }
 
 QWidget* RatingDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
@@ -44,7 +45,8 @@ void RatingDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
         return;
     }
     const QVariant old = m_ds->value(index.row(), index.column());
-    if (old.isNull() == v.isNull() && (v.isNull() || (isClass ? old.toInt() == v.toInt() : old.toDouble() == v.toDouble())))
+    if (old.isNull() == v.isNull()
+        && (v.isNull() || (isClass ? old.toInt() == v.toInt() : old.toDouble() == v.toDouble())))
         return;
     model->setData(index, v, Qt::EditRole);
 }

@@ -11,7 +11,7 @@ QString number(int n)
     return QString::number(n);
 }
 
-}  // namespace
+}   // namespace
 
 QString classList(const QList<int>& classes)
 {
@@ -26,12 +26,15 @@ QString fromWhere(const Filter& f)
     QString s;
     // Pupils without additional data drop out only while a filter needs it.
     if (f.gender >= 0 || f.ovz >= 0)
-        s = QStringLiteral(" FROM   `tkz_application` A,`tkz_users` B, `tkz_users4add` C, `tkz_statusparticipant` D, `tkz_schools` E  WHERE C.`usersID`=A.`userID` and ");
+        s = QStringLiteral(
+            " FROM   `tkz_application` A,`tkz_users` B, `tkz_users4add` C, `tkz_statusparticipant` D, `tkz_schools` E  WHERE C.`usersID`=A.`userID` and ");
     else
-        s = QStringLiteral(" FROM  `tkz_application` A,`tkz_users` B, `tkz_statusparticipant` D, `tkz_schools` E  WHERE ");
+        s = QStringLiteral(
+            " FROM  `tkz_application` A,`tkz_users` B, `tkz_statusparticipant` D, `tkz_schools` E  WHERE ");
     s += QStringLiteral("E.`id`=B.`schoolID` and D.`id`=A.`statusparticipantID` and  A.`areaID`=") + number(f.areaID)
         + QStringLiteral(" and A.`classStudy` in (") + classList(f.classes)
-        + QStringLiteral(") and A.`levelolimpID`=2 and B.`roleID`=4 and B.`isActive`=1 and A.`userID`=B.`id` and A.`educationlListID`=")
+        + QStringLiteral(
+            ") and A.`levelolimpID`=2 and B.`roleID`=4 and B.`isActive`=1 and A.`userID`=B.`id` and A.`educationlListID`=")
         + number(f.olympiadID) + QStringLiteral(" and ") + QStringLiteral(" A.`periodID`=") + kCurrentPeriod;
     if (f.gender >= 0)
         s += QStringLiteral(" and C.`gender`=") + number(f.gender);
@@ -44,7 +47,8 @@ QString fromWhere(const Filter& f)
 QStringList rating(const Filter& f)
 {
     return {
-        QStringLiteral("SELECT A.`id`, B.`surname`, B.`name` as nameP, B.`patronymic`, A.classStudy, A.`result`,A.`statusparticipantID`,D.`nameStatus`, A.`userID`, E.`fullname`,A.`classPart` ")
+        QStringLiteral(
+            "SELECT A.`id`, B.`surname`, B.`name` as nameP, B.`patronymic`, A.classStudy, A.`result`,A.`statusparticipantID`,D.`nameStatus`, A.`userID`, E.`fullname`,A.`classPart` ")
             + fromWhere(f),
         QStringLiteral(" order by  A.`result` DESC"),
     };
@@ -52,8 +56,8 @@ QStringList rating(const Filter& f)
 
 static QString where(int areaID, const QList<int>& classes)
 {
-    return QStringLiteral("and `areaID`=") + number(areaID) + QStringLiteral(" and `classStudy`in (") + classList(classes)
-        + QStringLiteral(")");
+    return QStringLiteral("and `areaID`=") + number(areaID) + QStringLiteral(" and `classStudy`in (")
+        + classList(classes) + QStringLiteral(")");
 }
 
 QStringList resetStatuses(int areaID, int olympiadID, const QList<int>& classes)
@@ -91,7 +95,8 @@ QStringList markPrizeWinners(int areaID, int olympiadID, const QList<int>& class
 QStringList mentorsOfListed(const Filter& f)
 {
     return {
-        QStringLiteral("SELECT M.`usersID`, T.`namementor`, M.`surname`, M.`name`, M.`patronymic`, M.`placeOfwork`, M.`postWork`"),
+        QStringLiteral(
+            "SELECT M.`usersID`, T.`namementor`, M.`surname`, M.`name`, M.`patronymic`, M.`placeOfwork`, M.`postWork`"),
         QStringLiteral("FROM `tkz_usersmentor` M, `tkz_usersmentortype` T, (SELECT DISTINCT A.`userID` ") + fromWhere(f)
             + QStringLiteral(") R"),
         QStringLiteral("WHERE M.`usersID`=R.`userID` and M.`usersmentortypeID`=T.`id` and M.`educationListID`=")
@@ -123,4 +128,4 @@ QVariantList storeScoresValues(const QList<QPair<QVariant, double>>& rows)
     return values;
 }
 
-}  // namespace RatingQueries
+}   // namespace RatingQueries

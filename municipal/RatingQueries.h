@@ -4,8 +4,8 @@
 // Only integers (area, olympiad, class numbers, filter codes) are written into
 // the text; scores and thresholds are bound parameters.
 #include <QList>
-#include <QString>
 #include <QPair>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 
@@ -49,4 +49,4 @@ QString storeScores(int count);
 // one pupil the later counts), then the ids.
 QVariantList storeScoresValues(const QList<QPair<QVariant, double>>& rows);
 
-}  // namespace RatingQueries
+}   // namespace RatingQueries

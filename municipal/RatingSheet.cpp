@@ -7,7 +7,7 @@ namespace RatingSheet {
 namespace {
 constexpr int kColumns = 13;   // A .. M
 constexpr int kParticipantColumns = 7;
-}  // namespace
+}   // namespace
 
 FirstMentors readFirstMentors(const RatingQueries::Filter& listed)
 {
@@ -26,14 +26,15 @@ FirstMentors readFirstMentors(const RatingQueries::Filter& listed)
     return first;
 }
 
-SheetDescription describe(const QString& olympiadName, const QString& areaName, std::shared_ptr<const FirstMentors> mentors)
+SheetDescription describe(
+    const QString& olympiadName, const QString& areaName, std::shared_ptr<const FirstMentors> mentors)
 {
     SheetDescription d;
     d.folder = QStringLiteral("Рейтинги");
     d.prefix = QStringLiteral(" Окончательный_рейтинг_");
     d.caption = QStringLiteral("Рейтинг по результатам муниципального этапа");
     d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaSentence, areaName),
-                olympiadName + QStringLiteral(". Рейтинг муниципального этапа")};
+        olympiadName + QStringLiteral(". Рейтинг муниципального этапа")};
 
     auto mentorCell = [mentors](int part) {
         return [mentors, part](const Dataset& ds, int record) {
@@ -60,8 +61,8 @@ SheetDescription describe(const QString& olympiadName, const QString& areaName, 
         column("Баллы", 8, "result", true),
         column("Статус", 40, "nameStatus"),
     };
-    const char* mentorHeaders[6][2] = {{"Тип наставника", "30"}, {"Фамилия", "20"}, {"Имя", "20"},
-                                       {"Отчество", "20"},       {"Место работы", "40"}, {"Должность", "30"}};
+    const char* mentorHeaders[6][2] = {{"Тип наставника", "30"}, {"Фамилия", "20"}, {"Имя", "20"}, {"Отчество", "20"},
+        {"Место работы", "40"}, {"Должность", "30"}};
     for (int i = 0; i < 6; ++i) {
         SheetColumn c = column(mentorHeaders[i][0], QString::fromLatin1(mentorHeaders[i][1]).toDouble(), "");
         c.text = mentorCell(i);
@@ -86,4 +87,4 @@ SheetDescription describe(const QString& olympiadName, const QString& areaName, 
     return d;
 }
 
-}  // namespace RatingSheet
+}   // namespace RatingSheet

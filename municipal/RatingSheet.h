@@ -20,7 +20,7 @@ using FirstMentors = QHash<int, QStringList>;
 // Read with one statement for the whole list (not one per row).
 FirstMentors readFirstMentors(const RatingQueries::Filter& listed);
 
-SheetDescription describe(const QString& olympiadName, const QString& areaName,
-                          std::shared_ptr<const FirstMentors> mentors);
+SheetDescription describe(
+    const QString& olympiadName, const QString& areaName, std::shared_ptr<const FirstMentors> mentors);
 
-}  // namespace RatingSheet
+}   // namespace RatingSheet

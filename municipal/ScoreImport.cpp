@@ -26,8 +26,8 @@ struct TransactionEnded {
 struct Score {
     QVariant id;
     double value;
-    int row;             // sheet row
-    int notFoundBefore;  // names not found above this row
+    int row;   // sheet row
+    int notFoundBefore;   // names not found above this row
 };
 
 DbError errorOf(const QSqlQuery& q)
@@ -36,7 +36,7 @@ DbError errorOf(const QSqlQuery& q)
     return DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
 }
 
-}  // namespace
+}   // namespace
 
 ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) const
 {
@@ -90,7 +90,7 @@ ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) con
         }
         const DbError whole = errorOf(all);
         if (Transaction::endedBy(whole.nativeCode()))
-            throw TransactionEnded{whole.message()};
+            throw TransactionEnded {whole.message()};
         // The server refused the statement, and with it every row of it: store
         // the rows one by one up to the refused one, which is where the import stops.
         QSqlQuery importAUTO(db);
@@ -105,7 +105,7 @@ ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) con
             }
             const DbError e = errorOf(importAUTO);
             if (Transaction::endedBy(e.nativeCode()))
-                throw TransactionEnded{e.message()};
+                throw TransactionEnded {e.message()};
             result.outcome = ScoreImportResult::Outcome::StoppedAtBadRow;
             result.stoppedAtRow = s.row;
             result.error = e.message();

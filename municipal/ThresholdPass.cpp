@@ -61,4 +61,4 @@ Preview preview(const Dataset& rating, const Thresholds& t)
     return p;
 }
 
-}  // namespace ThresholdPass
+}   // namespace ThresholdPass

@@ -31,4 +31,4 @@ struct Preview {
 // What the pass would make of the listed rows (the prize-winner statement runs last).
 Preview preview(const Dataset& rating, const Thresholds& t);
 
-}  // namespace ThresholdPass
+}   // namespace ThresholdPass

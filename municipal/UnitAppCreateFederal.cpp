@@ -30,7 +30,8 @@ PairListSpec TFormAppCreateFederal::listSpec()
     s.candidatesLabel = QStringLiteral("Список участников школьного этапа (кандидаты:)");
     s.listLabel = QStringLiteral("Список для заявки на участие в муниципальном этапе:");
     s.closeHint = QStringLiteral("Закрыть окно формирования списка участников муниципального этапа");
-    s.exportHint = QStringLiteral("Формирование предварительного списка заявки на участие в муниципальном этапе в MS Excel");
+    s.exportHint =
+        QStringLiteral("Формирование предварительного списка заявки на участие в муниципальном этапе в MS Excel");
     s.candidateQuery = QStringLiteral("GETappCreateFed");
     s.listQuery = QStringLiteral("GETappCreateFedSet");
     s.candidateColumns = {
@@ -66,22 +67,24 @@ TFormAppCreateFederal::TFormAppCreateFederal(QWidget* parent) : PairListWindow(l
     m_winNermo = Dataset::fromCatalog(QStringLiteral("GETwinNermo"), this);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("Фильтр по гендерному признаку"),
-                                 {QStringLiteral("ВСЕ"), QStringLiteral("M"), QStringLiteral("Ж")}, this);
+        {QStringLiteral("ВСЕ"), QStringLiteral("M"), QStringLiteral("Ж")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setToolTip(QStringLiteral("Фильтр по гендерному признаку (M - отображает юношей, Ж - девушек, ВСЕ - всех М+Ж)"));
+    RadioGroup1->setToolTip(
+        QStringLiteral("Фильтр по гендерному признаку (M - отображает юношей, Ж - девушек, ВСЕ - всех М+Ж)"));
     RadioGroup1->setItemIndex(0);
     connect(RadioGroup1, &RadioGroup::clicked, this, Guard::slot(this, [this] { RadioGroup1Click(); }));
 
     EditPassingScore = Controls::makeEdit(this, QStringLiteral("EditPassingScore"), Controls::kAnyLength, QString());
     EditPassingScore->setMaximumWidth(90);
-    LabelPassingScore = Controls::makeLabel(this, QStringLiteral("LabelPassingScore"), QStringLiteral("Проходной балл:"),
-                                            EditPassingScore);
+    LabelPassingScore = Controls::makeLabel(
+        this, QStringLiteral("LabelPassingScore"), QStringLiteral("Проходной балл:"), EditPassingScore);
     BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Применить к формированию списка"),
-                                   QStringLiteral("Добавить в заявку всех, удовлетворяющих условию проходного балла"));
+        QStringLiteral("Добавить в заявку всех, удовлетворяющих условию проходного балла"));
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
     CheckWinNermo = new QCheckBox(QStringLiteral("Учитывать баллы для классов участия"), this);
     CheckWinNermo->setObjectName(QStringLiteral("CheckWinNermo"));
-    CheckWinNermo->setToolTip(QStringLiteral("Учитывать проходные баллы для каждого класса участия при формировании списка заявки"));
+    CheckWinNermo->setToolTip(
+        QStringLiteral("Учитывать проходные баллы для каждого класса участия при формировании списка заявки"));
     connect(CheckWinNermo, &QCheckBox::clicked, this, Guard::slot(this, [this] { CheckWinNermoClick(); }));
     auto* row = new QHBoxLayout;
     row->addWidget(RadioGroup1);
@@ -105,12 +108,13 @@ TFormAppCreateFederal::TFormAppCreateFederal(QWidget* parent) : PairListWindow(l
         {QStringLiteral("prizeWinnerMin"), QStringLiteral("Прох. балл"), 80, Qt::AlignCenter},
     });
     // Only the score can be changed; the row is written back when it is left.
-    m_winNermo->setUpdateTable(QStringLiteral("tkz_winnermo"), QStringLiteral("id"), {QStringLiteral("prizeWinnerMin")});
+    m_winNermo->setUpdateTable(
+        QStringLiteral("tkz_winnermo"), QStringLiteral("id"), {QStringLiteral("prizeWinnerMin")});
     DBGrid3->setItemDelegate(new ScoreDelegate(
         [this](const QModelIndex& i, double v) { m_winNermo->setValue(i.row(), i.column(), v); }, DBGrid3));
     QLabel* scoresLabel = Controls::makeLabel(PanelWinNermo, QString(), QStringLiteral("Проходные баллы:"), DBGrid3);
     BitBtn3 = Controls::makeButton(PanelWinNermo, QStringLiteral("BitBtn3"), QStringLiteral("Изменить"),
-                                   QStringLiteral("Изменить проходной балл для класса обучения"));
+        QStringLiteral("Изменить проходной балл для класса обучения"));
     connect(BitBtn3, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn3Click(); }));
     auto* panel = new QVBoxLayout(PanelWinNermo);
     panel->addWidget(scoresLabel);
@@ -122,7 +126,7 @@ TFormAppCreateFederal::TFormAppCreateFederal(QWidget* parent) : PairListWindow(l
     BitBtn5 = Controls::makeButton(this, QStringLiteral("BitBtn5"), QStringLiteral("Добавить победителей прошлых лет"));
     connect(BitBtn5, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn5Click(); }));
     BitBtn6 = Controls::makeButton(this, QStringLiteral("BitBtn6"), QStringLiteral("Изменить класс участия"),
-                                   QStringLiteral("Изменить класс участия (класс участия не может быть меньше класса обучения)"));
+        QStringLiteral("Изменить класс участия (класс участия не может быть меньше класса обучения)"));
     connect(BitBtn6, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn6Click(); }));
     const int at = buttonRow()->indexOf(BitBtn4);
     buttonRow()->insertWidget(at, BitBtn6);
@@ -159,7 +163,8 @@ void TFormAppCreateFederal::olympiadChanged()
     DBGrid3->postPending();
     const int i = DBLookupComboBox1->currentIndex();
     Dataset* subject = DBLookupComboBox1->source();
-    EditPassingScore->setText(i >= 0 ? Scores::text(subject->value(i, QStringLiteral("passingScore")).toDouble()) : QString());
+    EditPassingScore->setText(
+        i >= 0 ? Scores::text(subject->value(i, QStringLiteral("passingScore")).toDouble()) : QString());
     readWinNermo();
 }
 

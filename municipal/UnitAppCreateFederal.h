@@ -21,16 +21,16 @@ public:
 
     static PairListSpec listSpec();
 
-    RadioGroup* RadioGroup1;       // gender: "ВСЕ", "M", "Ж"
-    QLabel* LabelPassingScore;     // "Проходной балл:"
+    RadioGroup* RadioGroup1;   // gender: "ВСЕ", "M", "Ж"
+    QLabel* LabelPassingScore;   // "Проходной балл:"
     QLineEdit* EditPassingScore;
-    QPushButton* BitBtn2;          // "Применить к формированию списка"
-    QCheckBox* CheckWinNermo;      // per-class passing scores
-    QFrame* PanelWinNermo;         // the per-class panel
-    DbGrid* DBGrid3;               // classes and their passing scores
-    QPushButton* BitBtn3;          // "Изменить" (a class's passing score)
-    QPushButton* BitBtn5;          // "Добавить победителей прошлых лет"
-    QPushButton* BitBtn6;          // "Изменить класс участия"
+    QPushButton* BitBtn2;   // "Применить к формированию списка"
+    QCheckBox* CheckWinNermo;   // per-class passing scores
+    QFrame* PanelWinNermo;   // the per-class panel
+    DbGrid* DBGrid3;   // classes and their passing scores
+    QPushButton* BitBtn3;   // "Изменить" (a class's passing score)
+    QPushButton* BitBtn5;   // "Добавить победителей прошлых лет"
+    QPushButton* BitBtn6;   // "Изменить класс участия"
 
     Dataset* winNermo() const { return m_winNermo; }
 

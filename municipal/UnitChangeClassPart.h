@@ -14,10 +14,10 @@ public:
     explicit TFormChangeClassPart(QWidget* parent = nullptr);
     ~TFormChangeClassPart() override;
 
-    QLabel* Panel2;            // the participant
+    QLabel* Panel2;   // the participant
     RadioGroup* RadioGroup1;   // "Установить класс участия", items "1" .. "11"
-    QPushButton* BitBtn1;      // "Изменить"
-    QPushButton* BitBtn2;      // "Отмена"
+    QPushButton* BitBtn1;   // "Изменить"
+    QPushButton* BitBtn2;   // "Отмена"
 
     // The chosen class (item index + 1), 0 when none is chosen.
     int chosenClass() const;

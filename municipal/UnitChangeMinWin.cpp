@@ -16,8 +16,9 @@ TFormChangeMinWin::TFormChangeMinWin(QWidget* parent) : QDialog(parent)
     Label2 = Controls::makeLabel(this, QStringLiteral("Label2"), QString());
     Label2->setWordWrap(true);
     Edit1 = Controls::makeEdit(this, QStringLiteral("Edit1"), Controls::kAnyLength, QString(), QStringLiteral("Балл"));
-    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Изменить"), QString()},
-                                                 BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QString()});
+    QHBoxLayout* buttons =
+        Controls::addOkCancel(this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Изменить"), QString()},
+            BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QString()});
     QFormLayout* form = Controls::formLayout({{QStringLiteral("Label3"), QStringLiteral("Проходной балл:"), Edit1}});
     Controls::column(this, {Label1, Label2, form, buttons});
 }

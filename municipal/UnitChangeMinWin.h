@@ -13,11 +13,11 @@ public:
     explicit TFormChangeMinWin(QWidget* parent = nullptr);
     ~TFormChangeMinWin() override;
 
-    QLabel* Label1;          // "Класс обучения - " + class
-    QLabel* Label2;          // "Олимпиада: " + olympiad
-    QLineEdit* Edit1;        // the score
-    QPushButton* BitBtn1;    // "Изменить"
-    QPushButton* BitBtn2;    // "Отмена"
+    QLabel* Label1;   // "Класс обучения - " + class
+    QLabel* Label2;   // "Олимпиада: " + olympiad
+    QLineEdit* Edit1;   // the score
+    QPushButton* BitBtn1;   // "Изменить"
+    QPushButton* BitBtn2;   // "Отмена"
 };
 
 inline QPointer<TFormChangeMinWin> FormChangeMinWin;

@@ -76,7 +76,7 @@ double toNumber(const QString& text)
     return v;
 }
 
-}  // namespace
+}   // namespace
 
 // ------------------------------------------------------------------ window
 
@@ -163,16 +163,16 @@ void TFormCreateRatingFinal::buildUi()
     lay->addWidget(GroupBoxClass);
 
     // Filters and edit mode.
-    RadioGroupGender = new RadioGroup(QStringLiteral("Гендерный признак:"),
-                                      {QStringLiteral("ВСЕ"), QStringLiteral("Ж"), QStringLiteral("М")}, this);
+    RadioGroupGender = new RadioGroup(
+        QStringLiteral("Гендерный признак:"), {QStringLiteral("ВСЕ"), QStringLiteral("Ж"), QStringLiteral("М")}, this);
     RadioGroupGender->setObjectName(QStringLiteral("RadioGroupGender"));
     RadioGroupGender->setItemIndex(0);
     RadioGroupOVZ = new RadioGroup(QStringLiteral("Наличие ограниченных возможностей здоровья:"),
-                                   {QStringLiteral("ВСЕ"), QStringLiteral("Нет ОВЗ"), QStringLiteral("Есть ОВЗ")}, this);
+        {QStringLiteral("ВСЕ"), QStringLiteral("Нет ОВЗ"), QStringLiteral("Есть ОВЗ")}, this);
     RadioGroupOVZ->setObjectName(QStringLiteral("RadioGroupOVZ"));
     RadioGroupOVZ->setItemIndex(0);
-    RadioGroup1 = new RadioGroup(QStringLiteral("Редактировать баллы"),
-                                 {QStringLiteral("В отдельном окне"), QStringLiteral("В таблице")}, this);
+    RadioGroup1 = new RadioGroup(
+        QStringLiteral("Редактировать баллы"), {QStringLiteral("В отдельном окне"), QStringLiteral("В таблице")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setItemIndex(1);
     connect(RadioGroupGender, &RadioGroup::clicked, this, handler([this] { readData(); }));
@@ -274,7 +274,7 @@ void TFormCreateRatingFinal::buildUi()
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
     m_rating->model()->rowColor = [this](int row) { return statusColor(row); };
     connect(DBGrid1, &DbGrid::cellClicked, this,
-            [this](int row, const QString& field) { Guard::run(this, [&] { DBGrid1CellClick(row, field); }); });
+        [this](int row, const QString& field) { Guard::run(this, [&] { DBGrid1CellClick(row, field); }); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, handler([this] { DBGrid1DblClick(); }, true));
     connect(m_rating, &Dataset::opened, this, handler([this] { updatePreview(); }));
     connect(m_rating->model(), &QAbstractItemModel::dataChanged, this, handler([this] { updatePreview(); }));
@@ -425,8 +425,8 @@ bool TFormCreateRatingFinal::permissionEdit()
     m_permission->close();
     m_permission->setParam(QStringLiteral("eduID"), olympiadID());
     m_permission->open();
-    const bool allowed = m_permission->recordCount() > 0
-        && m_permission->value(0, QStringLiteral("levelMunicipal")).toInt() == 1;
+    const bool allowed =
+        m_permission->recordCount() > 0 && m_permission->value(0, QStringLiteral("levelMunicipal")).toInt() == 1;
     m_permission->close();
     return allowed;
 }
@@ -434,8 +434,7 @@ bool TFormCreateRatingFinal::permissionEdit()
 void TFormCreateRatingFinal::setEditControlsEnabled(bool on)
 {
     for (QWidget* w : {static_cast<QWidget*>(EditWinnerMin), static_cast<QWidget*>(EditWinnerMax),
-                       static_cast<QWidget*>(EditWinner), static_cast<QWidget*>(BitBtn2),
-                       static_cast<QWidget*>(RadioGroup1)})
+             static_cast<QWidget*>(EditWinner), static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(RadioGroup1)})
         w->setEnabled(on);
     for (QLabel* l : LabelWinner)
         l->setEnabled(on);
@@ -456,11 +455,11 @@ void TFormCreateRatingFinal::setTableMode(bool table)
 {
     const bool editable = table && m_canEdit;
     DBGrid1->setRowSelect(!table);
-    DBGrid1->setEditTriggers(editable ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                         | QAbstractItemView::AnyKeyPressed)
-                                      : QAbstractItemView::NoEditTriggers);
+    DBGrid1->setEditTriggers(editable
+            ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed)
+            : QAbstractItemView::NoEditTriggers);
     m_rating->setUpdateTable(QStringLiteral("tkz_application"), QStringLiteral("id"),
-                             editable ? QStringList{QStringLiteral("result"), QStringLiteral("classPart")} : QStringList{});
+        editable ? QStringList {QStringLiteral("result"), QStringLiteral("classPart")} : QStringList {});
     BitBtn3->setEnabled(!table && m_canEdit);
 }
 
@@ -475,9 +474,13 @@ void TFormCreateRatingFinal::DBGrid1CellClick(int, const QString& field)
         return;
     auto is = [&field](const char* name) { return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
     if (is("nameStatus"))
-        Dialogs::information(QStringLiteral("Это поле редактируется кликом правой клавиши мыши.\n\rили в табличном режиме."), this);
+        Dialogs::information(
+            QStringLiteral("Это поле редактируется кликом правой клавиши мыши.\n\rили в табличном режиме."), this);
     else if (!is("result") && !is("classPart"))
-        Dialogs::information(QStringLiteral("Это поле не может быть отредактировано в таблице.\n\rТаблично можно изменить только результат, статус и класс участия."), this);
+        Dialogs::information(
+            QStringLiteral(
+                "Это поле не может быть отредактировано в таблице.\n\rТаблично можно изменить только результат, статус и класс участия."),
+            this);
 }
 
 void TFormCreateRatingFinal::DBGrid1DblClick()
@@ -531,7 +534,8 @@ void TFormCreateRatingFinal::BitBtn3Click()
         return;
     const double result = toNumber(dlg.EditResult->text());
     // A status the list does not offer (set elsewhere) stays as it is.
-    const QVariant status = dlg.statusID().isValid() ? dlg.statusID() : m_rating->value(row, QStringLiteral("statusparticipantID"));
+    const QVariant status =
+        dlg.statusID().isValid() ? dlg.statusID() : m_rating->value(row, QStringLiteral("statusparticipantID"));
     const QVariant id = m_rating->value(row, QStringLiteral("id"));
     m_updStatusResult->setParam(QStringLiteral("statusID"), status);
     m_updStatusResult->setParam(QStringLiteral("result"), result);
@@ -577,7 +581,7 @@ void TFormCreateRatingFinal::EditWinnerMaxChange()
 
 Thresholds TFormCreateRatingFinal::typedThresholds() const
 {
-    return Thresholds{toNumber(EditWinnerMin->text()), toNumber(EditWinnerMax->text()), toNumber(EditWinner->text())};
+    return Thresholds {toNumber(EditWinnerMin->text()), toNumber(EditWinnerMax->text()), toNumber(EditWinner->text())};
 }
 
 bool TFormCreateRatingFinal::checkWinner()
@@ -591,7 +595,8 @@ bool TFormCreateRatingFinal::checkWinner()
     }
     if (!(t.winner > t.prizeWinnerMax)) {
         EditWinner->setFocus();
-        Dialogs::error(QStringLiteral("Значение \"Победитель От\" не может быть меньше или равно значению \" Призер До\""), this);
+        Dialogs::error(
+            QStringLiteral("Значение \"Победитель От\" не может быть меньше или равно значению \" Призер До\""), this);
         ok = false;
     }
     return ok;
@@ -607,7 +612,9 @@ void TFormCreateRatingFinal::updatePreview()
     }
     const ThresholdPass::Preview p = ThresholdPass::preview(*m_rating, t);
     LabelPreview->setText(QStringLiteral("По этим баллам в списке: победителей %1, призеров %2, участников %3")
-                              .arg(p.winners).arg(p.prizeWinners).arg(p.participants));
+                              .arg(p.winners)
+                              .arg(p.prizeWinners)
+                              .arg(p.participants));
 }
 
 void TFormCreateRatingFinal::showBusy(int maximum)
@@ -673,9 +680,9 @@ void TFormCreateRatingFinal::BitBtn5Click()
                                         "Первая строка - наименование столбцов (может быть пустой)\n\r"
                                         "Вся информация должна быть размещена на первом листе Excel\n\r"
                                         "Для отделения мантиссы используйте запятую"),
-                         this);
+        this);
     const QString path = Dialogs::openFile(QStringLiteral("Выберите файл MS Excel с результатами олимпиады"),
-                                           QStringLiteral("Файлы MS Excel (*.xlsx);;Все файлы (*.*)"), this);
+        QStringLiteral("Файлы MS Excel (*.xlsx);;Все файлы (*.*)"), this);
     if (path.isEmpty())
         return;
 
@@ -715,7 +722,8 @@ void TFormCreateRatingFinal::BitBtn4Click()
         return;
     }
     auto mentors = std::make_shared<const RatingSheet::FirstMentors>(RatingSheet::readFirstMentors(m_listed));
-    const SheetDescription sheet = RatingSheet::describe(DBLookupComboBox1->currentText(), ExportFlow::areaName(), mentors);
+    const SheetDescription sheet =
+        RatingSheet::describe(DBLookupComboBox1->currentText(), ExportFlow::areaName(), mentors);
     ProgressBar1->show();
     const QString saved = m_export->exportList(sheet, m_rating, DBGrid1);
     if (!saved.isEmpty())

@@ -99,16 +99,16 @@ public:
     QLineEdit* EditWinnerMin;
     QLineEdit* EditWinnerMax;
     QLineEdit* EditWinner;
-    QLabel* LabelWinner[4];    // "Призер: от", "до", "Победитель: от", "баллов и больше"
-    QPushButton* BitBtn2;      // "Применить к рейтингу"
-    QLabel* Label7;            // the read-only notice
-    QLabel* LabelPreview;      // what the typed thresholds would make of the rating
-    QPushButton* BitBtn3;      // "Редактировать"
-    QPushButton* BitBtn4;      // "Экспорт"
-    QPushButton* BitBtn5;      // "Импорт"
+    QLabel* LabelWinner[4];   // "Призер: от", "до", "Победитель: от", "баллов и больше"
+    QPushButton* BitBtn2;   // "Применить к рейтингу"
+    QLabel* Label7;   // the read-only notice
+    QLabel* LabelPreview;   // what the typed thresholds would make of the rating
+    QPushButton* BitBtn3;   // "Редактировать"
+    QPushButton* BitBtn4;   // "Экспорт"
+    QPushButton* BitBtn5;   // "Импорт"
     DbGrid* DBGrid1;
     QMenu* PopupStatus;
-    QAction* N[6];             // N1 .. N6
+    QAction* N[6];   // N1 .. N6
     ProgressLabel* ProgressBar1;
     QLabel* Lb;
 
@@ -127,14 +127,14 @@ private:
     void hideBusy();
     Thresholds typedThresholds() const;
 
-    Dataset* m_edu;           // EDUwoc
-    Dataset* m_group;         // GETgroup
-    Dataset* m_groupInit;     // GETgroupInit
-    Dataset* m_permission;    // GETpermissionR
-    Dataset* m_rating;        // GETcreateRaitngFinal
-    Dataset* m_winner;        // EDUratingFinal
-    Dataset* m_updStatus;     // UPDstatus
-    Dataset* m_updStatusResult; // UPDstatusResult
+    Dataset* m_edu;   // EDUwoc
+    Dataset* m_group;   // GETgroup
+    Dataset* m_groupInit;   // GETgroupInit
+    Dataset* m_permission;   // GETpermissionR
+    Dataset* m_rating;   // GETcreateRaitngFinal
+    Dataset* m_winner;   // EDUratingFinal
+    Dataset* m_updStatus;   // UPDstatus
+    Dataset* m_updStatusResult;   // UPDstatusResult
     std::unique_ptr<ExportFlow> m_export;
 
     RatingQueries::Filter m_listed;   // what the rating was last read with

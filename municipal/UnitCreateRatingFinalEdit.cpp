@@ -20,8 +20,8 @@ TFormCreateRatingFinalEdit::TFormCreateRatingFinalEdit(QWidget* parent) : QDialo
     bold.setBold(true);
     LabelFIO->setFont(bold);
 
-    EditResult = Controls::makeEdit(this, QStringLiteral("EditResult"), Controls::kAnyLength,
-                                    QStringLiteral("Ввод значения результата"));
+    EditResult = Controls::makeEdit(
+        this, QStringLiteral("EditResult"), Controls::kAnyLength, QStringLiteral("Ввод значения результата"));
 
     m_status = Dataset::fromCatalog(QStringLiteral("GETstatus"), this);
     DBLookupComboBox1 = new DbLookupCombo(this);
@@ -30,16 +30,17 @@ TFormCreateRatingFinalEdit::TFormCreateRatingFinalEdit(QWidget* parent) : QDialo
     DBLookupComboBox1->setSource(m_status, QStringLiteral("id"), QStringLiteral("nameStatus"));
     m_status->open();
 
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Применить"), QStringLiteral("Записать в БД изменения")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QString()});
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Применить"), QStringLiteral("Записать в БД изменения")}, BitBtn2,
+        {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QString()});
 
-    Controls::column(this, {LabelEdu, LabelFIO,
-                            Controls::formLayout({
-                                {QString(), QStringLiteral("Результат:"), EditResult},
-                                {QString(), QStringLiteral("Статус участника:"), DBLookupComboBox1},
-                            }),
-                            buttons});
+    Controls::column(this,
+        {LabelEdu, LabelFIO,
+            Controls::formLayout({
+                {QString(), QStringLiteral("Результат:"), EditResult},
+                {QString(), QStringLiteral("Статус участника:"), DBLookupComboBox1},
+            }),
+            buttons});
     resize(520, 180);
 }
 

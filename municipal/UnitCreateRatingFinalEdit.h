@@ -20,12 +20,12 @@ public:
     // The chosen status, or an invalid value when none is chosen.
     QVariant statusID() const;
 
-    QLabel* LabelEdu;                 // the pupil's present status
-    QLabel* LabelFIO;                 // the pupil's full name
-    QLineEdit* EditResult;            // score as text in the user's locale
-    DbLookupCombo* DBLookupComboBox1; // the new status
-    QPushButton* BitBtn1;             // "Применить"
-    QPushButton* BitBtn2;             // "Отмена"
+    QLabel* LabelEdu;   // the pupil's present status
+    QLabel* LabelFIO;   // the pupil's full name
+    QLineEdit* EditResult;   // score as text in the user's locale
+    DbLookupCombo* DBLookupComboBox1;   // the new status
+    QPushButton* BitBtn1;   // "Применить"
+    QPushButton* BitBtn2;   // "Отмена"
 
 protected:
     void showEvent(QShowEvent* e) override;

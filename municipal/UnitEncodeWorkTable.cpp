@@ -31,7 +31,7 @@ ListSpec codeTableSpec()
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 TFormEncodeWorkTable::TFormEncodeWorkTable(QWidget* parent) : ListWindow(codeTableSpec(), parent)
 {
@@ -47,8 +47,9 @@ TFormEncodeWorkTable::TFormEncodeWorkTable(QWidget* parent) : ListWindow(codeTab
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)"));
     filterRow()->addStretch(1);
     // The export writes its own file name, so it is a button of this window.
-    QPushButton* exportBtn = addButton({QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт таблицы в MS Excel")},
-                                       [this] { BitBtn4Click(); });
+    QPushButton* exportBtn =
+        addButton({QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт таблицы в MS Excel")},
+            [this] { BitBtn4Click(); });
     Q_UNUSED(exportBtn);
     start();
 }
@@ -65,10 +66,10 @@ SheetDescription TFormEncodeWorkTable::codeSheet(const QString& olympiad, const 
     // The olympiad's name as stored may hold what a file name cannot.
     d.prefix = TextFiles::safeFileName(olympiad) + QLatin1Char('_');
     d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaSentence, areaName),
-                olympiad + QStringLiteral(". Таблица кодирования работ")};
+        olympiad + QStringLiteral(". Таблица кодирования работ")};
     d.columns = {
         {QStringLiteral("№ п/п"), 6, QString(), false,
-         [](const Dataset&, int rec) { return QString::number(rec + 1) + QLatin1Char('.'); }},
+            [](const Dataset&, int rec) { return QString::number(rec + 1) + QLatin1Char('.'); }},
         {QStringLiteral("Фамилия, Имя, Отчество участника"), 50, QStringLiteral("fioCalc"), false, {}},
         {QStringLiteral("Класс"), 6, QStringLiteral("classStudy"), false, {}},
         {QStringLiteral("Код работы"), 18, QStringLiteral("CODEuser"), true, {}},

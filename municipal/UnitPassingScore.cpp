@@ -27,13 +27,14 @@ QString fixed2(const Dataset& ds, int record, const QString& field)
     return loc.toString(ds.value(record, field).toDouble(), 'f', 2);
 }
 
-}  // namespace
+}   // namespace
 
 ListSpec TFormPassingScore::listSpec(TFormPassingScore* self)
 {
     ListSpec s;
     s.objectName = QStringLiteral("FormPassingScore");
-    s.caption = QStringLiteral("Назначение проходных баллов по общеобразовательным мероприятиям для Вашего муниципального образования");
+    s.caption = QStringLiteral(
+        "Назначение проходных баллов по общеобразовательным мероприятиям для Вашего муниципального образования");
     s.query = QStringLiteral("PassingScore");
     s.keyField = QStringLiteral("Bid");
     const Qt::Alignment centre = Qt::AlignCenter;
@@ -48,9 +49,9 @@ ListSpec TFormPassingScore::listSpec(TFormPassingScore* self)
         SheetDescription d;
         d.prefix = QStringLiteral(" Проходные баллы ");
         d.titles = {SheetTitles::ministry(),
-                    SheetTitles::centre(SheetTitles::Centre::AreaLine, areaName) + QStringLiteral(" ,")
-                        + QString::number(self->classStudy()) + QStringLiteral(" класс"),
-                    QStringLiteral("Проходные баллы для школьного и муниципальных этапов")};
+            SheetTitles::centre(SheetTitles::Centre::AreaLine, areaName) + QStringLiteral(" ,")
+                + QString::number(self->classStudy()) + QStringLiteral(" класс"),
+            QStringLiteral("Проходные баллы для школьного и муниципальных этапов")};
         d.rowHeights = {{2, 40}};
         auto score = [](const QString& field) {
             return [field](const Dataset& ds, int record) { return fixed2(ds, record, field); };
@@ -74,7 +75,7 @@ TFormPassingScore::TFormPassingScore(QWidget* parent) : ListWindow(listSpec(this
 
     Label1 = new QLabel(QStringLiteral("Действие назначенных баллов распространяется на школьный и муниципальный этапы "
                                        "общеобразовательных мероприятий"),
-                        this);
+        this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
@@ -86,8 +87,8 @@ TFormPassingScore::TFormPassingScore(QWidget* parent) : ListWindow(listSpec(this
     GroupBoxClass->setObjectName(QStringLiteral("GroupBoxClass"));
     GroupBoxClass->setToolTip(QStringLiteral("Назначить класс обучения"));
     GroupBoxClass->setItemIndex(10);
-    RadioGroup1 = new RadioGroup(QStringLiteral("Редактировать баллы"),
-                                 {QStringLiteral("В отдельном окне"), QStringLiteral("В таблице")}, this);
+    RadioGroup1 = new RadioGroup(
+        QStringLiteral("Редактировать баллы"), {QStringLiteral("В отдельном окне"), QStringLiteral("В таблице")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
     RadioGroup1->setItemIndex(1);
     connect(GroupBoxClass, &RadioGroup::clicked, this, Guard::slot(this, [this] { GroupBoxClassClick(); }));
@@ -101,12 +102,12 @@ TFormPassingScore::TFormPassingScore(QWidget* parent) : ListWindow(listSpec(this
     top->addLayout(choices);
     filterRow()->addLayout(top, 1);
 
-    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Редактировать"), QString()},
-                        [this] { BitBtn3Click(); }, false);
+    BitBtn3 = addButton(
+        {QStringLiteral("BitBtn3"), QStringLiteral("Редактировать"), QString()}, [this] { BitBtn3Click(); }, false);
     BitBtn3->setEnabled(false);
 
-    DBGrid1->setItemDelegate(new ScoreDelegate(
-        [this](const QModelIndex& i, double v) { storeCell(i.row(), i.column(), v); }, DBGrid1));
+    DBGrid1->setItemDelegate(
+        new ScoreDelegate([this](const QModelIndex& i, double v) { storeCell(i.row(), i.column(), v); }, DBGrid1));
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this](int, const QString&) {
         if (!tableMode())
             Guard::run(this, [this] { BitBtn3Click(); });
@@ -146,13 +147,12 @@ void TFormPassingScore::RadioGroup1Click()
 {
     const bool table = tableMode();
     DBGrid1->setRowSelect(!table);
-    DBGrid1->setEditTriggers(table ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                      | QAbstractItemView::AnyKeyPressed)
-                                   : QAbstractItemView::NoEditTriggers);
+    DBGrid1->setEditTriggers(table
+            ? (QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed)
+            : QAbstractItemView::NoEditTriggers);
     // Only the three scores can be changed, and only in the table.
     list()->setUpdateTable(QStringLiteral("tkz_winnermo"), QStringLiteral("Bid"),
-                           table ? QStringList{kMin, kMax, kWinner} : QStringList{},
-                           {{QStringLiteral("Bid"), QStringLiteral("id")}});
+        table ? QStringList {kMin, kMax, kWinner} : QStringList {}, {{QStringLiteral("Bid"), QStringLiteral("id")}});
     BitBtn3->setEnabled(!table && list()->recordCount() > 0);
 }
 
@@ -193,7 +193,7 @@ void TFormPassingScore::BitBtn3Click()
         return;
     TFormPassingScoreEdit dlg(this);
     dlg.Panel2->setText(ds->value(row, QStringLiteral("nameEDU")).toString() + QStringLiteral(", ")
-                        + QString::number(classStudy()) + QStringLiteral(" класс"));
+        + QString::number(classStudy()) + QStringLiteral(" класс"));
     // In this order: the stored winner score replaces the suggestion the maximum makes.
     dlg.EditprizeWinnerMin->setText(Scores::text(ds->value(row, kMin).toDouble()));
     dlg.EditprizeWinnerMax->setText(Scores::text(ds->value(row, kMax).toDouble()));

@@ -16,10 +16,10 @@ public:
     explicit TFormPassingScore(QWidget* parent = nullptr);
     ~TFormPassingScore() override;
 
-    QLabel* Label1;                 // the banner
-    RadioGroup* GroupBoxClass;      // "Класс обучения", items "1" .. "11"
-    RadioGroup* RadioGroup1;        // "В отдельном окне", "В таблице"
-    QPushButton* BitBtn3;           // "Редактировать"
+    QLabel* Label1;   // the banner
+    RadioGroup* GroupBoxClass;   // "Класс обучения", items "1" .. "11"
+    RadioGroup* RadioGroup1;   // "В отдельном окне", "В таблице"
+    QPushButton* BitBtn3;   // "Редактировать"
 
     int classStudy() const;
     void readData() { reload(); }

@@ -44,23 +44,26 @@ bool checkOrder(double min, double max, double winner, QWidget* parent, const st
     if (!(max > min)) {
         if (failedField)
             failedField(0);
-        Dialogs::error(QStringLiteral("Минимальный проходной балл призера не может быть больше или равным максимальному.\n\r"
-                                      "Уменьшите минимальный балл или увеличьте максимальный балл призера"),
-                       parent);
+        Dialogs::error(
+            QStringLiteral("Минимальный проходной балл призера не может быть больше или равным максимальному.\n\r"
+                           "Уменьшите минимальный балл или увеличьте максимальный балл призера"),
+            parent);
         ok = false;
     }
     if (!(winner > max)) {
         if (failedField)
             failedField(2);
-        Dialogs::error(QStringLiteral("Максимальный проходной балл призера не может быть больше или равным проходному победителя.\n\r"
-                                      "Уменьшите максимальный балл призера или увеличьте проходной балл победителя"),
-                       parent);
+        Dialogs::error(
+            QStringLiteral(
+                "Максимальный проходной балл призера не может быть больше или равным проходному победителя.\n\r"
+                "Уменьшите максимальный балл призера или увеличьте проходной балл победителя"),
+            parent);
         ok = false;
     }
     return ok;
 }
 
-}  // namespace Scores
+}   // namespace Scores
 
 // ---------------------------------------------------------------- delegate
 
@@ -96,21 +99,22 @@ TFormPassingScoreEdit::TFormPassingScoreEdit(QWidget* parent) : QDialog(parent)
     Panel2 = Controls::makeLabel(this, QStringLiteral("Panel2"), QString());
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setAutoFillBackground(true);
-    Panel2->setStyleSheet(QStringLiteral("background-color: rgb(0,0,160); color: white; font-weight: bold; padding: 6px;"));
+    Panel2->setStyleSheet(
+        QStringLiteral("background-color: rgb(0,0,160); color: white; font-weight: bold; padding: 6px;"));
 
     EditprizeWinnerMin = Controls::makeEdit(this, QStringLiteral("EditprizeWinnerMin"), Controls::kAnyLength,
-                                            QStringLiteral("Минимальный проходной балл для призера (не должен быть больше максимального)"),
-                                            QStringLiteral("Мин балл"));
+        QStringLiteral("Минимальный проходной балл для призера (не должен быть больше максимального)"),
+        QStringLiteral("Мин балл"));
     EditprizeWinnerMax = Controls::makeEdit(this, QStringLiteral("EditprizeWinnerMax"), Controls::kAnyLength,
-                                            QStringLiteral("Максимальный проходной балл для призера (не должен быть больше балаа победителя"),
-                                            QStringLiteral("Макс балл"));
+        QStringLiteral("Максимальный проходной балл для призера (не должен быть больше балаа победителя"),
+        QStringLiteral("Макс балл"));
     EditWinner = Controls::makeEdit(this, QStringLiteral("EditWinner"), Controls::kAnyLength,
-                                    QStringLiteral("Минимальный проходной балл для победителя"), QStringLiteral("Победитель"));
+        QStringLiteral("Минимальный проходной балл для победителя"), QStringLiteral("Победитель"));
     connect(EditprizeWinnerMax, &QLineEdit::textChanged, this, [this] { EditprizeWinnerMaxChange(); });
 
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Применить"), QStringLiteral("Внести изменения в БД")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена всех изменений и закрытие окна")});
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Применить"), QStringLiteral("Внести изменения в БД")}, BitBtn2,
+        {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена всех изменений и закрытие окна")});
     QFormLayout* form = Controls::formLayout({
         {QStringLiteral("Label1"), QStringLiteral("Минимальный балл для призера:"), EditprizeWinnerMin},
         {QStringLiteral("Label2"), QStringLiteral("Максимальный балл для призера"), EditprizeWinnerMax},
@@ -145,9 +149,8 @@ bool TFormPassingScoreEdit::checkParam()
     const double min = Scores::toNumber(EditprizeWinnerMin->text());
     const double max = Scores::toNumber(EditprizeWinnerMax->text());
     const double winner = Scores::toNumber(EditWinner->text());
-    const bool ok = Scores::checkOrder(min, max, winner, this, [this](int field) {
-        (field == 0 ? EditprizeWinnerMin : EditWinner)->setFocus();
-    });
+    const bool ok = Scores::checkOrder(
+        min, max, winner, this, [this](int field) { (field == 0 ? EditprizeWinnerMin : EditWinner)->setFocus(); });
     if (ok) {
         m_min = min;
         m_max = max;

@@ -22,9 +22,9 @@ double toNumber(const QString& text);
 // The two order checks of a threshold set.  Each failing check shows its
 // error box (both run); true when neither failed.  failedField, when given,
 // hears which field to focus: 0 the minimum, 2 the winner score.
-bool checkOrder(double min, double max, double winner, QWidget* parent,
-                const std::function<void(int field)>& failedField = {});
-}  // namespace Scores
+bool checkOrder(
+    double min, double max, double winner, QWidget* parent, const std::function<void(int field)>& failedField = {});
+}   // namespace Scores
 
 // In-place editing of a score cell: the typed text is read in the user's
 // locale and handed to `commit` (row, column, number); a text that is not a
@@ -32,7 +32,7 @@ bool checkOrder(double min, double max, double winner, QWidget* parent,
 class ScoreDelegate : public QStyledItemDelegate {
 public:
     using Commit = std::function<void(const QModelIndex& index, double value)>;
-    ScoreDelegate(Commit commit, QObject* parent) : QStyledItemDelegate(parent), m_commit(std::move(commit)) {}
+    ScoreDelegate(Commit commit, QObject* parent) : QStyledItemDelegate(parent), m_commit(std::move(commit)) { }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -48,12 +48,12 @@ public:
     explicit TFormPassingScoreEdit(QWidget* parent = nullptr);
     ~TFormPassingScoreEdit() override;
 
-    QLabel* Panel2;                  // olympiad, class
+    QLabel* Panel2;   // olympiad, class
     QLineEdit* EditprizeWinnerMin;
     QLineEdit* EditprizeWinnerMax;
     QLineEdit* EditWinner;
-    QPushButton* BitBtn1;            // "Применить"
-    QPushButton* BitBtn2;            // "Отмена"
+    QPushButton* BitBtn1;   // "Применить"
+    QPushButton* BitBtn2;   // "Отмена"
 
     void FormShow();
     void EditprizeWinnerMaxChange();

@@ -51,9 +51,10 @@ int onProgress(void* userp, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t
     return 0;
 }
 
-} // namespace
+}   // namespace
 
-FtpClient::FtpClient(FtpSettings settings) : m_settings(std::move(settings)) {}
+FtpClient::FtpClient(FtpSettings settings) : m_settings(std::move(settings))
+{ }
 
 QStringList FtpClient::listNames(const QString& folder)
 {

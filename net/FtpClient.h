@@ -21,14 +21,15 @@ struct FtpSettings {
     int port = 21;
     QString user;
     QString password;
-    bool tls = false;          // explicit FTP over TLS, required when on
+    bool tls = false;   // explicit FTP over TLS, required when on
     TransferSettings transfer;
 };
 
 class FtpError : public std::runtime_error {
 public:
     explicit FtpError(const QString& text, bool cancelled = false)
-        : std::runtime_error(text.toStdString()), m_cancelled(cancelled) {}
+        : std::runtime_error(text.toStdString()), m_cancelled(cancelled)
+    { }
     QString text() const { return QString::fromUtf8(what()); }
     bool cancelled() const { return m_cancelled; }
 

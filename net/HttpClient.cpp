@@ -34,11 +34,11 @@ struct MimeDeleter {
 struct Transfer {
     const std::atomic_bool* cancel = nullptr;
     const std::function<void(qint64, qint64)>* progress = nullptr;
-    bool upload = false;         // report the sent bytes, else the received ones
-    QByteArray reply;            // POST: the kept start of the reply body
-    QSaveFile* target = nullptr; // GET: the file being written
+    bool upload = false;   // report the sent bytes, else the received ones
+    QByteArray reply;   // POST: the kept start of the reply body
+    QSaveFile* target = nullptr;   // GET: the file being written
     bool writeFailed = false;
-    QByteArray statusLine;       // the last "HTTP/x y text" line received
+    QByteArray statusLine;   // the last "HTTP/x y text" line received
     qint64 lastDone = -1, lastTotal = -1;
     // No byte moved either way for stallSec: the server has stopped
     // answering (libcurl's own speed limit averages over seconds that may
@@ -100,8 +100,8 @@ int onProgress(void* userp, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ult
 }
 
 // The options every request of the file server shares.
-void common(CURL* h, const QByteArray& url, const TransferSettings& s, Transfer& t, char* errorBuffer,
-            curl_slist* headers)
+void common(
+    CURL* h, const QByteArray& url, const TransferSettings& s, Transfer& t, char* errorBuffer, curl_slist* headers)
 {
     setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -146,7 +146,7 @@ void perform(CURL* h, Transfer& t, const char* errorBuffer)
         fail(QStringLiteral("Передача прервана"), true, status);
     if (rc == CURLE_WRITE_ERROR && t.writeFailed && t.target)
         fail(QStringLiteral("Не удалось записать файл %1: %2").arg(t.target->fileName(), t.target->errorString()),
-             false, status);
+            false, status);
     if (rc != CURLE_OK)
         fail(curlErrorText(rc, errorBuffer), false, status);
     if (status < 200 || status > 299) {
@@ -155,7 +155,7 @@ void perform(CURL* h, Transfer& t, const char* errorBuffer)
     }
 }
 
-} // namespace
+}   // namespace
 
 MultipartField MultipartField::text(const QByteArray& name, const QString& value)
 {
@@ -165,8 +165,8 @@ MultipartField MultipartField::text(const QByteArray& name, const QString& value
     return f;
 }
 
-MultipartField MultipartField::file(const QByteArray& name, const QString& path, const QByteArray& contentType,
-                                    const QString& fileName)
+MultipartField MultipartField::file(
+    const QByteArray& name, const QString& path, const QByteArray& contentType, const QString& fileName)
 {
     MultipartField f;
     f.name = name;
@@ -186,7 +186,8 @@ const char* HttpClient::acceptHeader()
     return "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 }
 
-HttpClient::HttpClient(TransferSettings settings) : m_settings(std::move(settings)) {}
+HttpClient::HttpClient(TransferSettings settings) : m_settings(std::move(settings))
+{ }
 
 QString HttpClient::fileUrl(const QString& base, const QString& folder, const QString& name)
 {

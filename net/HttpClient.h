@@ -37,7 +37,8 @@ struct TransferSettings {
 class HttpError : public std::runtime_error {
 public:
     HttpError(const QString& text, bool cancelled = false, long status = 0)
-        : std::runtime_error(text.toStdString()), m_cancelled(cancelled), m_status(status) {}
+        : std::runtime_error(text.toStdString()), m_cancelled(cancelled), m_status(status)
+    { }
     QString text() const { return QString::fromUtf8(what()); }
     bool cancelled() const { return m_cancelled; }
     long status() const { return m_status; }   // the final HTTP status, 0 when none came
@@ -50,14 +51,14 @@ private:
 // One part of a multipart/form-data body.
 struct MultipartField {
     QByteArray name;
-    QByteArray value;        // a text field's value (UTF-8)
-    QString filePath;        // a file part: the local file whose bytes are sent
-    QString fileName;        // a file part: the name announced to the server
-    QByteArray contentType;  // a file part's declared type
+    QByteArray value;   // a text field's value (UTF-8)
+    QString filePath;   // a file part: the local file whose bytes are sent
+    QString fileName;   // a file part: the name announced to the server
+    QByteArray contentType;   // a file part's declared type
 
     static MultipartField text(const QByteArray& name, const QString& value);
-    static MultipartField file(const QByteArray& name, const QString& path, const QByteArray& contentType,
-                               const QString& fileName);
+    static MultipartField file(
+        const QByteArray& name, const QString& path, const QByteArray& contentType, const QString& fileName);
     bool isFile() const { return !filePath.isEmpty(); }
 };
 
@@ -77,8 +78,8 @@ public:
 
     // POSTs the fields in the given order as multipart/form-data with the
     // Referer header (the URL itself when empty).  Returns the reply body.
-    QByteArray postMultipart(const QString& url, const QList<MultipartField>& fields,
-                             const QString& referer = QString());
+    QByteArray postMultipart(
+        const QString& url, const QList<MultipartField>& fields, const QString& referer = QString());
 
     // GETs the URL into the file at targetPath.  The file is replaced only
     // when the whole body arrived; after a failure no file (and no partial

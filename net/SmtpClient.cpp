@@ -25,8 +25,10 @@ constexpr int kDefaultTimeoutSec = 30;
 
 QString checkedAddress(const QString& item)
 {
-    static const QRegularExpression local(QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*$"));
-    static const QRegularExpression domain(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
+    static const QRegularExpression local(
+        QStringLiteral("^[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+(\\.[A-Za-z0-9!#$%&'*+/=?^_`{|}~-]+)*$"));
+    static const QRegularExpression domain(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)*$"));
     const int at = item.lastIndexOf(QLatin1Char('@'));
     if (at > 0 && at < item.size() - 1) {
         const QString localPart = item.left(at);
@@ -193,7 +195,7 @@ void setopt(CURL* h, CURLoption option, T value)
         fail(QStringLiteral("SMTP: %1").arg(QString::fromUtf8(curl_easy_strerror(rc))));
 }
 
-} // namespace
+}   // namespace
 
 QByteArray htmlToWindows1251(const QString& html)
 {
@@ -203,7 +205,8 @@ QByteArray htmlToWindows1251(const QString& html)
     return out;
 }
 
-SmtpClient::SmtpClient(SmtpServerSettings settings) : settings_(std::move(settings)) {}
+SmtpClient::SmtpClient(SmtpServerSettings settings) : settings_(std::move(settings))
+{ }
 
 QStringList SmtpClient::parseRecipients(const QString& list)
 {
@@ -232,7 +235,8 @@ QByteArray SmtpClient::composeMessage(const SmtpLetter& letter)
         to << checkedAddress(a.trimmed()).toLatin1();
     m += "To: " + to.join(",\r\n ") + "\r\n";
     m += "Subject: " + encodedWords(letter.subject) + "\r\n";
-    m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" + domain.toLatin1() + ">\r\n";
+    m += "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + "@" + domain.toLatin1()
+        + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: text/html; charset=windows-1251\r\n";
     // base64 keeps the 8-bit text intact through servers without 8BITMIME
@@ -292,7 +296,7 @@ void SmtpClient::send(const SmtpLetter& letter) const
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QByteArray lastReply;
-    Upload upload{&message};
+    Upload upload {&message};
 
     setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -302,7 +306,7 @@ void SmtpClient::send(const SmtpLetter& letter) const
     setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!trusted.isEmpty()) {
-        curl_blob blob{trusted.data(), size_t(trusted.size()), CURL_BLOB_COPY};
+        curl_blob blob {trusted.data(), size_t(trusted.size()), CURL_BLOB_COPY};
         setopt(h, CURLOPT_CAINFO_BLOB, &blob);
     }
     setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");

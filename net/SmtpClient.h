@@ -19,14 +19,14 @@ struct SmtpServerSettings {
     int port = 587;
     QString user;
     QString password;
-    QString caFile;        // extra trusted CA certificate(s), PEM; empty: system store only
+    QString caFile;   // extra trusted CA certificate(s), PEM; empty: system store only
     int timeoutSec = 30;   // for the whole letter; 0 or less means the default
 };
 
 struct SmtpLetter {
     QString fromAddress;
-    QString fromName;      // display name of the sender, may be empty
-    QStringList to;        // bare addresses, see SmtpClient::parseRecipients
+    QString fromName;   // display name of the sender, may be empty
+    QStringList to;   // bare addresses, see SmtpClient::parseRecipients
     QString subject;
     QString htmlBody;
 };

@@ -1,9 +1,9 @@
 #include "participants/CheckLists.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QStringList>
 #include <QToolButton>
@@ -25,7 +25,7 @@ ReportButtons ReportButtons::make(QWidget* owner, std::function<void()> report, 
 {
     ReportButtons b;
     b.BitBtn4 = Controls::makeButton(owner, QStringLiteral("BitBtn4"), QStringLiteral("Сформировать отчет"),
-                                     QStringLiteral("Формирование отчета в MS Excel"));
+        QStringLiteral("Формирование отчета в MS Excel"));
     b.BitBtn1 = Controls::makeButton(owner, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
     b.ProgressBar1 = new ProgressLabel(owner);
     b.row = new QHBoxLayout;

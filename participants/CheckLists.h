@@ -34,12 +34,12 @@ public:
         QString caption;
     };
     struct Texts {
-        QString title;          // "Олимпиада:"
-        QString scrollName;     // "ScrollBox1"
-        QString prefix;         // "checkOlymp_"
-        QString hintPrefix;     // "Выбрать олимпиаду "
-        QString selectName;     // "SpeedButton1"
-        QString clearName;      // "SpeedButton2"
+        QString title;   // "Олимпиада:"
+        QString scrollName;   // "ScrollBox1"
+        QString prefix;   // "checkOlymp_"
+        QString hintPrefix;   // "Выбрать олимпиаду "
+        QString selectName;   // "SpeedButton1"
+        QString clearName;   // "SpeedButton2"
     };
 
     CheckList(QWidget* owner, const Texts& texts);

@@ -16,19 +16,17 @@ ListSpec specOf(const ParticipantList& list)
     s.caption = list.caption;
     s.query = list.query;
     s.calcFields = [](Dataset& ds) { TDataMC::addFioCalc(&ds); };
-    s.columns << GridColumn{QStringLiteral("classStudy"), QStringLiteral("Класс"), 50, centre}
-              << GridColumn{QStringLiteral("fioCalc"), list.nameHeader, 260}
-              << list.middleColumns
-              << GridColumn{QStringLiteral("nameSchool"), QStringLiteral("ОО"), 300};
+    s.columns << GridColumn {QStringLiteral("classStudy"), QStringLiteral("Класс"), 50, centre}
+              << GridColumn {QStringLiteral("fioCalc"), list.nameHeader, 260} << list.middleColumns
+              << GridColumn {QStringLiteral("nameSchool"), QStringLiteral("ОО"), 300};
     s.keyField = QString();   // the rows have no key of their own
     s.exportButton = {QStringLiteral("BitBtn4"), QStringLiteral("Сформировать отчет"),
-                      QStringLiteral("Формирование отчета в MS Excel")};
+        QStringLiteral("Формирование отчета в MS Excel")};
     s.close.hint = QStringLiteral("Закрыть окно");
     s.sheet = [list](const QString& area) {
         SheetDescription d;
         d.prefix = list.filePrefix;
-        d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaLine, area),
-                    list.sheetTitle};
+        d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaLine, area), list.sheetTitle};
         d.rowHeights = {{2, 40}, {3, 40}};
         d.columns = list.sheetColumns;
         return d;
@@ -37,7 +35,7 @@ ListSpec specOf(const ParticipantList& list)
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 ParticipantYearList::ParticipantYearList(const ParticipantList& list, QWidget* parent)
     : ListWindow(specOf(list), parent), m_list(list)

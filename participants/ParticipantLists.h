@@ -10,13 +10,13 @@ class DbLookupCombo;
 struct ParticipantList {
     QString objectName;
     QString caption;
-    QString query;                  // :areaID, :periodID (and :eduID)
-    QString nameHeader;             // grid title of fioCalc
+    QString query;   // :areaID, :periodID (and :eduID)
+    QString nameHeader;   // grid title of fioCalc
     QList<GridColumn> middleColumns;   // between the name and the school
     QString filePrefix;
-    QString sheetTitle;             // row 3 before "\n\rУчебный год: "
+    QString sheetTitle;   // row 3 before "\n\rУчебный год: "
     QList<SheetColumn> sheetColumns;
-    bool olympiadFilter = false;    // DBLookupComboBox1 over eduID
+    bool olympiadFilter = false;   // DBLookupComboBox1 over eduID
 };
 
 class ParticipantYearList : public ListWindow {

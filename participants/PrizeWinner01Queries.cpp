@@ -10,8 +10,9 @@ namespace PrizeWinner01Sql {
 
 QString yearsSql()
 {
-    return QStringLiteral("SELECT `id`,`name` FROM `tkz_periods` WHERE `id`>=(SELECT min(`periodID`) FROM `tkz_application`)"
-                          " and `id`<=(SELECT max(`periodID`) FROM `tkz_application`) order by `id`");
+    return QStringLiteral(
+        "SELECT `id`,`name` FROM `tkz_periods` WHERE `id`>=(SELECT min(`periodID`) FROM `tkz_application`)"
+        " and `id`<=(SELECT max(`periodID`) FROM `tkz_application`) order by `id`");
 }
 
 QString olympiadsSql(const QList<int>& olympiads)
@@ -23,7 +24,8 @@ QString olympiadsSql(const QList<int>& olympiads)
 QStringList pupilsSql(const QList<int>& olympiads, int area)
 {
     return {
-        QStringLiteral("SELECT DISTINCT A.`userID`,B.`surname`,B.`name`,B.`patronymic`,C.`name` as areaName, D.`fullname`"),
+        QStringLiteral(
+            "SELECT DISTINCT A.`userID`,B.`surname`,B.`name`,B.`patronymic`,C.`name` as areaName, D.`fullname`"),
         QStringLiteral("FROM `tkz_application` A , `tkz_users` B, `tkz_areas` C,`tkz_schools` D"),
         QStringLiteral("WHERE A.`educationlListID` in (%1)").arg(joinKeys(olympiads)),
         QStringLiteral("and A.`statusparticipantID` in (5,6,7,10,11,12)"),
@@ -38,15 +40,15 @@ QString historySql(const QList<int>& olympiads, int area)
     // Every entry of the listed pupils in the chosen olympiads, in whatever
     // area it was made; the first entry of a cell decides it.
     return QStringLiteral(
-               "SELECT H.`userID`,H.`educationlListID`,H.`levelolimpID`,H.`periodID`,H.`statusparticipantID`"
-               " FROM `tkz_application` H JOIN (SELECT DISTINCT `userID` FROM `tkz_application`"
-               " WHERE `educationlListID` in (%1) and `statusparticipantID` in (5,6,7,10,11,12) and `areaID`=%2) W"
-               " ON W.`userID`=H.`userID` WHERE H.`educationlListID` in (%1) order by H.`id`")
+        "SELECT H.`userID`,H.`educationlListID`,H.`levelolimpID`,H.`periodID`,H.`statusparticipantID`"
+        " FROM `tkz_application` H JOIN (SELECT DISTINCT `userID` FROM `tkz_application`"
+        " WHERE `educationlListID` in (%1) and `statusparticipantID` in (5,6,7,10,11,12) and `areaID`=%2) W"
+        " ON W.`userID`=H.`userID` WHERE H.`educationlListID` in (%1) order by H.`id`")
         .arg(joinKeys(olympiads))
         .arg(area);
 }
 
-}  // namespace PrizeWinner01Sql
+}   // namespace PrizeWinner01Sql
 
 size_t qHash(const DynamicsData::Key& k, size_t seed)
 {
@@ -60,12 +62,13 @@ DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistor
     q.setSqlText(PrizeWinner01Sql::yearsSql());
     q.open();
     for (int r = 0; r < q.recordCount(); ++r)
-        d.periods << TYear{q.value(r, QStringLiteral("id")).toInt(), q.value(r, QStringLiteral("name")).toString().left(10)};
+        d.periods << TYear {
+            q.value(r, QStringLiteral("id")).toInt(), q.value(r, QStringLiteral("name")).toString().left(10)};
 
     q.setSqlText(PrizeWinner01Sql::olympiadsSql(olympiads));
     q.open();
     for (int r = 0; r < q.recordCount(); ++r)
-        d.Olimp << Tolimp{q.value(r, QStringLiteral("id")).toInt(), q.value(r, QStringLiteral("nameEdu")).toString()};
+        d.Olimp << Tolimp {q.value(r, QStringLiteral("id")).toInt(), q.value(r, QStringLiteral("nameEdu")).toString()};
 
     q.setSql(PrizeWinner01Sql::pupilsSql(olympiads, area));
     q.open();
@@ -90,7 +93,8 @@ DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistor
               cs = q.fieldIndex(QStringLiteral("statusparticipantID"));
     d.status.reserve(q.recordCount());
     for (int r = 0; r < q.recordCount(); ++r) {
-        const DynamicsData::Key k{q.value(r, cu).toInt(), q.value(r, ce).toInt(), q.value(r, cl).toInt(), q.value(r, cp).toInt()};
+        const DynamicsData::Key k {
+            q.value(r, cu).toInt(), q.value(r, ce).toInt(), q.value(r, cl).toInt(), q.value(r, cp).toInt()};
         if (!d.status.contains(k))
             d.status.insert(k, q.value(r, cs).toInt());
     }
@@ -110,8 +114,8 @@ static QString block(int row1, int col1, int row2, int col2)
 
 void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void(int)>& step)
 {
-    static const QString stages[3] = {QStringLiteral("Школьный"), QStringLiteral("Муниципальный"),
-                                      QStringLiteral("Региональный")};
+    static const QString stages[3] = {
+        QStringLiteral("Школьный"), QStringLiteral("Муниципальный"), QStringLiteral("Региональный")};
     static const QString none = QStringLiteral("Не вошел(ла) в лидеры или не участвовал(а)");
     static const QString win = QStringLiteral("Победитель");
     static const QString prize = QStringLiteral("Призер");
@@ -123,13 +127,14 @@ void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void
         wb.range(block(r, 1, r, C)).merge();
     wb.setText(1, 1, SheetTitles::ministry());
     wb.setText(2, 1, SheetTitles::centre());
-    wb.setText(3, 1, QStringLiteral("Cписoк победителей (призеров) и их история участия по годам, этапам, олимпиадам, "
-                                    "муниципальным образованиям"));
+    wb.setText(3, 1,
+        QStringLiteral("Cписoк победителей (призеров) и их история участия по годам, этапам, олимпиадам, "
+                       "муниципальным образованиям"));
     const struct {
         const char* title;
         double width;
     } fixed[] = {{"№ п/п", 7}, {"Фамилия", 15}, {"Имя", 15}, {"Отчество", 15}, {"Муниципальное образование", 20},
-                 {"Полное название общеобразовательного учреждения по уставу", 33}};
+        {"Полное название общеобразовательного учреждения по уставу", 33}};
     for (int c = 1; c <= 6; ++c) {
         wb.range(block(4, c, 6, c)).merge();
         wb.setText(4, c, QString::fromUtf8(fixed[c - 1].title));
@@ -167,7 +172,7 @@ void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void
         for (const TYear& y : d.periods)
             for (const Tolimp& o : d.Olimp)
                 for (int level = 1; level <= 3; ++level, ++col) {
-                    const auto it = d.status.constFind(DynamicsData::Key{p.userID, o.id, level, y.id});
+                    const auto it = d.status.constFind(DynamicsData::Key {p.userID, o.id, level, y.id});
                     const int s = it == d.status.constEnd() ? 0 : it.value();
                     if (s >= 5 && s <= 7) {
                         wb.setText(row, col, win);

@@ -18,7 +18,7 @@ QString olympiadsSql(const QList<int>& olympiads);
 QStringList pupilsSql(const QList<int>& olympiads, int area);
 QString historySql(const QList<int>& olympiads, int area);
 
-}  // namespace PrizeWinner01Sql
+}   // namespace PrizeWinner01Sql
 
 // What the sheet is made of.
 struct TYear {

@@ -9,8 +9,8 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 
-PupilSearchWindow::PupilSearchWindow(ListSpec spec, const QString& gridTitle, QWidget* parent,
-                                     const SurnameSearchPanel::Texts& texts)
+PupilSearchWindow::PupilSearchWindow(
+    ListSpec spec, const QString& gridTitle, QWidget* parent, const SurnameSearchPanel::Texts& texts)
     : ListWindow(std::move(spec), parent)
 {
     const SurnameSearchPanel panel = SurnameSearchPanel::make(this, texts, [this] { BitBtn2Click(); });
@@ -56,7 +56,8 @@ void PupilSearchWindow::BitBtn2Click()
     searched(list()->isOpen() && list()->recordCount() > 0);
 }
 
-void PupilSearchWindow::searched(bool) {}
+void PupilSearchWindow::searched(bool)
+{ }
 
 int PupilSearchWindow::currentPupil() const
 {
@@ -79,13 +80,13 @@ QList<GridColumn> PupilSearchWindow::pupilColumns(const QStringList& fields)
     QList<GridColumn> cols;
     for (const QString& f : fields) {
         if (f == QLatin1String("classStudy"))
-            cols << GridColumn{f, QStringLiteral("Класс"), 50, Qt::AlignCenter};
+            cols << GridColumn {f, QStringLiteral("Класс"), 50, Qt::AlignCenter};
         else if (f == QLatin1String("surnameCalc"))
-            cols << GridColumn{f, QStringLiteral("Фамилия"), 150};
+            cols << GridColumn {f, QStringLiteral("Фамилия"), 150};
         else if (f == QLatin1String("namePCalc"))
-            cols << GridColumn{f, QStringLiteral("Имя"), 130};
+            cols << GridColumn {f, QStringLiteral("Имя"), 130};
         else if (f == QLatin1String("patronymicCalc"))
-            cols << GridColumn{f, QStringLiteral("Отчество"), 150};
+            cols << GridColumn {f, QStringLiteral("Отчество"), 150};
     }
     return cols;
 }

@@ -15,7 +15,7 @@ class PupilSearchWindow : public ListWindow {
 public:
     QLineEdit* EditSurName;
     QToolButton* SpeedButton1;   // "X"
-    QPushButton* BitBtn2;        // "Найти"
+    QPushButton* BitBtn2;   // "Найти"
 
     // The surname search of the typed text (the handler of "Найти").
     void BitBtn2Click();
@@ -35,8 +35,8 @@ signals:
 
 protected:
     // gridTitle is the heading over the grid.
-    PupilSearchWindow(ListSpec spec, const QString& gridTitle, QWidget* parent,
-                      const SurnameSearchPanel::Texts& texts = {});
+    PupilSearchWindow(
+        ListSpec spec, const QString& gridTitle, QWidget* parent, const SurnameSearchPanel::Texts& texts = {});
     // A headed section between the grid and the buttons.
     QLabel* addSection(const QString& title, QWidget* body, int stretch = 1);
     void bindParams(Dataset& ds) override;

@@ -32,7 +32,8 @@ QString insertEdu(int u, const QList<int>& edu, int k)
     QStringList rows;
     for (int e : edu)
         rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod()).arg(k);
-    return QStringLiteral("INSERT INTO `tkz_userseducation`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
+    return QStringLiteral(
+               "INSERT INTO `tkz_userseducation`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
         + rows.join(QLatin1Char(','));
 }
 
@@ -41,21 +42,28 @@ QString insertMentors(int u, const QList<int>& edu)
     // A row without a type that exists would never be listed among the mentors.
     QStringList rows;
     for (int e : edu)
-        rows << QStringLiteral("(%1,%2,%3,(SELECT min(`id`) FROM `tkz_usersmentortype`))").arg(u).arg(e).arg(currentPeriod());
-    return QStringLiteral("INSERT INTO `tkz_usersmentor`(`usersID`, `educationListID`, `periodsID`, `usersmentortypeID`) VALUES ")
+        rows << QStringLiteral("(%1,%2,%3,(SELECT min(`id`) FROM `tkz_usersmentortype`))")
+                    .arg(u)
+                    .arg(e)
+                    .arg(currentPeriod());
+    return QStringLiteral(
+               "INSERT INTO `tkz_usersmentor`(`usersID`, `educationListID`, `periodsID`, `usersmentortypeID`) VALUES ")
         + rows.join(QLatin1Char(','));
 }
 
 QString mentorOlympiads(int u)
 {
-    return QStringLiteral("SELECT DISTINCT `educationListID` FROM `tkz_usersmentor` WHERE `usersID`=%1 and `periodsID`=%2")
+    return QStringLiteral(
+        "SELECT DISTINCT `educationListID` FROM `tkz_usersmentor` WHERE `usersID`=%1 and `periodsID`=%2")
         .arg(u)
         .arg(currentPeriod());
 }
 
 QString deleteEvents(int u)
 {
-    return QStringLiteral("DELETE FROM `tkz_userseducation_reg` WHERE `periodsID`=%1 and `usersID`=%2").arg(currentPeriod()).arg(u);
+    return QStringLiteral("DELETE FROM `tkz_userseducation_reg` WHERE `periodsID`=%1 and `usersID`=%2")
+        .arg(currentPeriod())
+        .arg(u);
 }
 
 QString insertEvents(int u, const QList<int>& events, int k)
@@ -63,8 +71,9 @@ QString insertEvents(int u, const QList<int>& events, int k)
     QStringList rows;
     for (int e : events)
         rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod()).arg(k);
-    return QStringLiteral("INSERT INTO `tkz_userseducation_reg`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
+    return QStringLiteral(
+               "INSERT INTO `tkz_userseducation_reg`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
         + rows.join(QLatin1Char(','));
 }
 
-}  // namespace ChoiceSql
+}   // namespace ChoiceSql

@@ -26,4 +26,4 @@ QString deleteEvents(int u);
 // The chosen events, in class k, under the current year.
 QString insertEvents(int u, const QList<int>& events, int k);
 
-}  // namespace ChoiceSql
+}   // namespace ChoiceSql

@@ -11,18 +11,23 @@ QStringList reportSql(const Filter& f)
     // one is shown, so no entry is listed twice.  A gender or health flag
     // that is neither 0 nor 1 is unknown and shown empty.
     return {
-        QStringLiteral("SELECT B.`nameEdu`,C.`surname`,C.`name`,C.`patronymic`,A.`classStudy`,A.`classPart`,D.`name` as areaName,A.`result`,"),
+        QStringLiteral(
+            "SELECT B.`nameEdu`,C.`surname`,C.`name`,C.`patronymic`,A.`classStudy`,A.`classPart`,D.`name` as areaName,A.`result`,"),
         QStringLiteral("case when E.`gender` = 0"),
         QStringLiteral("then \"Ж\" when E.`gender` = 1 then \"М\" else \"\""),
         QStringLiteral("end as gender,"),
         QStringLiteral("case when E.`ovz` = 0"),
         QStringLiteral("then \"Не имеются\" when E.`ovz` = 1 then \"Имеются\" else \"\""),
         QStringLiteral("end as ovz"),
-        QStringLiteral(",F.`nameStatus`,E.`birthday`,E.`citizenship`,G.`fullname`,E.`snils`, G.`adress`, C.`email`,C.`phone` ,C.`id`,B.`id` as idEdu"),
-        QStringLiteral(",concat(I.surname,\" \",I.name,\" \",I.patronymic) fioMentor, I.email as mailMentor, I.phone as phoneMentor"),
-        QStringLiteral("FROM (`tkz_application` A,`tkz_educationallist` B,`tkz_users` C, `tkz_areas` D, `tkz_users4add` E, `tkz_statusparticipant` F,`tkz_schools` G)"),
-        QStringLiteral("LEFT JOIN `tkz_usersmentor` I ON I.`id`=(SELECT min(M.`id`) FROM `tkz_usersmentor` M"
-                       " WHERE M.educationListID=A.`educationlListID` and M.UsersID=A.`userID` and M.periodsID=A.`periodID`)"),
+        QStringLiteral(
+            ",F.`nameStatus`,E.`birthday`,E.`citizenship`,G.`fullname`,E.`snils`, G.`adress`, C.`email`,C.`phone` ,C.`id`,B.`id` as idEdu"),
+        QStringLiteral(
+            ",concat(I.surname,\" \",I.name,\" \",I.patronymic) fioMentor, I.email as mailMentor, I.phone as phoneMentor"),
+        QStringLiteral(
+            "FROM (`tkz_application` A,`tkz_educationallist` B,`tkz_users` C, `tkz_areas` D, `tkz_users4add` E, `tkz_statusparticipant` F,`tkz_schools` G)"),
+        QStringLiteral(
+            "LEFT JOIN `tkz_usersmentor` I ON I.`id`=(SELECT min(M.`id`) FROM `tkz_usersmentor` M"
+            " WHERE M.educationListID=A.`educationlListID` and M.UsersID=A.`userID` and M.periodsID=A.`periodID`)"),
         QStringLiteral("WHERE A.`educationlListID`=B.`id`"),
         QStringLiteral("and A.`educationlListID` in (%1)").arg(joinKeys(f.olympiads)),
         QStringLiteral("and A.`userID`=C.`id`"),
@@ -39,4 +44,4 @@ QStringList reportSql(const Filter& f)
     };
 }
 
-}  // namespace Statistic7MSql
+}   // namespace Statistic7MSql

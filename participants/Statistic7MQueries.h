@@ -10,7 +10,7 @@ struct Filter {
     QList<int> olympiads;
     QList<int> schools;
     QList<int> classes;
-    int level = 0;    // stage (levelolimpID)
+    int level = 0;   // stage (levelolimpID)
     int period = 0;   // school year
     int area = 0;
 };
@@ -19,4 +19,4 @@ struct Filter {
 // first mentor of that olympiad and year when there is one.
 QStringList reportSql(const Filter& f);
 
-}  // namespace Statistic7MSql
+}   // namespace Statistic7MSql

@@ -1,7 +1,7 @@
 #include "participants/UnitChangeGenData.h"
 
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <memory>
@@ -38,20 +38,20 @@ ListSpec windowSpec()
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 TFormChangeGenData::TFormChangeGenData(QWidget* parent) : ListWindow(windowSpec(), parent)
 {
     FormChangeGenData = this;
-    SurnameSearchPanel panel = SurnameSearchPanel::make(this, SurnameSearchPanel::Texts{}, [this] { BitBtn2Click(); });
+    SurnameSearchPanel panel = SurnameSearchPanel::make(this, SurnameSearchPanel::Texts {}, [this] { BitBtn2Click(); });
     EditSurName = panel.EditSurName;
     BitBtn2 = panel.BitBtn2;
     filterRow()->addLayout(panel.row);
     BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Редактировать"),
-                         QStringLiteral("Внести изменения в выбранную запись")},
-                        [this] { BitBtn3Click(); });
+                            QStringLiteral("Внести изменения в выбранную запись")},
+        [this] { BitBtn3Click(); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-            [this](int, const QString&) { Guard::run(this, [this] { BitBtn3Click(); }); });
+        [this](int, const QString&) { Guard::run(this, [this] { BitBtn3Click(); }); });
     // The list stays empty until the first search.
 }
 

@@ -49,7 +49,7 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& it
 
 const QString kSnilsMask = QStringLiteral("000\\-000\\-000\\ 00;_");
 
-}  // namespace
+}   // namespace
 
 TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(), parent)
 {
@@ -67,7 +67,8 @@ TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(),
 
     m_panel = new QGroupBox(QStringLiteral("Дополнительные сведения выбранного участника"), this);
     Editcitizenship = Controls::makeEdit(m_panel, QStringLiteral("Editcitizenship"), 32, QString());
-    ComboBoxgender = makeCombo(m_panel, QStringLiteral("ComboBoxgender"), {QStringLiteral("Ж"), QStringLiteral("М")}, 1);
+    ComboBoxgender =
+        makeCombo(m_panel, QStringLiteral("ComboBoxgender"), {QStringLiteral("Ж"), QStringLiteral("М")}, 1);
     QStringList classes;
     for (int k = 1; k <= 11; ++k)
         classes << QString::number(k);
@@ -76,7 +77,7 @@ TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(),
     Datebirthday->setObjectName(QStringLiteral("Datebirthday"));
     Datebirthday->setCalendarPopup(true);
     MaskEditsnils = Controls::makeEdit(m_panel, QStringLiteral("MaskEditsnils"), Controls::kAnyLength,
-                                       QStringLiteral("Ввод номера СНИЛС в формате XXX-XXX-XXX XX, где X - цифры 0 до 9"));
+        QStringLiteral("Ввод номера СНИЛС в формате XXX-XXX-XXX XX, где X - цифры 0 до 9"));
     MaskEditsnils->setInputMask(kSnilsMask);
     Editinn = Controls::makeEdit(m_panel, QStringLiteral("Editinn"), Controls::kAnyLength, QString());
     ComboBoxovz = makeCombo(m_panel, QStringLiteral("ComboBoxovz"), {QStringLiteral("НЕТ"), QStringLiteral("ДА")}, 3);
@@ -91,17 +92,16 @@ TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(),
     auto* v = static_cast<QVBoxLayout*>(layout());
     v->insertWidget(v->count() - 1, m_panel);
 
-    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД изменения")},
-                        [this] { BitBtn3Click(); }, false);
+    BitBtn3 = addButton(
+        {QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД изменения")},
+        [this] { BitBtn3Click(); }, false);
     clearEditors();
 
     // The editors follow the current row, however it was reached.
-    connect(list(), &Dataset::currentChanged, this, [this](int row) {
-        Guard::run(this, [this, row] { showPupil(row); });
-    });
-    connect(DBGrid1, &DbGrid::cellClicked, this, [this](int row, const QString&) {
-        Guard::run(this, [this, row] { DBGrid1CellClick(row); });
-    });
+    connect(
+        list(), &Dataset::currentChanged, this, [this](int row) { Guard::run(this, [this, row] { showPupil(row); }); });
+    connect(DBGrid1, &DbGrid::cellClicked, this,
+        [this](int row, const QString&) { Guard::run(this, [this, row] { DBGrid1CellClick(row); }); });
     connect(list(), &Dataset::closed, this, [this] { clearEditors(); });
 }
 
@@ -176,7 +176,8 @@ void TFormEmergencyAdd::showPupil(int row)
     if (data->recordCount() == 0)
         return;
     Editcitizenship->setText(data->text(QStringLiteral("citizenship")));
-    ComboBoxgender->setCurrentIndex(data->value(QStringLiteral("gender")).isNull() ? -1 : data->integer(QStringLiteral("gender")));
+    ComboBoxgender->setCurrentIndex(
+        data->value(QStringLiteral("gender")).isNull() ? -1 : data->integer(QStringLiteral("gender")));
     ComboBoxclassStudy->setCurrentIndex(data->integer(QStringLiteral("classStudy")) - 1);
     Datebirthday->setDate(data->value(QStringLiteral("birthday")).toDate());
     MaskEditsnils->setText(TDataMC::decode(data->value(QStringLiteral("snils"))));
@@ -206,14 +207,14 @@ bool TFormEmergencyAdd::checkParams()
         QComboBox* combo;   // only its items' texts are valid
     };
     const Check checks[] = {
-        {Editcitizenship, Editcitizenship->text(), "Не указано гражанство", "Поле гражданство содержит недопустимые символы",
-         nullptr},
+        {Editcitizenship, Editcitizenship->text(), "Не указано гражанство",
+            "Поле гражданство содержит недопустимые символы", nullptr},
         {ComboBoxgender, ComboBoxgender->currentText(), "Не выбрана гендерная принадлежность (пол)",
-         "Поле выбора пола содержатся недопустимые символы", ComboBoxgender},
+            "Поле выбора пола содержатся недопустимые символы", ComboBoxgender},
         {ComboBoxclassStudy, ComboBoxclassStudy->currentText(), "Не указан класс обучения",
-         "Поле класс обучения содержит недопустимые символы", ComboBoxclassStudy},
-        {ComboBoxovz, ComboBoxovz->currentText(), "Не указано наличие ОВЗ", "Поле наличие ОВЗ содержит недопустимые символы",
-         ComboBoxovz},
+            "Поле класс обучения содержит недопустимые символы", ComboBoxclassStudy},
+        {ComboBoxovz, ComboBoxovz->currentText(), "Не указано наличие ОВЗ",
+            "Поле наличие ОВЗ содержит недопустимые символы", ComboBoxovz},
     };
     for (const Check& c : checks) {
         const QString t = c.text.trimmed();

@@ -18,7 +18,7 @@ public:
     explicit TFormEmergencyAdd(QWidget* parent = nullptr);
 
     QLineEdit* EditSurName;
-    QPushButton* BitBtn2;          // "Найти"
+    QPushButton* BitBtn2;   // "Найти"
     QLineEdit* Editcitizenship;
     QComboBox* ComboBoxgender;
     QComboBox* ComboBoxclassStudy;
@@ -26,7 +26,7 @@ public:
     QLineEdit* MaskEditsnils;
     QLineEdit* Editinn;
     QComboBox* ComboBoxovz;
-    QPushButton* BitBtn3;          // "Сохранить"
+    QPushButton* BitBtn3;   // "Сохранить"
 
     void BitBtn2Click();
     // A click on a row: its pupil shown and the first editor focused.

@@ -22,7 +22,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
 
     auto* heading = new QLabel(QStringLiteral("Многие функции контроля отключены в этом режиме. Используйте настоящий "
                                               "режим только в самом крайнем случае!"),
-                               this);
+        this);
     heading->setObjectName(QStringLiteral("Label1"));
     heading->setWordWrap(true);
     heading->setAlignment(Qt::AlignCenter);
@@ -35,12 +35,14 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
     RadioClassStudy->setClassStudy(1);
 
     const QString cyr = QStringLiteral("Введите на кириллице - русской раскладке клавиатуры");
-    EditSurName = Controls::makeEdit(this, QStringLiteral("EditSurName"), 64, QString(), QStringLiteral("Фамилия: ") + cyr);
+    EditSurName =
+        Controls::makeEdit(this, QStringLiteral("EditSurName"), 64, QString(), QStringLiteral("Фамилия: ") + cyr);
     EditName = Controls::makeEdit(this, QStringLiteral("EditName"), 64, QString(), QStringLiteral("Имя: ") + cyr);
-    EditPatronymic = Controls::makeEdit(this, QStringLiteral("EditPatronymic"), 64, QString(), QStringLiteral("Отчество: ") + cyr);
+    EditPatronymic =
+        Controls::makeEdit(this, QStringLiteral("EditPatronymic"), 64, QString(), QStringLiteral("Отчество: ") + cyr);
     EditEMail = Controls::makeEdit(this, QStringLiteral("EditEMail"), 128, QString());
     EditPassword = Controls::makeEdit(this, QStringLiteral("EditPassword"), 25, QString(),
-                                      QStringLiteral("Введите пароль участника или сгенерируйте кнопкой справа"));
+        QStringLiteral("Введите пароль участника или сгенерируйте кнопкой справа"));
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("..."));
@@ -58,12 +60,14 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
 
     BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
     BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"),
-                                   QStringLiteral("Добавить в БД нового пользователя"));
-    auto* footer = Controls::makeLabel(this, QString(), QStringLiteral("Символм * обозначены поля обязательные для ввода"));
+        QStringLiteral("Добавить в БД нового пользователя"));
+    auto* footer =
+        Controls::makeLabel(this, QString(), QStringLiteral("Символм * обозначены поля обязательные для ввода"));
 
-    Controls::column(this, {heading,
-                            Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3),
-                            DBLookupComboBox3, RadioClassStudy, grid.layout(), footer, Controls::buttonRow({BitBtn2, BitBtn1})});
+    Controls::column(this,
+        {heading,
+            Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3),
+            DBLookupComboBox3, RadioClassStudy, grid.layout(), footer, Controls::buttonRow({BitBtn2, BitBtn1})});
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
@@ -88,8 +92,8 @@ bool TFormEmergencyAppend::checkParams()
 
 Registration::Person TFormEmergencyAppend::person() const
 {
-    return {EditSurName->text(), EditName->text(),  EditPatronymic->text(),
-            EditPhone->text(),   EditEMail->text(), EditPassword->text()};
+    return {EditSurName->text(), EditName->text(), EditPatronymic->text(), EditPhone->text(), EditEMail->text(),
+        EditPassword->text()};
 }
 
 void TFormEmergencyAppend::BitBtn2Click()

@@ -26,8 +26,8 @@ public:
     QLineEdit* EditPassword;
     QToolButton* SpeedButton1;   // generates a password
     QLineEdit* EditPhone;
-    QPushButton* BitBtn1;        // "&Закрыть"
-    QPushButton* BitBtn2;        // "Зарегистрировать"
+    QPushButton* BitBtn1;   // "&Закрыть"
+    QPushButton* BitBtn2;   // "Зарегистрировать"
 
     void readOO();
     bool checkParams();

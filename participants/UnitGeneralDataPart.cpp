@@ -25,7 +25,8 @@ TFormGeneralDataPart::TFormGeneralDataPart(QWidget* parent)
     const QString cyr = QStringLiteral(" на кириллице (русской раскладке клавиатуры)");
     Editsurname = Controls::makeEdit(this, QStringLiteral("Editsurname"), 64, QStringLiteral("Введите фамилию") + cyr);
     Editname = Controls::makeEdit(this, QStringLiteral("Editname"), 64, QStringLiteral("Введите имя") + cyr);
-    Editpatronymic = Controls::makeEdit(this, QStringLiteral("Editpatronymic"), 64, QStringLiteral("Введите отчество") + cyr);
+    Editpatronymic =
+        Controls::makeEdit(this, QStringLiteral("Editpatronymic"), 64, QStringLiteral("Введите отчество") + cyr);
     LabelEmail = new QLabel(this);
     LabelEmail->setObjectName(QStringLiteral("LabelEmail"));
     LabelEmail->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -39,11 +40,12 @@ TFormGeneralDataPart::TFormGeneralDataPart(QWidget* parent)
     grid.add(QStringLiteral("E-Mail (Логин):"), LabelEmail, false);
     grid.add(QStringLiteral("№ сотового телефона (На выбор:\r\nличный, любой другой контактный):"), EditPhone, false);
 
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
         BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
-    Controls::column(this, {Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3),
-                            DBLookupComboBox3, RadioClassStudy, grid.layout(), buttons});
+    Controls::column(this,
+        {Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3),
+            DBLookupComboBox3, RadioClassStudy, grid.layout(), buttons});
 }
 
 void TFormGeneralDataPart::readOO()

@@ -43,7 +43,7 @@ ListSpec partRegionSpec()
         SheetDescription d;
         d.prefix = QStringLiteral("Зарегистрированные в БД (") + area + QStringLiteral(")");
         d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaSentence, area),
-                    QString()};   // row 3 names the picker's date: sheet()
+            QString()};   // row 3 names the picker's date: sheet()
         d.columns = {
             {QStringLiteral("№ п/п"), 6, QString(), false, {}},
             {QStringLiteral("ФИО участника"), 40, QStringLiteral("fioCalc"), false, {}},
@@ -63,7 +63,7 @@ ListSpec partRegionSpec()
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 TFormListPartRegion::TFormListPartRegion(QWidget* parent) : ListWindow(partRegionSpec(), parent)
 {
@@ -73,19 +73,19 @@ TFormListPartRegion::TFormListPartRegion(QWidget* parent) : ListWindow(partRegio
     DatePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     DatePicker1->setCalendarPopup(true);
     Guard::run(this, [this] { DatePicker1->setDate(schoolYearStart()); });
-    filterRow()->addWidget(Controls::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Зарегистрированы с"),
-                                               DatePicker1));
+    filterRow()->addWidget(
+        Controls::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Зарегистрированы с"), DatePicker1));
     filterRow()->addWidget(DatePicker1);
-    BitBtn5 = Controls::makeButton(this, QStringLiteral("BitBtn5"), QStringLiteral("Применить"),
-                                   QStringLiteral("Начать поиск"));
+    BitBtn5 = Controls::makeButton(
+        this, QStringLiteral("BitBtn5"), QStringLiteral("Применить"), QStringLiteral("Начать поиск"));
     filterRow()->addWidget(BitBtn5);
     filterRow()->addStretch(1);
     connect(BitBtn5, &QPushButton::clicked, this, Guard::slot(this, [this] { reaData(); }));
 
     // Without a row there is nobody to delete.
-    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Удалить"),
-                         QStringLiteral("Удалить выбранного пользователя")},
-                        [this] { BitBtn3Click(); });
+    BitBtn3 = addButton(
+        {QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя")},
+        [this] { BitBtn3Click(); });
     start();
 }
 
@@ -94,8 +94,8 @@ QDate TFormListPartRegion::schoolYearStart()
     std::unique_ptr<Dataset> q(new Dataset);
     q->setSql({QStringLiteral("SELECT `name` FROM `tkz_periods` WHERE `active`=1")});
     q->open();
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("(\\d{4})")).match(q->recordCount() > 0 ? q->value(0, 0).toString() : QString());
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("(\\d{4})"))
+                                          .match(q->recordCount() > 0 ? q->value(0, 0).toString() : QString());
     if (m.hasMatch())
         return QDate(m.captured(1).toInt(), 9, 1);
     const QDate today = QDate::currentDate();
@@ -120,10 +120,10 @@ void TFormListPartRegion::BitBtn3Click()
     if (row < 0)
         return;
     const bool yes = Dialogs::show(Dialogs::Kind::Warning, QStringLiteral("Warning"),
-                                   QStringLiteral("Пользователь\n\r") + ds->value(row, QStringLiteral("fioCalc")).toString()
-                                       + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.")
-                                       + QStringLiteral("\n\rПродолжить?"),
-                                   QMessageBox::Yes | QMessageBox::Cancel, this)
+                         QStringLiteral("Пользователь\n\r") + ds->value(row, QStringLiteral("fioCalc")).toString()
+                             + QStringLiteral("\n\rБудет удален из БД. Восстановление будет не возможным.")
+                             + QStringLiteral("\n\rПродолжить?"),
+                         QMessageBox::Yes | QMessageBox::Cancel, this)
         == QMessageBox::Yes;
     if (!yes)
         return;
@@ -149,7 +149,7 @@ void TFormListPartRegion::BitBtn3Click()
 SheetDescription TFormListPartRegion::sheet() const
 {
     SheetDescription d = ListWindow::sheet();
-    d.titles[2] = QStringLiteral("Зарегистрированные в БД c ")
-        + QLocale().toString(DatePicker1->date(), QLocale::ShortFormat);
+    d.titles[2] =
+        QStringLiteral("Зарегистрированные в БД c ") + QLocale().toString(DatePicker1->date(), QLocale::ShortFormat);
     return d;
 }

@@ -24,7 +24,8 @@ static bool checkCyr(const QString& text)
     return text.contains(latin);
 }
 
-TFormMentorEdit::TFormMentorEdit(QWidget* parent) : QDialog(parent), m_types(Dataset::fromCatalog(QStringLiteral("mentorType"), this))
+TFormMentorEdit::TFormMentorEdit(QWidget* parent)
+    : QDialog(parent), m_types(Dataset::fromCatalog(QStringLiteral("mentorType"), this))
 {
     FormMentorEdit = this;
     setObjectName(QStringLiteral("FormMentorEdit"));
@@ -38,10 +39,13 @@ TFormMentorEdit::TFormMentorEdit(QWidget* parent) : QDialog(parent), m_types(Dat
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setSource(m_types, QStringLiteral("id"), QStringLiteral("namementor"));
 
-    const QString cyrHint = QStringLiteral("Используйте кириллицу. Латиница и цифры не допустимы. Разрешено использование дефиса");
-    Editsurname = Controls::makeEdit(this, QStringLiteral("Editsurname"), 32, QStringLiteral("Фамилия наставника. ") + cyrHint);
+    const QString cyrHint =
+        QStringLiteral("Используйте кириллицу. Латиница и цифры не допустимы. Разрешено использование дефиса");
+    Editsurname =
+        Controls::makeEdit(this, QStringLiteral("Editsurname"), 32, QStringLiteral("Фамилия наставника. ") + cyrHint);
     Editname = Controls::makeEdit(this, QStringLiteral("Editname"), 32, QStringLiteral("Имя наставника. ") + cyrHint);
-    Editpatronymic = Controls::makeEdit(this, QStringLiteral("Editpatronymic"), 32, QStringLiteral("Отчество наставника. ") + cyrHint);
+    Editpatronymic = Controls::makeEdit(
+        this, QStringLiteral("Editpatronymic"), 32, QStringLiteral("Отчество наставника. ") + cyrHint);
     EditplaceOfwork = Controls::makeEdit(this, QStringLiteral("EditplaceOfwork"), 128, QString());
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -52,8 +56,8 @@ TFormMentorEdit::TFormMentorEdit(QWidget* parent) : QDialog(parent), m_types(Dat
     EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), 32, QString());
     EditEmail = Controls::makeEdit(this, QStringLiteral("EditEmail"), 128, QString());
 
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить сведения о наставнике")},
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить сведения о наставнике")},
         BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Закрыть окно без сохранения")});
 
     auto* work = new QHBoxLayout;

@@ -21,18 +21,18 @@ public:
     explicit TFormMentorEdit(QWidget* parent = nullptr);
     ~TFormMentorEdit() override;
 
-    QLabel* Label2;                       // "Участник - ... Олимпиада - ..."
-    DbLookupCombo* DBLookupComboBox1;     // kind of mentor (mentorType)
+    QLabel* Label2;   // "Участник - ... Олимпиада - ..."
+    DbLookupCombo* DBLookupComboBox1;   // kind of mentor (mentorType)
     QLineEdit* Editsurname;
     QLineEdit* Editname;
     QLineEdit* Editpatronymic;
     QLineEdit* EditplaceOfwork;
-    QToolButton* SpeedButton1;            // "...": the area's schools
+    QToolButton* SpeedButton1;   // "...": the area's schools
     QLineEdit* EditpostWork;
     QLineEdit* EditPhone;
     QLineEdit* EditEmail;
-    QPushButton* BitBtn1;                 // "Сохранить"
-    QPushButton* BitBtn2;                 // "Отмена"
+    QPushButton* BitBtn1;   // "Сохранить"
+    QPushButton* BitBtn2;   // "Отмена"
 
     // Opens the mentor types (the combo's list).
     void openTypes();

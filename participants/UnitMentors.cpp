@@ -20,7 +20,7 @@ static ListSpec mentorsSpec()
     s.query = QStringLiteral("searchUser4mentors");
     s.calcFields = [](Dataset& ds) { PupilSearchWindow::pupilCalcFields(ds); };
     s.columns = PupilSearchWindow::pupilColumns({QStringLiteral("surnameCalc"), QStringLiteral("namePCalc"),
-                                                 QStringLiteral("patronymicCalc"), QStringLiteral("classStudy")});
+        QStringLiteral("patronymicCalc"), QStringLiteral("classStudy")});
     s.size = QSize(1100, 650);
     return s;
 }
@@ -29,8 +29,7 @@ static const char* kNoOlympiads = "Для этого участника необ
 
 TFormMentors::TFormMentors(QWidget* parent)
     : PupilSearchWindow(mentorsSpec(),
-                        QStringLiteral("Участники (для получения списка наставников кликните по строке выбранного участника)"),
-                        parent),
+        QStringLiteral("Участники (для получения списка наставников кликните по строке выбранного участника)"), parent),
       m_mentors(Dataset::fromCatalog(QStringLiteral("GETmentors"), this))
 {
     FormMentors = this;
@@ -50,11 +49,14 @@ TFormMentors::TFormMentors(QWidget* parent)
         {QStringLiteral("phone"), QStringLiteral("Телефон"), 100},
         {QStringLiteral("email"), QStringLiteral("E-Mail"), 130},
     });
-    addSection(QStringLiteral("Наставник(и) (для редактирования сведений о наставнике кликните на выбранной олимпиаде и нажмите \"Изменить\")"),
-               DBGrid2);
-    BitBtn4 = addButton({QStringLiteral("BitBtn4"), QStringLiteral("Изменить"),
-                         QStringLiteral("Внести изменения в реквизиты выбранного наставника")},
-                        [this] { BitBtn4Click(); }, false);
+    addSection(
+        QStringLiteral(
+            "Наставник(и) (для редактирования сведений о наставнике кликните на выбранной олимпиаде и нажмите \"Изменить\")"),
+        DBGrid2);
+    BitBtn4 = addButton(
+        {QStringLiteral("BitBtn4"), QStringLiteral("Изменить"),
+            QStringLiteral("Внести изменения в реквизиты выбранного наставника")},
+        [this] { BitBtn4Click(); }, false);
     BitBtn4->setEnabled(false);
 
     // The mentors shown are always those of the current pupil, however the
@@ -103,9 +105,9 @@ void TFormMentors::readData()
         return;
     const Dataset* ds = list();
     const int row = ds->current();
-    m_pupilName = QStringList{ds->value(row, QStringLiteral("surnameCalc")).toString(),
-                              ds->value(row, QStringLiteral("namePCalc")).toString(),
-                              ds->value(row, QStringLiteral("patronymicCalc")).toString()}
+    m_pupilName = QStringList {ds->value(row, QStringLiteral("surnameCalc")).toString(),
+        ds->value(row, QStringLiteral("namePCalc")).toString(),
+        ds->value(row, QStringLiteral("patronymicCalc")).toString()}
                       .join(QLatin1Char(' '));
     m_mentors->setParam(QStringLiteral("UsersID"), pupil);
     m_mentors->open();
@@ -137,7 +139,7 @@ void TFormMentors::BitBtn4Click()
     dlg.openTypes();
     dlg.DBLookupComboBox1->setKeyValue(m_mentors->value(row, QStringLiteral("usersmentortypeID")));
     dlg.Label2->setText(QStringLiteral("Участник - ") + m_pupilName + QStringLiteral(". Олимпиада - ")
-                        + m_mentors->value(row, QStringLiteral("nameEdu")).toString());
+        + m_mentors->value(row, QStringLiteral("nameEdu")).toString());
     dlg.Editsurname->setText(m_mentors->value(row, QStringLiteral("surname")).toString());
     dlg.Editname->setText(m_mentors->value(row, QStringLiteral("name")).toString());
     dlg.Editpatronymic->setText(m_mentors->value(row, QStringLiteral("patronymic")).toString());

@@ -7,15 +7,14 @@
 #include "participants/PupilSearch.h"
 #include "participants/UnitMentorEdit.h"
 
-
 class TFormMentors : public PupilSearchWindow {
     Q_OBJECT
 public:
     explicit TFormMentors(QWidget* parent = nullptr);
     ~TFormMentors() override;
 
-    DbGrid* DBGrid2;         // the pupil's mentor rows (GETmentors)
-    QPushButton* BitBtn4;    // "Изменить"
+    DbGrid* DBGrid2;   // the pupil's mentor rows (GETmentors)
+    QPushButton* BitBtn4;   // "Изменить"
 
     Dataset* mentors() const { return m_mentors; }
 

@@ -14,15 +14,17 @@
 
 TFormPrizeWinner01::TFormPrizeWinner01(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      olympiads(this, {QStringLiteral("Олимпиада:"), QStringLiteral("ScrollBox1"), QStringLiteral("checkOlymp_"),
-                       QStringLiteral("Выбрать олимпиаду "), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton2")})
+      olympiads(this,
+          {QStringLiteral("Олимпиада:"), QStringLiteral("ScrollBox1"), QStringLiteral("checkOlymp_"),
+              QStringLiteral("Выбрать олимпиаду "), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton2")})
 {
     FormPrizeWinner01 = this;
     setObjectName(QStringLiteral("FormPrizeWinner01"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка победителей (призеров) и их история участия по годам, этапам, "
                                   "олимпиадам, муниципальным образованиям"));
-    const ReportButtons bottom = ReportButtons::make(this, [this] { BitBtn4Click(); }, [this] { close(); });
+    const ReportButtons bottom = ReportButtons::make(
+        this, [this] { BitBtn4Click(); }, [this] { close(); });
     BitBtn4 = bottom.BitBtn4;
     BitBtn1 = bottom.BitBtn1;
     ProgressBar1 = bottom.ProgressBar1;
@@ -47,7 +49,8 @@ void TFormPrizeWinner01::createCheckOlymp()
     q->open();
     QList<CheckList::Item> items;
     for (int r = 0; r < q->recordCount(); ++r)
-        items << CheckList::Item{q->value(r, QStringLiteral("id")).toString(), q->value(r, QStringLiteral("nameEdu")).toString()};
+        items << CheckList::Item {
+            q->value(r, QStringLiteral("id")).toString(), q->value(r, QStringLiteral("nameEdu")).toString()};
     olympiads.fill(items, false);
 }
 

@@ -21,9 +21,9 @@ public:
     explicit TFormPrizeWinner01(QWidget* parent = nullptr);
     ~TFormPrizeWinner01() override;
 
-    CheckList olympiads;        // ScrollBox1 of "checkOlymp_<id>", SpeedButton1/2
-    QPushButton* BitBtn4;       // "Сформировать отчет"
-    QPushButton* BitBtn1;       // "&Закрыть"
+    CheckList olympiads;   // ScrollBox1 of "checkOlymp_<id>", SpeedButton1/2
+    QPushButton* BitBtn4;   // "Сформировать отчет"
+    QPushButton* BitBtn1;   // "&Закрыть"
     ProgressLabel* ProgressBar1;
 
     // The arrays of the last report.

@@ -18,9 +18,9 @@ TFormSchoolMO::TFormSchoolMO(const QStringList& names, QWidget* parent) : QDialo
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->addItems(names);
 
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1,
-        {QStringLiteral("BitBtn1"), QStringLiteral("Выбрать"), QStringLiteral("Выбрать ОО (школу) в качестве места работы")},
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Выбрать"),
+            QStringLiteral("Выбрать ОО (школу) в качестве места работы")},
         BitBtn2,
         {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отменить выбор и закрыть окно выбора")});
     // A double click on a school is the same as choosing it.

@@ -45,20 +45,21 @@ static void execSql(const QString& sql)
 
 TFormSetEduUser::TFormSetEduUser(QWidget* parent)
     : PupilSearchWindow(
-          [] {
-              ListSpec s = setEduSpec();
-              s.columns = pupilColumns({QStringLiteral("classStudy"), QStringLiteral("surnameCalc"),
-                                        QStringLiteral("namePCalc"), QStringLiteral("patronymicCalc")});
-              s.size = QSize(900, 650);
-              return s;
-          }(),
-          QStringLiteral("Список участников"), parent)
+        [] {
+            ListSpec s = setEduSpec();
+            s.columns = pupilColumns({QStringLiteral("classStudy"), QStringLiteral("surnameCalc"),
+                QStringLiteral("namePCalc"), QStringLiteral("patronymicCalc")});
+            s.size = QSize(900, 650);
+            return s;
+        }(),
+        QStringLiteral("Список участников"), parent)
 {
     FormSetEduUser = this;
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     addSection(QStringLiteral("Олимпиады"), CheckListBox1);
-    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"), QString()}, [this] { BitBtn3Click(); });
+    BitBtn3 =
+        addButton({QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"), QString()}, [this] { BitBtn3Click(); });
 
     // The marks follow the current pupil however the row was reached.
     connect(this, &PupilSearchWindow::pupilChanged, this, [this] { Guard::run(this, [this] { DBGrid1CellClick(); }); });
@@ -80,8 +81,8 @@ void TFormSetEduUser::CreateListEdu()
     q->open();
     for (int r = 0; r < q->recordCount(); ++r) {
         auto* item = new QListWidgetItem(q->value(r, QStringLiteral("id")).toString() + QStringLiteral(". ")
-                                             + q->value(r, QStringLiteral("nameEdu")).toString(),
-                                         CheckListBox1);
+                + q->value(r, QStringLiteral("nameEdu")).toString(),
+            CheckListBox1);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

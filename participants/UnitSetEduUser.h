@@ -16,7 +16,7 @@ public:
     ~TFormSetEduUser() override;
 
     QListWidget* CheckListBox1;   // "id. nameEdu" per olympiad offered
-    QPushButton* BitBtn3;         // "Сохранить"
+    QPushButton* BitBtn3;   // "Сохранить"
 
     void CreateListEdu();
     // Shows the choices of the grid's current pupil.

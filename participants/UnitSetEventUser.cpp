@@ -19,7 +19,7 @@ static ListSpec setEventSpec()
     s.query = QStringLiteral("searchUser4SetEduu");
     s.calcFields = [](Dataset& ds) { PupilSearchWindow::pupilCalcFields(ds); };
     s.columns = PupilSearchWindow::pupilColumns({QStringLiteral("surnameCalc"), QStringLiteral("namePCalc"),
-                                                 QStringLiteral("patronymicCalc"), QStringLiteral("classStudy")});
+        QStringLiteral("patronymicCalc"), QStringLiteral("classStudy")});
     s.size = QSize(900, 650);
     return s;
 }
@@ -42,7 +42,8 @@ TFormSetEventUser::TFormSetEventUser(QWidget* parent)
     m_boxLayout->setAlignment(Qt::AlignTop);
     ScrollBox1->setWidget(m_boxHolder);
     addSection(QStringLiteral("Региональные мероприятия"), ScrollBox1);
-    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"), QString()}, [this] { BitBtn3Click(); });
+    BitBtn3 =
+        addButton({QStringLiteral("BitBtn3"), QStringLiteral("Сохранить"), QString()}, [this] { BitBtn3Click(); });
 
     connect(this, &PupilSearchWindow::pupilChanged, this, [this] { Guard::run(this, [this] { CheckSubjUser(); }); });
     Guard::run(this, [this] { fillSubject(); });

@@ -17,7 +17,7 @@ public:
     ~TFormSetEventUser() override;
 
     QScrollArea* ScrollBox1;   // one check box "check_<id>" per event
-    QPushButton* BitBtn3;      // "Сохранить"
+    QPushButton* BitBtn3;   // "Сохранить"
 
     void fillSubject();
     void CheckSubjUser();

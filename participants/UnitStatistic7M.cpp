@@ -21,18 +21,22 @@ static QList<CheckList::Item> itemsOf(Dataset& q, const QString& caption)
 {
     QList<CheckList::Item> items;
     for (int r = 0; r < q.recordCount(); ++r)
-        items << CheckList::Item{q.value(r, QStringLiteral("id")).toString(), q.value(r, caption).toString()};
+        items << CheckList::Item {q.value(r, QStringLiteral("id")).toString(), q.value(r, caption).toString()};
     return items;
 }
 
 TFormStatistic7M::TFormStatistic7M(QWidget* parent)
     : QWidget(parent),
-      olympiads(this, {QStringLiteral("Олимпиада:"), QStringLiteral("ScrollBox1"), QStringLiteral("checkOlymp_"),
-                       QStringLiteral("Выбрать олимпиаду "), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton2")}),
-      schools(this, {QStringLiteral("ОО"), QStringLiteral("ScrollBox2"), QStringLiteral("school_"),
-                     QStringLiteral("Выбрать ОО "), QStringLiteral("SpeedButton5"), QStringLiteral("SpeedButton6")}),
-      classes(this, {QStringLiteral("Класс обучения:"), QStringLiteral("ScrollBox3"), QStringLiteral("checkClass_"),
-                     QStringLiteral("Выбрать класс обучения "), QStringLiteral("SpeedButton7"), QStringLiteral("SpeedButton8")}),
+      olympiads(this,
+          {QStringLiteral("Олимпиада:"), QStringLiteral("ScrollBox1"), QStringLiteral("checkOlymp_"),
+              QStringLiteral("Выбрать олимпиаду "), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton2")}),
+      schools(this,
+          {QStringLiteral("ОО"), QStringLiteral("ScrollBox2"), QStringLiteral("school_"), QStringLiteral("Выбрать ОО "),
+              QStringLiteral("SpeedButton5"), QStringLiteral("SpeedButton6")}),
+      classes(this,
+          {QStringLiteral("Класс обучения:"), QStringLiteral("ScrollBox3"), QStringLiteral("checkClass_"),
+              QStringLiteral("Выбрать класс обучения "), QStringLiteral("SpeedButton7"),
+              QStringLiteral("SpeedButton8")}),
       m_periods(Dataset::fromCatalog(QStringLiteral("GETperiod"), this)),
       m_levels(Dataset::fromCatalog(QStringLiteral("GETlevel"), this))
 {
@@ -50,12 +54,14 @@ TFormStatistic7M::TFormStatistic7M(QWidget* parent)
     DBLookupComboBox3->setToolTip(QStringLiteral("Выбор этапа общеобразовательного мероприятия"));
     DBLookupComboBox3->setSource(m_levels, QStringLiteral("id"), QStringLiteral("nameLevel"));
 
-    const ReportButtons bottom = ReportButtons::make(this, [this] { BitBtn4Click(); }, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
+    const ReportButtons bottom = ReportButtons::make(
+        this, [this] { BitBtn4Click(); },
+        [this] {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+                sub->close();
+            else
+                close();
+        });
     BitBtn4 = bottom.BitBtn4;
     BitBtn1 = bottom.BitBtn1;
     ProgressBar1 = bottom.ProgressBar1;
@@ -114,7 +120,7 @@ void TFormStatistic7M::CreateCheckClass()
 {
     QList<CheckList::Item> items;
     for (int k = 1; k <= 11; ++k)
-        items << CheckList::Item{QString::number(k), QString::number(k)};
+        items << CheckList::Item {QString::number(k), QString::number(k)};
     classes.fill(items, true);
 }
 
@@ -132,12 +138,12 @@ QStringList TFormStatistic7M::createSQL() const
 
 static SheetColumn column(const QString& header, double width, const QString& field, bool centred = false)
 {
-    return SheetColumn{header, width, field, centred, {}};
+    return SheetColumn {header, width, field, centred, {}};
 }
 
 static SheetColumn decoded(const QString& header, double width, const QString& field)
 {
-    SheetColumn c{header, width, QString(), false, {}};
+    SheetColumn c {header, width, QString(), false, {}};
     c.text = [field](const Dataset& ds, int rec) { return TDataMC::decode(ds.value(rec, field)); };
     return c;
 }
@@ -147,7 +153,7 @@ SheetDescription TFormStatistic7M::sheet() const
     SheetDescription d;
     d.folder = QStringLiteral("Списки");
     d.prefix = QStringLiteral(" Участники ");
-    d.titles = QStringList{
+    d.titles = QStringList {
         SheetTitles::ministry(),
         SheetTitles::centre(SheetTitles::Centre::AreaLine, ExportFlow::areaName()),
         QStringLiteral("Участники всероссийской олимпиады школьников\n\rЭтап: ") + DBLookupComboBox3->currentText()
@@ -163,7 +169,8 @@ SheetDescription TFormStatistic7M::sheet() const
         column(QStringLiteral("Дата рождения"), 12, QStringLiteral("birthday")),
         column(QStringLiteral("Наличие гражданства РФ"), 12, QStringLiteral("citizenship"), true),
         column(QStringLiteral("Ограниченные возможности здоровья"), 15, QStringLiteral("ovz")),
-        column(QStringLiteral("Полное название общеобразовательного учреждения по уставу"), 30, QStringLiteral("fullname")),
+        column(QStringLiteral("Полное название общеобразовательного учреждения по уставу"), 30,
+            QStringLiteral("fullname")),
         column(QStringLiteral("Класс обучения"), 10, QStringLiteral("classStudy"), true),
         column(QStringLiteral("Статус участника"), 20, QStringLiteral("nameStatus")),
         column(QStringLiteral("Результат"), 10, QStringLiteral("result"), true),

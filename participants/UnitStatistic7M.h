@@ -23,11 +23,11 @@ public:
 
     DbLookupCombo* DBLookupComboBox2;   // school year (GETperiod)
     DbLookupCombo* DBLookupComboBox3;   // stage (GETlevel)
-    CheckList olympiads;                // ScrollBox1, SpeedButton1/2
-    CheckList schools;                  // ScrollBox2, SpeedButton5/6
-    CheckList classes;                  // ScrollBox3, SpeedButton7/8
-    QPushButton* BitBtn4;               // "Сформировать отчет"
-    QPushButton* BitBtn1;               // "&Закрыть"
+    CheckList olympiads;   // ScrollBox1, SpeedButton1/2
+    CheckList schools;   // ScrollBox2, SpeedButton5/6
+    CheckList classes;   // ScrollBox3, SpeedButton7/8
+    QPushButton* BitBtn4;   // "Сформировать отчет"
+    QPushButton* BitBtn1;   // "&Закрыть"
     ProgressLabel* ProgressBar1;
 
     void FormCreate();

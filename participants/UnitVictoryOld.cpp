@@ -46,7 +46,8 @@ TFormVictoryOld::TFormVictoryOld(QWidget* parent) : QDialog(parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setDataset(m_winners);
     DBGrid1->setColumns({
-        {QStringLiteral("fioCalc"), QStringLiteral("ФИО участника (победителя)"), 280, Qt::AlignLeft | Qt::AlignVCenter},
+        {QStringLiteral("fioCalc"), QStringLiteral("ФИО участника (победителя)"), 280,
+            Qt::AlignLeft | Qt::AlignVCenter},
         {QStringLiteral("classStudy"), QStringLiteral("Кл.Об"), 50, Qt::AlignCenter},
         {QStringLiteral("result"), QStringLiteral("Результат"), 70, Qt::AlignCenter},
         {QStringLiteral("name"), QStringLiteral("Образовательная организация"), 260, Qt::AlignLeft | Qt::AlignVCenter},
@@ -56,10 +57,10 @@ TFormVictoryOld::TFormVictoryOld(QWidget* parent) : QDialog(parent)
     auto* note = new QLabel(QStringLiteral("Выделение группы: Ctrl+Left Mouse Key"), this);
 
     BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("Добавить выбранных"),
-                                   QStringLiteral("Добавить в заявку выбранных"));
+        QStringLiteral("Добавить в заявку выбранных"));
     BitBtn1->setDefault(true);
-    BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Отмена"),
-                                   QStringLiteral("Отмена добавления"));
+    BitBtn2 = Controls::makeButton(
+        this, QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена добавления"));
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     auto* buttons = new QHBoxLayout;

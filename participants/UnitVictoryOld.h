@@ -20,12 +20,12 @@ public:
 
     int eduID = 0;
 
-    QGroupBox* RadioGroup1;          // "Отобразить победителей муниципального этапа"
-    QRadioButton* RadioItem[2];      // "За один прошлый год", "За два прошлых года"
-    QLabel* Label1;                  // heading
+    QGroupBox* RadioGroup1;   // "Отобразить победителей муниципального этапа"
+    QRadioButton* RadioItem[2];   // "За один прошлый год", "За два прошлых года"
+    QLabel* Label1;   // heading
     DbGrid* DBGrid1;
-    QPushButton* BitBtn1;            // "Добавить выбранных"
-    QPushButton* BitBtn2;            // "Отмена"
+    QPushButton* BitBtn1;   // "Добавить выбранных"
+    QPushButton* BitBtn2;   // "Отмена"
 
     Dataset* winners() const { return m_winners; }
     void readData();
@@ -38,7 +38,7 @@ protected:
 
 private:
     Dataset* m_winners;   // GETvictoryOld
-    Dataset* m_insert;    // GETappCreateFedInsVictory
+    Dataset* m_insert;   // GETappCreateFedInsVictory
 };
 
 inline QPointer<TFormVictoryOld> FormVictoryOld;

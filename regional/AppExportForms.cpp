@@ -57,7 +57,8 @@ FormLayout makeShort()
 {
     FormLayout f;
     f.form = Form::Short;
-    f.titleText = QStringLiteral(". Краткая заявка на проживание (участие) в общеобразовательном мероприятии регионального этапа.");
+    f.titleText = QStringLiteral(
+        ". Краткая заявка на проживание (участие) в общеобразовательном мероприятии регионального этапа.");
     f.caption = QStringLiteral("Краткая заявка на участие (проживание) в региональном этапе");
     f.filePrefix = QStringLiteral("Краткая_заявка_(");
     const QString centre = QStringLiteral("<td align=\"center\">");
@@ -69,14 +70,18 @@ FormLayout makeShort()
         decoded(col(QStringLiteral("Имя"), QStringLiteral("name"), 20)),
         decoded(col(QStringLiteral("Отчество"), QStringLiteral("patronymic"), 20)),
         col(QStringLiteral("Площадка проведения"), QStringLiteral("actionarea"), 20),
-        td(vertical(col(QStringLiteral("Отметка о необходимости проживания участника в гостинице"), QStringLiteral("hotelU"), 8)), centre),
+        td(vertical(col(QStringLiteral("Отметка о необходимости проживания участника в гостинице"),
+               QStringLiteral("hotelU"), 8)),
+            centre),
         col(QStringLiteral("Дата заезда участника"), QStringLiteral("dateIn"), 12),
         col(QStringLiteral("Дата отъезда участника"), QStringLiteral("dateOut"), 12),
         decoded(col(QStringLiteral("Сотовый телефон участника"), QStringLiteral("phone"), 14)),
         shaded(td(col(QStringLiteral("Фамилия"), QStringLiteral("surnameM"), 20), kShaded)),
         shaded(td(col(QStringLiteral("Имя"), QStringLiteral("nameM"), 20), kShaded)),
         shaded(td(col(QStringLiteral("Отчество"), QStringLiteral("patronymicM"), 20), kShaded)),
-        shaded(td(vertical(col(QStringLiteral("Отметка о необходимости проживания в гостинице"), QStringLiteral("hotelM"), 10)), shadedCentre)),
+        shaded(td(vertical(col(
+                      QStringLiteral("Отметка о необходимости проживания в гостинице"), QStringLiteral("hotelM"), 10)),
+            shadedCentre)),
         shaded(td(col(QStringLiteral("Должность"), QStringLiteral("post"), 20), kShaded)),
         shaded(td(col(QStringLiteral("Образовательная организация"), QStringLiteral("educationalOrg"), 20), kShaded)),
         shaded(td(col(QStringLiteral("Электронная почта"), QStringLiteral("eMailM"), 15), kShaded)),
@@ -89,7 +94,7 @@ FormLayout makeShort()
         {11, 20, QStringLiteral("Сопровождающий"), true, false},
     };
     f.fillFirst = 11;   // K
-    f.fillLast = 20;    // T
+    f.fillLast = 20;   // T
     return f;
 }
 
@@ -97,7 +102,8 @@ FormLayout makeFull()
 {
     FormLayout f;
     f.form = Form::Full;
-    f.titleText = QStringLiteral(". Детализированная заявка на проживание (участие) в общеобразовательном мероприятии регионального этапа.");
+    f.titleText = QStringLiteral(
+        ". Детализированная заявка на проживание (участие) в общеобразовательном мероприятии регионального этапа.");
     f.caption = QStringLiteral("Детализированная заявка на участие (проживание) в региональном этапе");
     f.filePrefix = QStringLiteral("Полная_заявка_(");
     const QString centre = QStringLiteral("<td align=\"center\">");
@@ -115,7 +121,7 @@ FormLayout makeFull()
         centred(td(vertical(col(QStringLiteral("Наличие гражданства РФ"), p(6), 8)), centre)),
         ovz,
         small(td(col(QStringLiteral("Полное название общеобразовательного учреждения по уставу"), p(8), 25),
-                 QStringLiteral("<td align=\"center\"><font size=\"2\">"))),
+            QStringLiteral("<td align=\"center\"><font size=\"2\">"))),
         centred(td(vertical(col(QStringLiteral("Класс обучения"), p(9), 6)), centre)),
         vertical(col(QStringLiteral("Статус участника"), p(10), 25)),
         vertical(col(QStringLiteral("Результат"), p(11), 6)),
@@ -132,7 +138,8 @@ FormLayout makeFull()
         shaded(td(col(QStringLiteral("Фамилия"), p(22), 15), kShaded)),
         shaded(td(col(QStringLiteral("Имя"), p(23), 15), kShaded)),
         shaded(td(col(QStringLiteral("Отчество"), p(24), 15), kShaded)),
-        small(shaded(td(col(QStringLiteral("Место работы"), p(25), 25), QStringLiteral("<td bgcolor=\"FFFFCC\"><font size=\"2\">")))),
+        small(shaded(td(col(QStringLiteral("Место работы"), p(25), 25),
+            QStringLiteral("<td bgcolor=\"FFFFCC\"><font size=\"2\">")))),
         shaded(td(col(QStringLiteral("Должность"), p(26), 15), kShaded)),
         shaded(td(col(QStringLiteral("Муниципальное образование"), p(27), 16), kShaded)),
         col(QStringLiteral("Фамилия"), p(28), 15),
@@ -152,24 +159,24 @@ FormLayout makeFull()
         {29, 38, QStringLiteral("Сопровождающий"), false, true},
     };
     f.fillFirst = 22;   // V
-    f.fillLast = 28;    // AB
+    f.fillLast = 28;   // AB
     return f;
 }
 
 QString hotelCase(const QString& column, const QString& alias)
 {
-    return QStringLiteral("CASE\nWHEN %1 = 1 THEN \"Да\"\nWHEN %1 = 0   THEN \"Нет\"\nELSE \"Не опр.\"\nEND %2").arg(column, alias);
+    return QStringLiteral("CASE\nWHEN %1 = 1 THEN \"Да\"\nWHEN %1 = 0   THEN \"Нет\"\nELSE \"Не опр.\"\nEND %2")
+        .arg(column, alias);
 }
 
 QString shortFromWhere(int areaID, int olympiadID, int stage)
 {
-    QString s = QStringLiteral(
-                    "FROM `tkz_users` A ,`tkz_application` O, `tkz_areas` F,`tkz_maintainer` J\n"
-                    "WHERE\n"
-                    "O.`userID`=A.`id`\n"
-                    "and O.`areaID`=%1\n"
-                    "and `levelolimpID`=%2\n"
-                    "and O.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)\n")
+    QString s = QStringLiteral("FROM `tkz_users` A ,`tkz_application` O, `tkz_areas` F,`tkz_maintainer` J\n"
+                               "WHERE\n"
+                               "O.`userID`=A.`id`\n"
+                               "and O.`areaID`=%1\n"
+                               "and `levelolimpID`=%2\n"
+                               "and O.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)\n")
                     .arg(areaID)
                     .arg(stage);
     if (olympiadID > 0)
@@ -183,37 +190,38 @@ QString shortFromWhere(int areaID, int olympiadID, int stage)
 QString fullFromWhere(int areaID, int olympiadID, int stage, bool leadingBlank)
 {
     QString s = QStringLiteral(
-                    "FROM `tkz_application` A, `tkz_users` B ,`tkz_users4add` C, `tkz_schools` D,`tkz_statusparticipant` E, `tkz_areas` J, `tkz_educationallist` I\n"
-                    ",`tkz_usersmentor` F,`tkz_usersmentortype` K,`tkz_maintainer` L, `tkz_areas` M\n"
-                    "WHERE\n"
-                    "A.`levelolimpID`=%1\n"
-                    "and A.`areaID`=%2\n"
-                    "and A.`userID`=B.`id`\n"
-                    "and A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)\n"
-                    "and B.`roleID`=4\n"
-                    "and C.`usersID`=B.`id`\n"
-                    "and B.`schoolID`=D.`id`\n"
-                    "and E.`id`=A.`statusparticipantID`\n"
-                    "and J.`id`=A.`actionareaID`\n"
-                    "and A.`educationlListID`=I.`id`\n"
-                    "and F.`UsersID`=A.`userID`\n"
-                    "and F.`educationListID`=A.`educationlListID`\n"
-                    "and F.`usersmentortypeID`=K.`id`\n"
-                    "and F.`periodsID`=A.`periodID`\n"
-                    "and F.`id`=(SELECT MIN(F2.`id`) FROM `tkz_usersmentor` F2, `tkz_usersmentortype` K2"
-                    " WHERE F2.`UsersID`=A.`userID` and F2.`educationListID`=A.`educationlListID`"
-                    " and F2.`periodsID`=A.`periodID` and F2.`usersmentortypeID`=K2.`id`)\n"
-                    "and L.`id`=A.`maintainerID`\n"
-                    "and M.`id`=B.`areaID`")
+        "FROM `tkz_application` A, `tkz_users` B ,`tkz_users4add` C, `tkz_schools` D,`tkz_statusparticipant` E, `tkz_areas` J, `tkz_educationallist` I\n"
+        ",`tkz_usersmentor` F,`tkz_usersmentortype` K,`tkz_maintainer` L, `tkz_areas` M\n"
+        "WHERE\n"
+        "A.`levelolimpID`=%1\n"
+        "and A.`areaID`=%2\n"
+        "and A.`userID`=B.`id`\n"
+        "and A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1)\n"
+        "and B.`roleID`=4\n"
+        "and C.`usersID`=B.`id`\n"
+        "and B.`schoolID`=D.`id`\n"
+        "and E.`id`=A.`statusparticipantID`\n"
+        "and J.`id`=A.`actionareaID`\n"
+        "and A.`educationlListID`=I.`id`\n"
+        "and F.`UsersID`=A.`userID`\n"
+        "and F.`educationListID`=A.`educationlListID`\n"
+        "and F.`usersmentortypeID`=K.`id`\n"
+        "and F.`periodsID`=A.`periodID`\n"
+        "and F.`id`=(SELECT MIN(F2.`id`) FROM `tkz_usersmentor` F2, `tkz_usersmentortype` K2"
+        " WHERE F2.`UsersID`=A.`userID` and F2.`educationListID`=A.`educationlListID`"
+        " and F2.`periodsID`=A.`periodID` and F2.`usersmentortypeID`=K2.`id`)\n"
+        "and L.`id`=A.`maintainerID`\n"
+        "and M.`id`=B.`areaID`")
                     .arg(stage)
                     .arg(areaID);
     if (olympiadID > 0)
-        s += (leadingBlank ? QStringLiteral("\n and A.`educationlListID`=%1") : QStringLiteral("\nand A.`educationlListID`=%1"))
+        s += (leadingBlank ? QStringLiteral("\n and A.`educationlListID`=%1")
+                           : QStringLiteral("\nand A.`educationlListID`=%1"))
                  .arg(olympiadID);
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 const FormLayout& layout(Form form)
 {
@@ -229,8 +237,9 @@ QString shortSql(int areaID, int olympiadID, int stage)
         + hotelCase(QStringLiteral("O.`hotel`"), QStringLiteral("AS hotelU"))
         + QStringLiteral("\n,O.`dateIn`,O.`dateOut`,A.`phone`,\n")
         + hotelCase(QStringLiteral("J.`hotel`"), QStringLiteral("AS hotelM,"))
-        + QStringLiteral("\nJ.`surname` as surnameM, J.`name` as nameM, J.`patronymic` as patronymicM, J.`dateIn` as  dateInM, J.`dateOut` as dateOutM,\n"
-                         "J.`phone` as phoneM, J.`post`, J.`educationalOrg`, J.`eMail` as eMailM\n")
+        + QStringLiteral(
+            "\nJ.`surname` as surnameM, J.`name` as nameM, J.`patronymic` as patronymicM, J.`dateIn` as  dateInM, J.`dateOut` as dateOutM,\n"
+            "J.`phone` as phoneM, J.`post`, J.`educationalOrg`, J.`eMail` as eMailM\n")
         + shortFromWhere(areaID, olympiadID, stage);
 }
 
@@ -250,11 +259,13 @@ QString fullSql(int areaID, int olympiadID, int stage)
                "case when D.`adress` IS NULL or D.`adress` = \"\"\nthen \"Не определен\"\nelse D.`adress`\nend as param12,\n"
                "D.`name` as param13, J.`name` as param14,A.`classStudy` as param15,A.`classPart` as param151, I.`nameEdu` as param16,\n")
         + hotelCase(QStringLiteral("A.`hotel`"), QStringLiteral("as param17,"))
-        + QStringLiteral("\nA.dateIn as param18, A.dateOut as param19,  B.`phone` as param20,\n"
-                         "K.`namementor` as param21,F.`surname` as param22,F.`name` as param23,F.`patronymic` as param24,F.`placeOfwork` as param25,F.`postWork` as param26, J.`name` as param27,\n"
-                         "L.`surname` as param28,L.`name` as param29,L.`patronymic` as param30,\n")
+        + QStringLiteral(
+            "\nA.dateIn as param18, A.dateOut as param19,  B.`phone` as param20,\n"
+            "K.`namementor` as param21,F.`surname` as param22,F.`name` as param23,F.`patronymic` as param24,F.`placeOfwork` as param25,F.`postWork` as param26, J.`name` as param27,\n"
+            "L.`surname` as param28,L.`name` as param29,L.`patronymic` as param30,\n")
         + hotelCase(QStringLiteral("L.`hotel`"), QStringLiteral(" as param31,"))
-        + QStringLiteral("\nL.`post` as param32,L.`educationalOrg` as param33,L.`eMail` as param34,L.`phone` as param35,L.`dateIn` as param36,L.`dateOut` as param37\n")
+        + QStringLiteral(
+            "\nL.`post` as param32,L.`educationalOrg` as param33,L.`eMail` as param34,L.`phone` as param35,L.`dateIn` as param36,L.`dateOut` as param37\n")
         + fullFromWhere(areaID, olympiadID, stage, true) + QStringLiteral("\norder by param16,param1,param2,param3");
 }
 
@@ -352,4 +363,4 @@ SheetDescription sheet(Form form, const QString& olympiad)
     return d;
 }
 
-}  // namespace AppExport
+}   // namespace AppExport

@@ -20,15 +20,15 @@ enum class Form { Short, Full };
 
 struct Column {
     QString heading;
-    QString field;              // empty: the running number
-    bool decoded = false;       // stored Base64: decoded before writing
+    QString field;   // empty: the running number
+    bool decoded = false;   // stored Base64: decoded before writing
     double width = 10;
-    bool vertical = false;      // heading turned by 90 degrees in the workbook
-    bool shadedHeading = false; // "<th bgcolor=\"FFFFCC\">" in the page
+    bool vertical = false;   // heading turned by 90 degrees in the workbook
+    bool shadedHeading = false;   // "<th bgcolor=\"FFFFCC\">" in the page
     QString td = QStringLiteral("<td>");   // the cell's opening tags in the page
-    bool redWhenPresent = false;           // "Имеются" in red (bold in the workbook)
-    bool smallFont = false;                // 8 points in the workbook
-    bool centred = false;                  // centred from the heading row down in the workbook
+    bool redWhenPresent = false;   // "Имеются" in red (bold in the workbook)
+    bool smallFont = false;   // 8 points in the workbook
+    bool centred = false;   // centred from the heading row down in the workbook
 };
 
 struct Group {
@@ -36,14 +36,14 @@ struct Group {
     int lastColumn;
     QString text;
     bool shaded = false;   // bgcolor="FFFFCC" in the page
-    bool merged = true;    // merged across its columns in the workbook
+    bool merged = true;   // merged across its columns in the workbook
 };
 
 struct FormLayout {
     Form form;
-    QString titleText;     // after the olympiad's name in the third title row
-    QString caption;       // the workbook's title
-    QString filePrefix;    // before the olympiad's name in the file name
+    QString titleText;   // after the olympiad's name in the third title row
+    QString caption;   // the workbook's title
+    QString filePrefix;   // before the olympiad's name in the file name
     QList<Column> columns;
     QList<Group> groups;
     // Filled over the workbook from row 4 to the last row (1-based columns).
@@ -70,4 +70,4 @@ QString freeHtmlPath(const QString& dir, const QString& prefix);
 // The workbook sheet of the form for the chosen olympiad.
 SheetDescription sheet(Form form, const QString& olympiad);
 
-}  // namespace AppExport
+}   // namespace AppExport

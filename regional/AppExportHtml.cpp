@@ -10,10 +10,10 @@ namespace {
 QString closing(const QString& opening)
 {
     return opening.contains(QLatin1String("<font"), Qt::CaseInsensitive) ? QStringLiteral("</font></td>")
-                                                                          : QStringLiteral("</td>");
+                                                                         : QStringLiteral("</td>");
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -33,7 +33,7 @@ private:
     QByteArray m_bytes;
 };
 
-}  // namespace
+}   // namespace
 
 QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::function<void(int)>& step)
 {
@@ -43,17 +43,15 @@ QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::
     out << QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">")
         << QStringLiteral("<html>")
         << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">")
-        << QStringLiteral("<form Name=\"resultTest\">")
-        << QStringLiteral("<head>")
-        << QStringLiteral("<title>Экспертная оценка результатов образовательных мероприятий Вельтинской области</title>")
-        << QStringLiteral("</head>")
-        << QStringLiteral("<body>")
+        << QStringLiteral("<form Name=\"resultTest\">") << QStringLiteral("<head>")
+        << QStringLiteral(
+               "<title>Экспертная оценка результатов образовательных мероприятий Вельтинской области</title>")
+        << QStringLiteral("</head>") << QStringLiteral("<body>")
         << QStringLiteral("<table align=\"CENTER\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">");
 
     const QString th = QStringLiteral("<th colspan=\"%1\">").arg(span);
     for (const QString& title : {QStringLiteral("Министерство образования Вельтинской области"),
-                                 QStringLiteral("Образовательный центр \"Тавелин\""),
-                                 TextFiles::htmlEscape(olympiad) + f.titleText})
+             QStringLiteral("Образовательный центр \"Тавелин\""), TextFiles::htmlEscape(olympiad) + f.titleText})
         out << QStringLiteral("<tr>") << th + title + QStringLiteral("</th>") << QStringLiteral("</tr>");
 
     out << QStringLiteral("<tr>");
@@ -66,7 +64,7 @@ QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::
     out << QStringLiteral("<tr>");
     for (const Column& c : f.columns)
         out << (c.shadedHeading ? QStringLiteral("<th bgcolor=\"FFFFCC\">") : QStringLiteral("<th>")) + c.heading
-                   + QStringLiteral("</th>");
+                + QStringLiteral("</th>");
     out << QStringLiteral("</tr>");
 
     QVector<QString> closings;
@@ -84,9 +82,9 @@ QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::
             }
             const QString value = cellText(ds, rec, c, i);
             if (c.redWhenPresent)
-                out << (value == QStringLiteral("Имеются") ? red + value + QStringLiteral("</font></td>")
-                                                           : QStringLiteral("<td>") + TextFiles::htmlEscape(value)
-                                                                 + QStringLiteral("</td>"));
+                out << (value == QStringLiteral("Имеются")
+                        ? red + value + QStringLiteral("</font></td>")
+                        : QStringLiteral("<td>") + TextFiles::htmlEscape(value) + QStringLiteral("</td>"));
             else
                 out << c.td + TextFiles::htmlEscape(value) + closings.at(i);
         }
@@ -94,7 +92,8 @@ QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::
         if (step)
             step(rec + 1);
     }
-    out << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</form>") << QStringLiteral("</html>");
+    out << QStringLiteral("</table>") << QStringLiteral("</body>") << QStringLiteral("</form>")
+        << QStringLiteral("</html>");
     return out.take();
 }
 
@@ -103,4 +102,4 @@ void writeHtml(const QString& path, const QByteArray& page)
     TextFiles::writeFile(path, page);
 }
 
-}  // namespace AppExport
+}   // namespace AppExport

@@ -20,4 +20,4 @@ QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::
 // Writes the page; the file appears complete or not at all (AppError otherwise).
 void writeHtml(const QString& path, const QByteArray& page);
 
-}  // namespace AppExport
+}   // namespace AppExport

@@ -1,8 +1,8 @@
 #include "regional/UnitAppCreateEditReg.h"
 
 #include <QDateEdit>
-#include <QLabel>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <memory>
 
@@ -52,7 +52,7 @@ QDate shownDate(const QVariant& v)
     return d.isValid() ? d : QDate::currentDate();
 }
 
-}  // namespace
+}   // namespace
 
 TFormAppCreateEditReg::TFormAppCreateEditReg(QWidget* parent) : ListWindow(detailsSpec(), parent)
 {
@@ -66,11 +66,12 @@ TFormAppCreateEditReg::TFormAppCreateEditReg(QWidget* parent) : ListWindow(detai
     DBLookupComboBox1 = addLookupFilter(olympiad);
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор олимпиады:"));
     filterRow()->addStretch(1);
-    BitBtn2 = addButton({QStringLiteral("BitBtn2"), QStringLiteral("Редактировать"),
-                         QStringLiteral("Изменить параметры. Доступно групповой изменение (выделение группы: Ctrl+Left Mouse Key)")},
-                        [this] { BitBtn2Click(); });
+    BitBtn2 = addButton(
+        {QStringLiteral("BitBtn2"), QStringLiteral("Редактировать"),
+            QStringLiteral("Изменить параметры. Доступно групповой изменение (выделение группы: Ctrl+Left Mouse Key)")},
+        [this] { BitBtn2Click(); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-            [this](int, const QString&) { Guard::run(this, [this] { BitBtn2Click(); }); });
+        [this](int, const QString&) { Guard::run(this, [this] { BitBtn2Click(); }); });
     start();
 }
 

@@ -12,7 +12,7 @@ public:
     explicit TFormAppCreateEditReg(QWidget* parent = nullptr);
 
     DbLookupCombo* DBLookupComboBox1;   // the olympiad
-    QPushButton* BitBtn2;               // "Редактировать"
+    QPushButton* BitBtn2;   // "Редактировать"
 
     void BitBtn2Click();
 };

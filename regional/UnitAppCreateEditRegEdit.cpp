@@ -13,8 +13,7 @@
 #include "ui/Dialogs.h"
 
 TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(QWidget* parent)
-    : QDialog(parent),
-      m_maintainers(Dataset::fromCatalog(QStringLiteral("GETmaintainer"), this)),
+    : QDialog(parent), m_maintainers(Dataset::fromCatalog(QStringLiteral("GETmaintainer"), this)),
       m_areas(Dataset::fromCatalog(QStringLiteral("AREAdeleteWork"), this))
 {
     FormAppCreateEditRegEdit = this;
@@ -32,23 +31,26 @@ TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(QWidget* parent)
     DBLookupAreaAction = new DbLookupCombo(this);
     DBLookupAreaAction->setObjectName(QStringLiteral("DBLookupAreaAction"));
     DBLookupAreaAction->setToolTip(QStringLiteral("Выбор МО, где будет проводиться мероприятие"));
-    RadioHotel = new RadioGroup(QStringLiteral("Потребность в гостинице:"), {QStringLiteral("Нет"), QStringLiteral("Да")}, this);
+    RadioHotel =
+        new RadioGroup(QStringLiteral("Потребность в гостинице:"), {QStringLiteral("Нет"), QStringLiteral("Да")}, this);
     RadioHotel->setObjectName(QStringLiteral("RadioHotel"));
     RadioHotel->setToolTip(QStringLiteral("Нужна ли гостиница участнику"));
     RadioHotel->setItemIndex(0);
     DateIn = Controls::makeDateEdit(this, QStringLiteral("DateIn"),
-                      QStringLiteral("Дата заезда в гостиницу (прибытие к месту проведения мероприятия)"));
+        QStringLiteral("Дата заезда в гостиницу (прибытие к месту проведения мероприятия)"));
     DateOut = Controls::makeDateEdit(this, QStringLiteral("DateOut"), QStringLiteral("Дата выезда из гостиницы"));
 
     auto* form = new QFormLayout;
     Controls::addFormRow(form, QStringLiteral("Label2"), QStringLiteral("Сопровождающий:"), DBLookupMaintainer);
-    Controls::addFormRow(form, QStringLiteral("Label3"), QStringLiteral("Площадка проведения мероприятия:"), DBLookupAreaAction);
+    Controls::addFormRow(
+        form, QStringLiteral("Label3"), QStringLiteral("Площадка проведения мероприятия:"), DBLookupAreaAction);
     Controls::addFormRow(form, QStringLiteral("Label4"), QStringLiteral("Дата заезда:"), DateIn);
     Controls::addFormRow(form, QStringLiteral("Label5"), QStringLiteral("Дата выезда:"), DateOut);
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("Применить"), QStringLiteral("Записать в БД назначенные изменения")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"),
-                  QStringLiteral("Отмена внесения всех изменений и закрытие окна изменений")});
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Применить"), QStringLiteral("Записать в БД назначенные изменения")},
+        BitBtn2,
+        {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"),
+            QStringLiteral("Отмена внесения всех изменений и закрытие окна изменений")});
     Controls::column(this, {Label1, form, RadioHotel, buttons});
 
     m_maintainers->setParam(QStringLiteral("areaID"), DataMC->areaID);

@@ -19,10 +19,10 @@ public:
     explicit TFormAppCreateEditRegEdit(QWidget* parent = nullptr);
     ~TFormAppCreateEditRegEdit() override;
 
-    QLabel* Label1;                     // the participant, or the group text
-    DbLookupCombo* DBLookupMaintainer;  // over GETmaintainer (fio)
-    DbLookupCombo* DBLookupAreaAction;  // over AREAdeleteWork (name)
-    RadioGroup* RadioHotel;             // "Нет" (0), "Да" (1)
+    QLabel* Label1;   // the participant, or the group text
+    DbLookupCombo* DBLookupMaintainer;   // over GETmaintainer (fio)
+    DbLookupCombo* DBLookupAreaAction;   // over AREAdeleteWork (name)
+    RadioGroup* RadioHotel;   // "Нет" (0), "Да" (1)
     QDateEdit* DateIn;
     QDateEdit* DateOut;
     QPushButton* BitBtn1;   // "Применить"

@@ -8,7 +8,8 @@ PairListSpec TFormAppCreateRegion::listSpec()
     s.candidatesLabel = QStringLiteral("Список участников муниципального этапа:");
     s.listLabel = QStringLiteral("Список для заявки на участие в региональном этапе:");
     s.closeHint = QStringLiteral("Закрыть окно формирования списка участников регионального этапа");
-    s.exportHint = QStringLiteral("Формирование предварительного списка заявки на участие в региональном этапе в MS Excel");
+    s.exportHint =
+        QStringLiteral("Формирование предварительного списка заявки на участие в региональном этапе в MS Excel");
     s.candidateQuery = QStringLiteral("GETappCreateReg");
     s.listQuery = QStringLiteral("GETappCreateRegSet");
     s.candidateColumns = {

@@ -37,15 +37,19 @@ TFormAppExport::TFormAppExport(QWidget* parent) : QWidget(parent)
     ComboBoxEdu->setObjectName(QStringLiteral("ComboBoxEdu"));
     ComboBoxEdu->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия"));
     ComboBoxEdu->setMinimumWidth(450);
-    QLabel* eduLabel = Controls::makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Общеобразовательное мероприятие"), ComboBoxEdu);
+    QLabel* eduLabel = Controls::makeLabel(
+        this, QStringLiteral("Label1"), QStringLiteral("Общеобразовательное мероприятие"), ComboBoxEdu);
 
-    RadioGroupLevel = new RadioGroup(QStringLiteral("Этапы:"), {QStringLiteral("Региональный этап"), QStringLiteral("Федеральный этап")}, this);
+    RadioGroupLevel = new RadioGroup(
+        QStringLiteral("Этапы:"), {QStringLiteral("Региональный этап"), QStringLiteral("Федеральный этап")}, this);
     RadioGroupLevel->setObjectName(QStringLiteral("RadioGroupLevel"));
     RadioGroupLevel->setItemIndex(0);
-    RadioGroupForm = new RadioGroup(QStringLiteral("Форма заявки (отчета):"), {QStringLiteral("Краткая"), QStringLiteral("Полная")}, this);
+    RadioGroupForm = new RadioGroup(
+        QStringLiteral("Форма заявки (отчета):"), {QStringLiteral("Краткая"), QStringLiteral("Полная")}, this);
     RadioGroupForm->setObjectName(QStringLiteral("RadioGroupForm"));
     RadioGroupForm->setItemIndex(0);
-    RadioGroupFormat = new RadioGroup(QStringLiteral("Формат файла  отчета:"), {QStringLiteral("MS Excel"), QStringLiteral("HTML")}, this);
+    RadioGroupFormat = new RadioGroup(
+        QStringLiteral("Формат файла  отчета:"), {QStringLiteral("MS Excel"), QStringLiteral("HTML")}, this);
     RadioGroupFormat->setObjectName(QStringLiteral("RadioGroupFormat"));
     RadioGroupFormat->setItemIndex(1);
 
@@ -53,8 +57,9 @@ TFormAppExport::TFormAppExport(QWidget* parent) : QWidget(parent)
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     m_flow = std::make_unique<ExportFlow>(ProgressBar1, this);
     BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Экспорт"),
-                                   QStringLiteral("Начать экспорт в соответствии с выбранными параметрами выше"));
-    BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно экспорта"));
+        QStringLiteral("Начать экспорт в соответствии с выбранными параметрами выше"));
+    BitBtn1 = Controls::makeButton(
+        this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно экспорта"));
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
@@ -83,8 +88,8 @@ void TFormAppExport::fillMemEdu()
     edu->open();
     for (int r = 0; r < edu->recordCount(); ++r)
         // MemEdu keeps names of up to 100 characters.
-        ComboBoxEdu->addItem(edu->value(r, QStringLiteral("nameEdu")).toString().left(100),
-                             edu->value(r, QStringLiteral("id")).toInt());
+        ComboBoxEdu->addItem(
+            edu->value(r, QStringLiteral("nameEdu")).toString().left(100), edu->value(r, QStringLiteral("id")).toInt());
     ComboBoxEdu->setCurrentIndex(0);
 }
 
@@ -114,7 +119,7 @@ void TFormAppExport::BitBtn2Click()
         return;
     }
     exportForm(RadioGroupForm->itemIndex() == 1 ? Form::Full : Form::Short, RadioGroupFormat->itemIndex() != 0,
-               AppExport::kRegionalStage);
+        AppExport::kRegionalStage);
 }
 
 void TFormAppExport::exportForm(Form form, bool html, int stage)
@@ -131,10 +136,9 @@ void TFormAppExport::exportForm(Form form, bool html, int stage)
     if (form == Form::Full && shortCount != total)
         Dialogs::information(QStringLiteral("Не у всех участников заполнены дополнительные данные. "
                                             "Такие участники не будут отражены в отчете"),
-                             this);
+            this);
     if (!html && total > AppExport::kQuietRowLimit) {
-        const auto answer = Dialogs::show(
-            Dialogs::Kind::Warning, QStringLiteral("Warning"),
+        const auto answer = Dialogs::show(Dialogs::Kind::Warning, QStringLiteral("Warning"),
             QStringLiteral("Отчет будет состоять из %1 записей. Его формирование может занять некоторое время.\n\r"
                            "ПРЕРВАТЬ создание отчета?")
                 .arg(total),

@@ -20,12 +20,12 @@ public:
     explicit TFormAppExport(QWidget* parent = nullptr);
     ~TFormAppExport() override;
 
-    QComboBox* ComboBoxEdu;          // MemEdu: (0, all olympiads), then one row per olympiad
-    RadioGroup* RadioGroupLevel;     // "Региональный этап", "Федеральный этап"
-    RadioGroup* RadioGroupForm;      // "Краткая", "Полная"
-    RadioGroup* RadioGroupFormat;    // "MS Excel", "HTML"
-    QPushButton* BitBtn2;            // "Экспорт"
-    QPushButton* BitBtn1;            // "&Закрыть"
+    QComboBox* ComboBoxEdu;   // MemEdu: (0, all olympiads), then one row per olympiad
+    RadioGroup* RadioGroupLevel;   // "Региональный этап", "Федеральный этап"
+    RadioGroup* RadioGroupForm;   // "Краткая", "Полная"
+    RadioGroup* RadioGroupFormat;   // "MS Excel", "HTML"
+    QPushButton* BitBtn2;   // "Экспорт"
+    QPushButton* BitBtn1;   // "&Закрыть"
     ProgressLabel* ProgressBar1;
 
     void BitBtn2Click();

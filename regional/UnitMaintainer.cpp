@@ -40,7 +40,7 @@ SheetDescription maintainerSheet(const QString& areaName)
     SheetDescription d;
     d.prefix = QStringLiteral(" Сопровождающие ");
     d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaLine, areaName),
-                QStringLiteral("Список сопровождающих")};
+        QStringLiteral("Список сопровождающих")};
     d.rowHeights = {{2, 40}, {3, 40}};
     d.columns = {
         {QStringLiteral("№ п/п"), 4, QString(), true, {}},
@@ -95,18 +95,21 @@ QDate storedDate(const QVariant& v)
     return d.isValid() ? d : QDate::currentDate();
 }
 
-}  // namespace
+}   // namespace
 
 TFormMaintainer::TFormMaintainer(QWidget* parent) : ListWindow(maintainerSpec(), parent)
 {
     FormMaintainer = this;
-    BitBtn5 = addButton({QStringLiteral("BitBtn5"), QStringLiteral("Добавить"), QStringLiteral("Добавить в БД нового сопровождющего")},
-                        [this] { BitBtn5Click(); }, false);
-    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Редактировать"), QString()}, [this] { BitBtn3Click(); });
-    BitBtn6 = addButton({QStringLiteral("BitBtn6"), QStringLiteral("Удалить"), QStringLiteral("Удалить из БД сопровождающего")},
-                        [this] { BitBtn6Click(); });
+    BitBtn5 = addButton(
+        {QStringLiteral("BitBtn5"), QStringLiteral("Добавить"), QStringLiteral("Добавить в БД нового сопровождющего")},
+        [this] { BitBtn5Click(); }, false);
+    BitBtn3 =
+        addButton({QStringLiteral("BitBtn3"), QStringLiteral("Редактировать"), QString()}, [this] { BitBtn3Click(); });
+    BitBtn6 = addButton(
+        {QStringLiteral("BitBtn6"), QStringLiteral("Удалить"), QStringLiteral("Удалить из БД сопровождающего")},
+        [this] { BitBtn6Click(); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-            [this](int, const QString&) { Guard::run(this, [this] { BitBtn3Click(); }); });
+        [this](int, const QString&) { Guard::run(this, [this] { BitBtn3Click(); }); });
     start();
 }
 

@@ -23,11 +23,13 @@ TFormMaintainerEdit::TFormMaintainerEdit(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FormMaintainerEdit"));
     setModal(true);
 
-    Editsurname = Controls::makeEdit(this, QStringLiteral("Editsurname"), 32, QStringLiteral("Фамилия сопровождающего"));
+    Editsurname =
+        Controls::makeEdit(this, QStringLiteral("Editsurname"), 32, QStringLiteral("Фамилия сопровождающего"));
     EditName = Controls::makeEdit(this, QStringLiteral("EditName"), 32, QStringLiteral("Имя сопровождающего"));
-    Editpatronymic = Controls::makeEdit(this, QStringLiteral("Editpatronymic"), 32, QStringLiteral("Отчество сопровождающего"));
+    Editpatronymic =
+        Controls::makeEdit(this, QStringLiteral("Editpatronymic"), 32, QStringLiteral("Отчество сопровождающего"));
     EditplaceOfwork = Controls::makeEdit(this, QStringLiteral("EditplaceOfwork"), 255,
-                                         QStringLiteral("Место работы сопровождающего (или выберите ОО из списка)"));
+        QStringLiteral("Место работы сопровождающего (или выберите ОО из списка)"));
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("..."));
@@ -41,13 +43,15 @@ TFormMaintainerEdit::TFormMaintainerEdit(QWidget* parent) : QDialog(parent)
     workRow->addWidget(EditplaceOfwork, 1);
     workRow->addWidget(SpeedButton1);
 
-    Editpost = Controls::makeEdit(this, QStringLiteral("Editpost"), 124, QStringLiteral("Занимаемая должность сопровождающего"));
+    Editpost = Controls::makeEdit(
+        this, QStringLiteral("Editpost"), 124, QStringLiteral("Занимаемая должность сопровождающего"));
     Editemail = Controls::makeEdit(this, QStringLiteral("Editemail"), 124, QStringLiteral("Адрес электронной почты"));
-    EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), Controls::kAnyLength, QString(),
-                                   QStringLiteral("Контактный № тел."));
+    EditPhone = Controls::makeEdit(
+        this, QStringLiteral("EditPhone"), Controls::kAnyLength, QString(), QStringLiteral("Контактный № тел."));
     DateIn = Controls::makeDateEdit(this, QStringLiteral("DateIn"));
     DateOut = Controls::makeDateEdit(this, QStringLiteral("DateOut"));
-    RadioGroupHotel = new RadioGroup(QStringLiteral("Нужна ли гостиница"), {QStringLiteral("Нет"), QStringLiteral("Да")}, this);
+    RadioGroupHotel =
+        new RadioGroup(QStringLiteral("Нужна ли гостиница"), {QStringLiteral("Нет"), QStringLiteral("Да")}, this);
     RadioGroupHotel->setObjectName(QStringLiteral("RadioGroupHotel"));
     RadioGroupHotel->setItemIndex(0);
 
@@ -55,15 +59,17 @@ TFormMaintainerEdit::TFormMaintainerEdit(QWidget* parent) : QDialog(parent)
     Controls::addFormRow(form, QStringLiteral("Label1"), QStringLiteral("Фамилия:"), Editsurname);
     Controls::addFormRow(form, QStringLiteral("Label2"), QStringLiteral("Имя:"), EditName);
     Controls::addFormRow(form, QStringLiteral("Label3"), QStringLiteral("Отчество:"), Editpatronymic);
-    Controls::addFormRow(form, QStringLiteral("Label4"), QStringLiteral("Место работы:"), work)->setBuddy(EditplaceOfwork);
+    Controls::addFormRow(form, QStringLiteral("Label4"), QStringLiteral("Место работы:"), work)
+        ->setBuddy(EditplaceOfwork);
     Controls::addFormRow(form, QStringLiteral("Label5"), QStringLiteral("Должность:"), Editpost);
     Controls::addFormRow(form, QStringLiteral("Label6"), QStringLiteral("E-Mail:"), Editemail);
     Controls::addFormRow(form, QStringLiteral("Label7"), QStringLiteral("№ телефона:"), EditPhone);
     Controls::addFormRow(form, QStringLiteral("Label8"), QStringLiteral("Дата заезда:"), DateIn);
     Controls::addFormRow(form, QStringLiteral("Label9"), QStringLiteral("Дата выезда:"), DateOut);
 
-    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("OK"), QString()},
-                                                 BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QString()});
+    QHBoxLayout* buttons =
+        Controls::addOkCancel(this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("OK"), QString()}, BitBtn2,
+            {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QString()});
     Controls::column(this, {form, RadioGroupHotel, buttons});
     resize(560, height());
 }

@@ -10,8 +10,8 @@
 #include <QMdiSubWindow>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QPushButton>
 #include <QPixmap>
+#include <QPushButton>
 #include <QToolButton>
 #include <QValueAxis>
 #include <cmath>
@@ -20,8 +20,8 @@
 #include "data/Errors.h"
 #include "forms/Guard.h"
 #include "ui/Controls.h"
-#include "ui/ProgressLabel.h"
 #include "ui/Dialogs.h"
+#include "ui/ProgressLabel.h"
 
 namespace {
 
@@ -51,12 +51,12 @@ QColor flatColor(Item* item)
     return v.value<QColor>();
 }
 
-}  // namespace
+}   // namespace
 
 QColor CountCharts::seriesColor(int i)
 {
-    static const QColor colors[] = {QColor(65, 105, 225), QColor(220, 60, 60), QColor(60, 170, 90),
-                                    QColor(240, 170, 40)};
+    static const QColor colors[] = {
+        QColor(65, 105, 225), QColor(220, 60, 60), QColor(60, 170, 90), QColor(240, 170, 40)};
     return colors[i % 4];
 }
 
@@ -72,7 +72,7 @@ QToolButton* makeTool(QWidget* owner, const QString& name, const QString& text, 
     return b;
 }
 
-}  // namespace
+}   // namespace
 
 ChartSwitches::ChartSwitches(QWidget* owner, const QList<QChartView*>& views) : charts(views)
 {
@@ -85,14 +85,14 @@ ChartSwitches::ChartSwitches(QWidget* owner, const QList<QChartView*>& views) : 
     CheckBox3 = new QCheckBox(QStringLiteral("Маркеры"), owner);
     CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
     CheckBox3->setChecked(false);
-    SpeedButton1 = makeTool(owner, QStringLiteral("SpeedButton1"), QStringLiteral("Фон"),
-                            QStringLiteral("Изменить цвет фона рисунка"));
-    SpeedButton2 = makeTool(owner, QStringLiteral("SpeedButton2"), QStringLiteral("Сохранить"),
-                            QStringLiteral("Сохранить изображение"));
+    SpeedButton1 = makeTool(
+        owner, QStringLiteral("SpeedButton1"), QStringLiteral("Фон"), QStringLiteral("Изменить цвет фона рисунка"));
+    SpeedButton2 = makeTool(
+        owner, QStringLiteral("SpeedButton2"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить изображение"));
     row = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2),
-                       static_cast<QWidget*>(CheckBox3), static_cast<QWidget*>(SpeedButton1),
-                       static_cast<QWidget*>(SpeedButton2)})
+    for (QWidget* w :
+        {static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(CheckBox3),
+            static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(SpeedButton2)})
         row->addWidget(w);
     row->addStretch(1);
 
@@ -169,10 +169,10 @@ Footer makeFooter(QWidget* owner, std::function<void()> onExport)
 {
     Footer f;
     f.progress = new ProgressLabel(owner);
-    f.exportButton = Controls::makeButton(owner, QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"),
-                                          QStringLiteral("Формирование отчета в MS Excel"));
-    f.closeButton = Controls::makeButton(owner, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
-                                         QStringLiteral("Закрыть окно"));
+    f.exportButton = Controls::makeButton(
+        owner, QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Формирование отчета в MS Excel"));
+    f.closeButton = Controls::makeButton(
+        owner, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно"));
     QObject::connect(f.exportButton, &QPushButton::clicked, owner, Guard::slot(owner, std::move(onExport)));
     QObject::connect(f.closeButton, &QPushButton::clicked, owner, [owner] {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(owner->parentWidget()))
@@ -270,4 +270,4 @@ QStringList saveImages(QWidget* owner, const QList<QPair<QChartView*, QString>>&
     return paths;
 }
 
-}  // namespace CountCharts
+}   // namespace CountCharts

@@ -23,12 +23,12 @@ class QToolButton;
 class QWidget;
 
 struct ChartSwitches {
-    QCheckBox* CheckBox1;      // "3D"
-    QCheckBox* CheckBox2;      // "Легенда"
-    QCheckBox* CheckBox3;      // "Маркеры"
-    QToolButton* SpeedButton1; // background colour
-    QToolButton* SpeedButton2; // save the pictures
-    QHBoxLayout* row;          // the five, to be placed by the window
+    QCheckBox* CheckBox1;   // "3D"
+    QCheckBox* CheckBox2;   // "Легенда"
+    QCheckBox* CheckBox3;   // "Маркеры"
+    QToolButton* SpeedButton1;   // background colour
+    QToolButton* SpeedButton2;   // save the pictures
+    QHBoxLayout* row;   // the five, to be placed by the window
 
     // Made as children of owner, acting on charts; 3D and legend on, marks off.
     ChartSwitches(QWidget* owner, const QList<QChartView*>& charts);
@@ -70,4 +70,4 @@ void setBars(QChartView* view, const QStringList& categories, const QList<QPair<
 // folder could not be made (the error box has been shown).
 QStringList saveImages(QWidget* owner, const QList<QPair<QChartView*, QString>>& views);
 
-}  // namespace CountCharts
+}   // namespace CountCharts

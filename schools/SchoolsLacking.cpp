@@ -23,8 +23,8 @@ ListSpec specOf(const SchoolsLacking& list)
     s.sheet = [list](const QString& area) {
         SheetDescription d;
         d.prefix = list.filePrefix;
-        d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaSentence, area),
-                    list.caption};
+        d.titles = {
+            SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaSentence, area), list.caption};
         if (list.tallTitles)
             d.rowHeights = {{2, 40}, {3, 40}};
         d.columns = {
@@ -40,12 +40,11 @@ ListSpec specOf(const SchoolsLacking& list)
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 SchoolsLackingList::SchoolsLackingList(const SchoolsLacking& list, QWidget* parent)
     : ListWindow(specOf(list), parent), m_emptyMessage(list.emptyMessage)
-{
-}
+{ }
 
 void SchoolsLackingList::bindParams(Dataset& ds)
 {

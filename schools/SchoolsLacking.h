@@ -6,9 +6,9 @@
 
 struct SchoolsLacking {
     QString objectName;
-    QString caption;           // also row 3 of the sheet
-    QString query;             // its area parameters are named areaID...
-    QString emptyMessage;      // information box for an empty list; none when empty
+    QString caption;   // also row 3 of the sheet
+    QString query;   // its area parameters are named areaID...
+    QString emptyMessage;   // information box for an empty list; none when empty
     QString filePrefix;
     bool tallTitles = false;   // rows 2 and 3 forty points high
 };

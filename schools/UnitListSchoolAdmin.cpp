@@ -38,7 +38,7 @@ ListSpec registrySpec()
         SheetDescription d;
         d.prefix = QStringLiteral(" Реестр ОО ");
         d.titles = {SheetTitles::ministry(), SheetTitles::centre(),
-                    QStringLiteral("Список образовательных организаций. ") + area};
+            QStringLiteral("Список образовательных организаций. ") + area};
         d.columns = {
             {QStringLiteral("№ п/п"), 5, QString(), false, {}},
             {QStringLiteral("Краткое наименование ОО"), 30, QStringLiteral("name"), false, {}},
@@ -62,18 +62,19 @@ QVariant textOrNull(const QString& text)
     return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
-}  // namespace
+}   // namespace
 
 TFormListSchoolAdmin::TFormListSchoolAdmin(QWidget* parent) : ListWindow(registrySpec(), parent)
 {
     FormListSchoolAdmin = this;
-    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Добавить"), QStringLiteral("Добавить в БД новую ОО")},
-                        [this] { BitBtn3Click(); }, false);
-    BitBtn5 = addButton({QStringLiteral("BitBtn5"), QStringLiteral("Редактировать"),
-                         QStringLiteral("Внести изменения в реквизиты ОО")},
-                        [this] { BitBtn5Click(); });
+    BitBtn3 = addButton(
+        {QStringLiteral("BitBtn3"), QStringLiteral("Добавить"), QStringLiteral("Добавить в БД новую ОО")},
+        [this] { BitBtn3Click(); }, false);
+    BitBtn5 = addButton(
+        {QStringLiteral("BitBtn5"), QStringLiteral("Редактировать"), QStringLiteral("Внести изменения в реквизиты ОО")},
+        [this] { BitBtn5Click(); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-            [this](int, const QString&) { Guard::run(this, [this] { BitBtn5Click(); }); });
+        [this](int, const QString&) { Guard::run(this, [this] { BitBtn5Click(); }); });
 
     // The same commands in the grid's context menu: each presses its button.
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -32,7 +32,7 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& name, int maxLength)
 }
 
 QGroupBox* makeGroup(QWidget* parent, const QString& name, const QString& title, const QString& first,
-                     const QString& second, QRadioButton* (&buttons)[2])
+    const QString& second, QRadioButton* (&buttons)[2])
 {
     auto* g = new QGroupBox(title, parent);
     g->setObjectName(name);
@@ -61,7 +61,7 @@ void setChecked(QRadioButton* const (&buttons)[2], int i)
         b->setAutoExclusive(true);
 }
 
-}  // namespace
+}   // namespace
 
 TFormListSchoolAdminEdit::TFormListSchoolAdminEdit(QWidget* parent) : QDialog(parent)
 {
@@ -74,19 +74,19 @@ TFormListSchoolAdminEdit::TFormListSchoolAdminEdit(QWidget* parent) : QDialog(pa
     Edit1 = Controls::makeEdit(this, QStringLiteral("Edit1"), 64, QString());
     Edit2 = Controls::makeEdit(this, QStringLiteral("Edit2"), 32, QString());
     RadioGroup1 = makeGroup(this, QStringLiteral("RadioGroup1"), QStringLiteral("Статус ОО:"),
-                            QStringLiteral("Городская"), QStringLiteral("Сельская"), m_status);
+        QStringLiteral("Городская"), QStringLiteral("Сельская"), m_status);
     RadioGroup2 = makeGroup(this, QStringLiteral("RadioGroup2"), QStringLiteral("Активность ОО в АИС"),
-                            QStringLiteral("Не активна (не видима пользователям)"),
-                            QStringLiteral("Активна (видима пользователям)"), m_activity);
+        QStringLiteral("Не активна (не видима пользователям)"), QStringLiteral("Активна (видима пользователям)"),
+        m_activity);
     setStatusIndex(0);
     setActivityIndex(1);
 
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1,
-        {QStringLiteral("BitBtn1"), QStringLiteral("Добавить"), QStringLiteral("Добавить в БД образовательную организацию")},
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Добавить"),
+            QStringLiteral("Добавить в БД образовательную организацию")},
         BitBtn2,
         {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"),
-         QStringLiteral("Отмена всех внесенных изменений и закрытие окна редактирования")});
+            QStringLiteral("Отмена всех внесенных изменений и закрытие окна редактирования")});
 
     auto* form = new QFormLayout;
     form->setRowWrapPolicy(QFormLayout::WrapAllRows);

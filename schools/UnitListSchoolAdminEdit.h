@@ -17,12 +17,12 @@ public:
     QPlainTextEdit* Memo1;   // short name
     QPlainTextEdit* Memo2;   // full name
     QPlainTextEdit* Memo3;   // address
-    QLineEdit* Edit1;        // e-mail
-    QLineEdit* Edit2;        // phone
-    QGroupBox* RadioGroup1;  // status: "Городская", "Сельская"
-    QGroupBox* RadioGroup2;  // activity: inactive, active
-    QPushButton* BitBtn1;    // OK
-    QPushButton* BitBtn2;    // Cancel
+    QLineEdit* Edit1;   // e-mail
+    QLineEdit* Edit2;   // phone
+    QGroupBox* RadioGroup1;   // status: "Городская", "Сельская"
+    QGroupBox* RadioGroup2;   // activity: inactive, active
+    QPushButton* BitBtn1;   // OK
+    QPushButton* BitBtn2;   // Cancel
 
     // Index of the chosen button of a group (0 or 1); setting an index out of
     // range chooses none.

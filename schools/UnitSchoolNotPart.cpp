@@ -2,11 +2,10 @@
 
 static SchoolsLacking SchoolNotPartList()
 {
-    SchoolsLacking l{QStringLiteral("FormSchoolNotPart"),
-                     QStringLiteral("Список образовательных организаций от которых в текущем у/г не было участников в олимпиадах ни на одном этапе"),
-                     QStringLiteral("GETschoolNotPart"),
-                     QString(),
-                     QStringLiteral("ОО без участников")};
+    SchoolsLacking l {QStringLiteral("FormSchoolNotPart"),
+        QStringLiteral(
+            "Список образовательных организаций от которых в текущем у/г не было участников в олимпиадах ни на одном этапе"),
+        QStringLiteral("GETschoolNotPart"), QString(), QStringLiteral("ОО без участников")};
     l.tallTitles = false;
     return l;
 }

@@ -2,11 +2,10 @@
 
 static SchoolsLacking SchoolNotSubjectList()
 {
-    SchoolsLacking l{QStringLiteral("FormSchoolNotSubject"),
-                     QStringLiteral("Список образовательных организаций от которых не поступило ни одной заявки в активном периоде от участников для участия в общеобразовательных мероприятиях"),
-                     QStringLiteral("GETschoolNotSubject"),
-                     QString(),
-                     QStringLiteral("ОО без заявок")};
+    SchoolsLacking l {QStringLiteral("FormSchoolNotSubject"),
+        QStringLiteral(
+            "Список образовательных организаций от которых не поступило ни одной заявки в активном периоде от участников для участия в общеобразовательных мероприятиях"),
+        QStringLiteral("GETschoolNotSubject"), QString(), QStringLiteral("ОО без заявок")};
     l.tallTitles = true;
     return l;
 }

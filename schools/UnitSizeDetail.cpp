@@ -28,9 +28,10 @@ QTableWidgetItem* cell(const QString& text, int points, bool centred)
     return item;
 }
 
-}  // namespace
+}   // namespace
 
-TFormSizeDetail::TFormSizeDetail(QWidget* parent) : QWidget(parent), m_rows(Dataset::fromCatalog(QStringLiteral("sizeDetail"), this))
+TFormSizeDetail::TFormSizeDetail(QWidget* parent)
+    : QWidget(parent), m_rows(Dataset::fromCatalog(QStringLiteral("sizeDetail"), this))
 {
     FormSizeDetail = this;
     setObjectName(QStringLiteral("FormSizeDetail"));
@@ -102,7 +103,7 @@ void TFormSizeDetail::BitBtn4Click()
     d.folder = QStringLiteral("Статистика");
     d.prefix = QStringLiteral(" Детальная численность обучающихся ");
     d.titles = {SheetTitles::ministry(), SheetTitles::centre(),
-                QStringLiteral("Детальная численность обучающихся. Муниципальное образование: ") + ExportFlow::areaName()};
+        QStringLiteral("Детальная численность обучающихся. Муниципальное образование: ") + ExportFlow::areaName()};
     // Each grid cell at (column c, row r) goes to sheet row r + 4, column c + 1:
     // the two header rows to rows 4 and 5, the schools from row 6.
     d.headerRows = 2;

@@ -18,7 +18,7 @@ ListSpec usersClassSpec()
     s.caption = QStringLiteral("Количество зарегистрированных активных участников по классам обучения");
     s.query = QStringLiteral("SizeUsersClass");
     s.columns = {{QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, Qt::AlignCenter},
-                 {QStringLiteral("kol"), QStringLiteral("Кол-во"), 80, Qt::AlignCenter}};
+        {QStringLiteral("kol"), QStringLiteral("Кол-во"), 80, Qt::AlignCenter}};
     s.keyField = QStringLiteral("classStudy");
     s.close.hint = QStringLiteral("Закрыть окно");
     s.exportButton.hint = QStringLiteral("Формирование отчета в MS Excel");
@@ -27,28 +27,27 @@ ListSpec usersClassSpec()
         d.folder = QStringLiteral("Статистика");
         d.prefix = QStringLiteral(" Численность зарегистрированных ");
         d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaTwoLines, area),
-                    QStringLiteral("Количество зарегистрированных активных участников по классам обучения "
-                                   "(заполнивших дополнительные личные данные) ")
-                        + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)};
+            QStringLiteral("Количество зарегистрированных активных участников по классам обучения "
+                           "(заполнивших дополнительные личные данные) ")
+                + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat)};
         d.rowHeights = {{1, 50}, {2, 50}, {3, 60}};
         d.columns = {{QStringLiteral("Класс обучения"), 20, QStringLiteral("classStudy"), false, {}},
-                     {QStringLiteral("Кол-во зарег."), 20, QStringLiteral("kol"), false, {}}};
+            {QStringLiteral("Кол-во зарег."), 20, QStringLiteral("kol"), false, {}}};
         return d;
     };
     s.size = QSize(1000, 560);
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 TFormSizeUsersClass::TFormSizeUsersClass(QWidget* parent) : ListWindow(usersClassSpec(), parent)
 {
     FormSizeUsersClass = this;
     DBChart1 = CountCharts::makeBarChart(this, QStringLiteral("DBChart1"),
-                                         {QStringLiteral("Количество зарегистрированных активных"),
-                                          QStringLiteral("участников по классам обучения"),
-                                          QStringLiteral("(заполнивших дополнительные личные данные)")});
-    switches = std::make_unique<ChartSwitches>(this, QList<QChartView*>{DBChart1});
+        {QStringLiteral("Количество зарегистрированных активных"), QStringLiteral("участников по классам обучения"),
+            QStringLiteral("(заполнивших дополнительные личные данные)")});
+    switches = std::make_unique<ChartSwitches>(this, QList<QChartView*> {DBChart1});
     connect(switches->SpeedButton2, &QToolButton::clicked, this, Guard::slot(this, [this] { SpeedButton2Click(); }));
 
     // The grid and the chart side by side; the switches above the buttons.

@@ -24,7 +24,7 @@ QString today()
     return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
-}  // namespace
+}   // namespace
 
 TFormStudentSize::TFormStudentSize(QWidget* parent) : QWidget(parent), m_perClass(new Dataset(this))
 {
@@ -39,8 +39,8 @@ TFormStudentSize::TFormStudentSize(QWidget* parent) : QWidget(parent), m_perClas
     DBGrid1->setSortOnTitleClick(false);
     DBGrid1->setDataset(m_perClass);
     DBGrid1->setColumns({{QStringLiteral("classStudy"), QStringLiteral("Класс"), 50, Qt::AlignCenter},
-                         {QStringLiteral("classSize"), QStringLiteral("Численность"), 90, Qt::AlignCenter},
-                         {QStringLiteral("ovz"), QStringLiteral("ОВЗ"), 60, Qt::AlignCenter}});
+        {QStringLiteral("classSize"), QStringLiteral("Численность"), 90, Qt::AlignCenter},
+        {QStringLiteral("ovz"), QStringLiteral("ОВЗ"), 60, Qt::AlignCenter}});
     DBGrid1->setRowSelect(true);
     DBGrid1->setFixedWidth(230);
 
@@ -54,7 +54,7 @@ TFormStudentSize::TFormStudentSize(QWidget* parent) : QWidget(parent), m_perClas
     DBChart2->setObjectName(QStringLiteral("DBChart2"));
     DBChart2->setRenderHint(QPainter::Antialiasing);
     DBChart2->setMinimumSize(300, 260);
-    switches = std::make_unique<ChartSwitches>(this, QList<QChartView*>{DBChart1, DBChart2});
+    switches = std::make_unique<ChartSwitches>(this, QList<QChartView*> {DBChart1, DBChart2});
     connect(switches->SpeedButton2, &QToolButton::clicked, this, Guard::slot(this, [this] { SpeedButton2Click(); }));
 
     const CountCharts::Footer footer = CountCharts::makeFooter(this, [this] { BitBtn4Click(); });
@@ -102,8 +102,8 @@ void TFormStudentSize::createSQL()
         m_total += size;
         m_withOvz += ovz;
     }
-    m_perClass->setRows({QStringLiteral("classStudy"), QStringLiteral("classSize"), QStringLiteral("ovz")},
-                        std::move(rows));
+    m_perClass->setRows(
+        {QStringLiteral("classStudy"), QStringLiteral("classSize"), QStringLiteral("ovz")}, std::move(rows));
 }
 
 void TFormStudentSize::drawCharts()
@@ -115,8 +115,7 @@ void TFormStudentSize::drawCharts()
         sizes << m_perClass->value(r, QStringLiteral("classSize")).toDouble();
         ovz << m_perClass->value(r, QStringLiteral("ovz")).toDouble();
     }
-    CountCharts::setBars(DBChart1, classes,
-                         {{QStringLiteral("Численность"), sizes}, {QStringLiteral("ОВЗ"), ovz}});
+    CountCharts::setBars(DBChart1, classes, {{QStringLiteral("Численность"), sizes}, {QStringLiteral("ОВЗ"), ovz}});
 
     // Pupils with and without limited health capabilities are the two parts
     // of the whole: the total already contains the first.
@@ -139,13 +138,13 @@ void TFormStudentSize::drawCharts()
 
 void TFormStudentSize::SpeedButton2Click()
 {
-    const QStringList paths = CountCharts::saveImages(
-        this, {{DBChart1, QStringLiteral("Численность обучающихся ")},
-               {DBChart2, QStringLiteral("Доля обучающихся c ОВЗ ")}});
+    const QStringList paths = CountCharts::saveImages(this,
+        {{DBChart1, QStringLiteral("Численность обучающихся ")},
+            {DBChart2, QStringLiteral("Доля обучающихся c ОВЗ ")}});
     if (paths.size() == 2)
-        Dialogs::information(QStringLiteral("Изображения сохранены в файлах:\n\r") + paths.at(0) + QStringLiteral("\n\r")
-                                 + paths.at(1),
-                             this);
+        Dialogs::information(
+            QStringLiteral("Изображения сохранены в файлах:\n\r") + paths.at(0) + QStringLiteral("\n\r") + paths.at(1),
+            this);
 }
 
 void TFormStudentSize::BitBtn4Click()
@@ -154,11 +153,11 @@ void TFormStudentSize::BitBtn4Click()
     d.folder = QStringLiteral("Статистика");
     d.prefix = QStringLiteral(" Численность обучающихся ");
     d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::MoLine, ExportFlow::areaName()),
-                QStringLiteral("Численность обучающихся ОО по классам, в том числе с ОВЗ ") + today()};
+        QStringLiteral("Численность обучающихся ОО по классам, в том числе с ОВЗ ") + today()};
     d.rowHeights = {{2, 40}, {3, 40}};
     d.columns = {{QStringLiteral("Класс обучения"), 9, QStringLiteral("classStudy"), false, {}},
-                 {QStringLiteral("Общая численность"), 15, QStringLiteral("classSize"), false, {}},
-                 {QStringLiteral("В том числе с ОВЗ"), 15, QStringLiteral("ovz"), false, {}}};
+        {QStringLiteral("Общая численность"), 15, QStringLiteral("classSize"), false, {}},
+        {QStringLiteral("В том числе с ОВЗ"), 15, QStringLiteral("ovz"), false, {}}};
     m_export->exportList(d, m_perClass, DBGrid1);
 }
 

@@ -61,7 +61,7 @@ bool sameText(const QString& a, const QString& b)
     return diff == 0;
 }
 
-} // namespace
+}   // namespace
 
 QString TBCrypt::HashPassword(const QString& password)
 {
@@ -103,8 +103,7 @@ QByteArray TBCrypt::GenerateSalt()
     return QByteArray(reinterpret_cast<const char*>(words), SaltBytes);
 }
 
-bool TBCrypt::TryParseHashString(const QString& hashString, QString& version,
-                                 QByteArray& salt, int& cost)
+bool TBCrypt::TryParseHashString(const QString& hashString, QString& version, QByteArray& salt, int& cost)
 {
     if (hashString.size() < 28)
         return false;
@@ -135,7 +134,7 @@ bool TBCrypt::TryParseHashString(const QString& hashString, QString& version,
 QString TBCrypt::FormatPasswordHashForBsd(int cost, const QByteArray& salt, const QByteArray& hash)
 {
     return QString::asprintf("$2a$%.2d$", cost) + BsdBase64Encode(salt, SaltBytes)
-         + BsdBase64Encode(hash, HashBytes - 1);
+        + BsdBase64Encode(hash, HashBytes - 1);
 }
 
 QByteArray TBCrypt::WideStringToUtf8(const QString& text)
@@ -211,7 +210,7 @@ QByteArray TBCrypt::BsdBase64Decode(const QString& text)
     qsizetype i = 0;
     while (i < n) {
         const int c1 = alphabetIndex(text.at(i++));
-        if (i >= n)  // one character cannot carry a whole byte
+        if (i >= n)   // one character cannot carry a whole byte
             fail(QStringLiteral("Invalid base64 hash string"));
         const int c2 = alphabetIndex(text.at(i++));
         out.append(char((c1 << 2) | ((c2 & 0x30) >> 4)));
@@ -274,7 +273,7 @@ QByteArray TBCrypt::CryptCore(int cost, const QByteArray& key, const QByteArray&
     uint32_t text[HashBytes / 4];
     for (int i = 0; i < HashBytes / 4; ++i)
         text[i] = uint32_t(uint8_t(kMagic[4 * i])) << 24 | uint32_t(uint8_t(kMagic[4 * i + 1])) << 16
-                | uint32_t(uint8_t(kMagic[4 * i + 2])) << 8 | uint32_t(uint8_t(kMagic[4 * i + 3]));
+            | uint32_t(uint8_t(kMagic[4 * i + 2])) << 8 | uint32_t(uint8_t(kMagic[4 * i + 3]));
     for (int i = 0; i < 64; ++i)
         for (int b = 0; b < HashBytes / 4; b += 2)
             state.encipher(text[b], text[b + 1]);

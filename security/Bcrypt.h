@@ -44,8 +44,7 @@ public:
     // Splits a stored string into version ("2a", "2A" or "2"), salt and cost.
     // Returns false for strings it does not recognise; a salt with a character
     // outside bcrypt's alphabet raises "Invalid base64 hash string".
-    static bool TryParseHashString(const QString& hashString, QString& version,
-                                   QByteArray& salt, int& cost);
+    static bool TryParseHashString(const QString& hashString, QString& version, QByteArray& salt, int& cost);
 
     // "$2a$" + cost as two digits + "$" + 22 characters of salt + 31 of hash
     // (the first 23 bytes of hash).

@@ -9,11 +9,11 @@
 struct AccountList {
     QString objectName;
     QString caption;
-    QString query;                          // parameter :areaID
+    QString query;   // parameter :areaID
     std::function<void(Dataset&)> calcFields;
     QList<GridColumn> columns;
-    QString filePrefix;                     // + area name
-    QString sheetTitle;                     // row 3, + area name
+    QString filePrefix;   // + area name
+    QString sheetTitle;   // row 3, + area name
     QList<SheetColumn> sheet;
 };
 

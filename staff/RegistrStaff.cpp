@@ -28,7 +28,8 @@ RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
     Editname = Controls::makeEdit(this, QStringLiteral("Editname"), 64, QStringLiteral("Имя ") + who);
     Editpatronymic = Controls::makeEdit(this, QStringLiteral("Editpatronymic"), 64, QStringLiteral("Отчество ") + who);
     EditEMail = Controls::makeEdit(this, QStringLiteral("EditEMail"), 128, QStringLiteral("E-Mail (логин) ") + who);
-    EditPassword = Controls::makePasswordEdit(this, QStringLiteral("EditPassword"), 25, QStringLiteral("Пароль ") + who);
+    EditPassword =
+        Controls::makePasswordEdit(this, QStringLiteral("EditPassword"), 25, QStringLiteral("Пароль ") + who);
     EditPhone = Controls::makeEdit(this, QStringLiteral("EditPhone"), 32, QStringLiteral("Телефон ") + who);
 
     Registration::FieldGrid grid(this);
@@ -40,14 +41,16 @@ RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
     grid.add(QStringLiteral("Tелефон:"), EditPhone, false);
 
     BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
-    BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"), texts.registerHint);
+    BitBtn2 =
+        Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"), texts.registerHint);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Registration::closeWindow(this); });
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
 
     m_top = new QVBoxLayout;
     auto* v = new QVBoxLayout(this);
     v->addLayout(m_top);
-    v->addWidget(Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3));
+    v->addWidget(
+        Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3));
     v->addWidget(DBLookupComboBox3);
     v->addLayout(grid.layout());
     v->addLayout(Controls::buttonRow({BitBtn2, BitBtn1}));
@@ -72,8 +75,8 @@ bool RegistrStaffWindow::ExistsMail(const QString& login) const
 
 Registration::Person RegistrStaffWindow::person() const
 {
-    return {Editsurname->text(), Editname->text(),      Editpatronymic->text(),
-            EditPhone->text(),   EditEMail->text(),     EditPassword->text()};
+    return {Editsurname->text(), Editname->text(), Editpatronymic->text(), EditPhone->text(), EditEMail->text(),
+        EditPassword->text()};
 }
 
 int RegistrStaffWindow::INScoord(int IDrole, int IDarea, int IDschool, const QList<int>& subjects)

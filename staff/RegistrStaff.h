@@ -45,7 +45,7 @@ protected:
     struct Texts {
         QString objectName, caption;
         QString schoolHint;
-        QString who;            // "эксперта" / "координатора", in the hints
+        QString who;   // "эксперта" / "координатора", in the hints
         QString registerHint;
     };
     RegistrStaffWindow(const Texts& texts, QWidget* parent);

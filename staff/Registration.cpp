@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QRadioButton>
@@ -88,7 +88,7 @@ QString shortDate(const QDate& d)
     return QLocale().toString(d, QLocale::ShortFormat);
 }
 
-}  // namespace
+}   // namespace
 
 QString loginTakenText()
 {
@@ -103,23 +103,29 @@ QString failedText()
 QString recordNotWrittenText(const QString& who, const QString& surname)
 {
     return who + QLatin1Char(' ') + surname
-        + QStringLiteral(" зарегистрирован в БД, но файл с логином и паролем не записан в папку \"")
-        + kRecordFolder + QStringLiteral("\".\n\rСообщите логин и пароль пользователю иным способом.");
+        + QStringLiteral(" зарегистрирован в БД, но файл с логином и паролем не записан в папку \"") + kRecordFolder
+        + QStringLiteral("\".\n\rСообщите логин и пароль пользователю иным способом.");
 }
 
 std::optional<Missing> firstMissing(const Person& p)
 {
     const std::pair<Field, const QString*> order[] = {
-        {Field::Surname, &p.surname}, {Field::Name, &p.name},         {Field::Patronymic, &p.patronymic},
-        {Field::Login, &p.login},     {Field::Password, &p.password},
+        {Field::Surname, &p.surname},
+        {Field::Name, &p.name},
+        {Field::Patronymic, &p.patronymic},
+        {Field::Login, &p.login},
+        {Field::Password, &p.password},
     };
     static const QString texts[] = {
-        QStringLiteral("Не введена фамилия"), QStringLiteral("Не введено имя"), QStringLiteral("Не введено отчество"),
-        QStringLiteral("Не введен логин (E-Mail)"), QStringLiteral("Не введен пароль"),
+        QStringLiteral("Не введена фамилия"),
+        QStringLiteral("Не введено имя"),
+        QStringLiteral("Не введено отчество"),
+        QStringLiteral("Не введен логин (E-Mail)"),
+        QStringLiteral("Не введен пароль"),
     };
     for (const auto& [field, text] : order)
         if (text->trimmed().isEmpty())
-            return Missing{field, texts[int(field)]};
+            return Missing {field, texts[int(field)]};
     return std::nullopt;
 }
 
@@ -197,7 +203,7 @@ int insertAccount(const Account& a, const QString& connection, const std::functi
             for (int s : a.subjects)
                 values << QStringLiteral("(%1,%2)").arg(id).arg(s);
             emptySQL.setSql({QStringLiteral("INSERT INTO `tkz_userseducation`(`usersID`, `educationListID`) VALUES "),
-                             values.join(QLatin1Char(','))});
+                values.join(QLatin1Char(','))});
             emptySQL.exec();
         }
     }
@@ -262,10 +268,10 @@ QString writeRecordFile(const Person& p, const QStringList& lines)
 
 // ---- the window side
 
-bool checkRequired(QWidget* owner, QLineEdit* surname, QLineEdit* name, QLineEdit* patronymic, QLineEdit* login,
-                   QLineEdit* password)
+bool checkRequired(
+    QWidget* owner, QLineEdit* surname, QLineEdit* name, QLineEdit* patronymic, QLineEdit* login, QLineEdit* password)
 {
-    const Person p{surname->text(), name->text(), patronymic->text(), QString(), login->text(), password->text()};
+    const Person p {surname->text(), name->text(), patronymic->text(), QString(), login->text(), password->text()};
     const std::optional<Missing> m = firstMissing(p);
     if (!m)
         return true;
@@ -276,8 +282,7 @@ bool checkRequired(QWidget* owner, QLineEdit* surname, QLineEdit* name, QLineEdi
 }
 
 int registerAndReport(QWidget* owner, QLineEdit* loginEdit, const Account& a,
-                      const std::function<QStringList()>& recordLines, const QString& successText,
-                      const QString& who)
+    const std::function<QStringList()>& recordLines, const QString& successText, const QString& who)
 {
     if (loginExists(a.person.login)) {
         Dialogs::error(loginTakenText(), owner);
@@ -372,4 +377,4 @@ void ClassRadioGroup::setClassStudy(int classStudy)
         b->setChecked(true);
 }
 
-}  // namespace Registration
+}   // namespace Registration

@@ -33,8 +33,8 @@ struct Person {
 };
 
 // Message texts the windows share.
-QString loginTakenText();            // "Такой логин уже существует в БД!..."
-QString failedText();                // "Ошибка регистрации."
+QString loginTakenText();   // "Такой логин уже существует в БД!..."
+QString failedText();   // "Ошибка регистрации."
 // Said when the account exists but its record file could not be written.
 QString recordNotWrittenText(const QString& who, const QString& surname);
 
@@ -51,12 +51,12 @@ std::optional<Missing> firstMissing(const Person& p);
 bool loginExists(const QString& login, const QString& connection = QString());
 
 struct Account {
-    int roleID = 0;          // 4 pupil (with class), 7 school coordinator, 10 or 11 expert
+    int roleID = 0;   // 4 pupil (with class), 7 school coordinator, 10 or 11 expert
     Person person;
     int areaID = 0;
-    int schoolID = 0;        // 0 when the area has no active school
-    QList<int> subjects;     // an expert's subject areas
-    int classStudy = 0;      // a pupil's class, 1 to 11
+    int schoolID = 0;   // 0 when the area has no active school
+    QList<int> subjects;   // an expert's subject areas
+    int classStudy = 0;   // a pupil's class, 1 to 11
     QDate today = QDate::currentDate();
 };
 
@@ -70,7 +70,7 @@ QDate placeholderBirthday(const QDate& today, int classStudy);
 // and finds its account.  A failure throws and leaves nothing written.
 // afterAccountInsert runs between the account and its dependent rows.
 int insertAccount(const Account& a, const QString& connection = QString(),
-                  const std::function<void(int id)>& afterAccountInsert = {});
+    const std::function<void(int id)>& afterAccountInsert = {});
 
 // ---- the record file
 
@@ -92,16 +92,15 @@ QString writeRecordFile(const Person& p, const QStringList& lines);
 
 // Checks the fields in order; the first empty one is reported in an error box
 // and focused.  False when one was empty.
-bool checkRequired(QWidget* owner, QLineEdit* surname, QLineEdit* name, QLineEdit* patronymic, QLineEdit* login,
-                   QLineEdit* password);
+bool checkRequired(
+    QWidget* owner, QLineEdit* surname, QLineEdit* name, QLineEdit* patronymic, QLineEdit* login, QLineEdit* password);
 
 // The button's whole work after the form's own checks: a taken login is
 // refused (the login field focused), the account is written, the record file
 // is written, and the coordinator is told the outcome.  recordLines builds the
 // file's lines.  Returns the new id, 0 when nothing was registered.
 int registerAndReport(QWidget* owner, QLineEdit* loginEdit, const Account& a,
-                      const std::function<QStringList()>& recordLines, const QString& successText,
-                      const QString& who);
+    const std::function<QStringList()>& recordLines, const QString& successText, const QString& who);
 
 // The active schools of the signed-in area into the combo, the first chosen.
 void readSchools(Dataset* schools, DbLookupCombo* combo);
@@ -127,7 +126,7 @@ void closeWindow(QWidget* w);
 class ClassRadioGroup : public QGroupBox {
 public:
     explicit ClassRadioGroup(QWidget* parent);
-    int classStudy() const;                 // 0 when none is chosen
+    int classStudy() const;   // 0 when none is chosen
     void setClassStudy(int classStudy);
     QButtonGroup* buttons() const { return m_group; }
 
@@ -135,4 +134,4 @@ private:
     QButtonGroup* m_group;
 };
 
-}  // namespace Registration
+}   // namespace Registration

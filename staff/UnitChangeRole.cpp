@@ -9,11 +9,12 @@
 #include "ui/Dialogs.h"
 
 TFormChangeRole::TFormChangeRole(QWidget* parent)
-    : UserSearchWindow({QStringLiteral("FormChangeRole"), QStringLiteral("Изменение роли пользователя АИС"),
-                        QStringLiteral("GETchangeRole"), QStringLiteral("GETcountChangeRole"),
-                        QStringLiteral("Муниципальное образование"), QStringLiteral("roleCRT"), 2000,
-                        {QStringLiteral("BitBtn3"), QStringLiteral("Изменить"), QStringLiteral("Изменить роль пользователя")}},
-                       parent)
+    : UserSearchWindow(
+        {QStringLiteral("FormChangeRole"), QStringLiteral("Изменение роли пользователя АИС"),
+            QStringLiteral("GETchangeRole"), QStringLiteral("GETcountChangeRole"),
+            QStringLiteral("Муниципальное образование"), QStringLiteral("roleCRT"), 2000,
+            {QStringLiteral("BitBtn3"), QStringLiteral("Изменить"), QStringLiteral("Изменить роль пользователя")}},
+        parent)
 {
     FormChangeRole = this;
 }
@@ -31,9 +32,9 @@ void TFormChangeRole::BitBtn3Click()
     const int userID = ds->value(QStringLiteral("id")).toInt();
     TFormSetNewRole dlg(this);
     dlg.readRoles(ds->value(QStringLiteral("roleID")).toInt());
-    dlg.Label1->setText(ds->text(QStringLiteral("roleCRT")) + QStringLiteral(": ") + ds->text(QStringLiteral("surnameCalc"))
-                        + QLatin1Char(' ') + ds->text(QStringLiteral("namePCalc")) + QLatin1Char(' ')
-                        + ds->text(QStringLiteral("patronymicCalc")));
+    dlg.Label1->setText(ds->text(QStringLiteral("roleCRT")) + QStringLiteral(": ")
+        + ds->text(QStringLiteral("surnameCalc")) + QLatin1Char(' ') + ds->text(QStringLiteral("namePCalc"))
+        + QLatin1Char(' ') + ds->text(QStringLiteral("patronymicCalc")));
     if (dlg.exec() != QDialog::Accepted)
         return;
     const QVariant role = dlg.DBLookupComboBox1->keyValue();

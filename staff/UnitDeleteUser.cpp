@@ -6,11 +6,12 @@
 #include "ui/Dialogs.h"
 
 TFormDeleteUser::TFormDeleteUser(QWidget* parent)
-    : UserSearchWindow({QStringLiteral("FormDeleteUser"), QStringLiteral("Удаление пользователей из БД"),
-                        QStringLiteral("GETDeleteUser"), QStringLiteral("GETcountDeleteUser"), QStringLiteral("МО"),
-                        QStringLiteral("nameRole"), 998,
-                        {QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя")}},
-                       parent)
+    : UserSearchWindow(
+        {QStringLiteral("FormDeleteUser"), QStringLiteral("Удаление пользователей из БД"),
+            QStringLiteral("GETDeleteUser"), QStringLiteral("GETcountDeleteUser"), QStringLiteral("МО"),
+            QStringLiteral("nameRole"), 998,
+            {QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя")}},
+        parent)
 {
     FormDeleteUser = this;
 }
@@ -25,13 +26,13 @@ void TFormDeleteUser::BitBtn3Click()
         Dialogs::error(QStringLiteral("Нельзя удалить собственную учетную запись."), this);
         return;
     }
-    const QString fio = ds->text(QStringLiteral("surnameCalc")) + QLatin1Char(' ') + ds->text(QStringLiteral("namePCalc"))
-        + QLatin1Char(' ') + ds->text(QStringLiteral("patronymicCalc"));
+    const QString fio = ds->text(QStringLiteral("surnameCalc")) + QLatin1Char(' ')
+        + ds->text(QStringLiteral("namePCalc")) + QLatin1Char(' ') + ds->text(QStringLiteral("patronymicCalc"));
     const bool yes = Dialogs::show(Dialogs::Kind::Warning, QStringLiteral("Warning"),
-                                   QStringLiteral("Пользователь\n\r") + fio + QStringLiteral("\n\r")
-                                       + QStringLiteral("Будет удален из БД. Восстановление будет не возможным.")
-                                       + QStringLiteral("\n\r") + QStringLiteral("Продолжить?"),
-                                   QMessageBox::Yes | QMessageBox::Cancel, this)
+                         QStringLiteral("Пользователь\n\r") + fio + QStringLiteral("\n\r")
+                             + QStringLiteral("Будет удален из БД. Восстановление будет не возможным.")
+                             + QStringLiteral("\n\r") + QStringLiteral("Продолжить?"),
+                         QMessageBox::Yes | QMessageBox::Cancel, this)
         == QMessageBox::Yes;
     if (!yes)
         return;

@@ -2,14 +2,10 @@
 
 TFormListExpertM::TFormListExpertM(QWidget* parent)
     : ListWindow(accountListSpec({QStringLiteral("FormListExpertM"),
-                                  QStringLiteral("Список экспертов муниципального этапа"),
-                                  QStringLiteral("GETlistExpertM"),
-                                  expertCalcFields,
-                                  expertGridColumns(),
-                                  QStringLiteral("Муниципальные эксперты. "),
-                                  QStringLiteral("Список муниципальных экспертов. "),
-                                  expertSheetColumns()}),
-                 parent)
+                     QStringLiteral("Список экспертов муниципального этапа"), QStringLiteral("GETlistExpertM"),
+                     expertCalcFields, expertGridColumns(), QStringLiteral("Муниципальные эксперты. "),
+                     QStringLiteral("Список муниципальных экспертов. "), expertSheetColumns()}),
+        parent)
 {
     FormListExpertM = this;
     start();

@@ -2,14 +2,11 @@
 
 TFormListExpertS::TFormListExpertS(QWidget* parent)
     : ListWindow(accountListSpec({QStringLiteral("FormListExpertS"),
-                                  QStringLiteral("Список экспертов школьного этапа по муниципальным образованиям"),
-                                  QStringLiteral("GETlistExpertS"),
-                                  expertCalcFields,
-                                  expertGridColumns(),
-                                  QStringLiteral("Школьные эксперты. "),
-                                  QStringLiteral("Список школьных экспертов. "),
-                                  expertSheetColumns()}),
-                 parent)
+                     QStringLiteral("Список экспертов школьного этапа по муниципальным образованиям"),
+                     QStringLiteral("GETlistExpertS"), expertCalcFields, expertGridColumns(),
+                     QStringLiteral("Школьные эксперты. "), QStringLiteral("Список школьных экспертов. "),
+                     expertSheetColumns()}),
+        parent)
 {
     FormListExpertS = this;
     start();

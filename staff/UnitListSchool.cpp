@@ -51,21 +51,17 @@ static QList<SheetColumn> coordinatorSheetColumns()
 }
 
 TFormListSchool::TFormListSchool(QWidget* parent)
-    : ListWindow(accountListSpec({QStringLiteral("FormListSchool"),
-                                  QStringLiteral("Список школьных координаторов"),
-                                  QStringLiteral("GETlistSchool"),
-                                  coordinatorCalcFields,
-                                  coordinatorGridColumns(),
-                                  QStringLiteral("Школьные координаторы. "),
-                                  QStringLiteral("Список школьных координаторов. "),
-                                  coordinatorSheetColumns()}),
-                 parent)
+    : ListWindow(accountListSpec({QStringLiteral("FormListSchool"), QStringLiteral("Список школьных координаторов"),
+                     QStringLiteral("GETlistSchool"), coordinatorCalcFields, coordinatorGridColumns(),
+                     QStringLiteral("Школьные координаторы. "), QStringLiteral("Список школьных координаторов. "),
+                     coordinatorSheetColumns()}),
+        parent)
 {
     FormListSchool = this;
     // Without a row there is nobody to give a password to.
     BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Новый пароль"),
-                         QStringLiteral("Назначить школьному координатору новый пароль")},
-                        [this] { BitBtn3Click(); });
+                            QStringLiteral("Назначить школьному координатору новый пароль")},
+        [this] { BitBtn3Click(); });
     start();
 }
 

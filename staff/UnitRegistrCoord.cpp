@@ -8,9 +8,9 @@
 
 TFormRegistrCoord::TFormRegistrCoord(QWidget* parent)
     : RegistrStaffWindow({QStringLiteral("FormRegistrCoord"), QStringLiteral("Регистрация координаторов"),
-                          QStringLiteral("Выбор образовательной организации, где работает координатор"),
-                          QStringLiteral("координатора"), QStringLiteral("Внести в БД сведения о координаторе")},
-                         parent)
+                             QStringLiteral("Выбор образовательной организации, где работает координатор"),
+                             QStringLiteral("координатора"), QStringLiteral("Внести в БД сведения о координаторе")},
+        parent)
 {
     FormRegistrCoord = this;
     auto* heading = new QLabel(QStringLiteral("Роль в АИС - школьный координатор"), this);

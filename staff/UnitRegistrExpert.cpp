@@ -15,9 +15,9 @@
 
 TFormRegistrExpert::TFormRegistrExpert(QWidget* parent)
     : RegistrStaffWindow({QStringLiteral("FormRegistrExpert"), QStringLiteral("Регистрация экспертов"),
-                          QStringLiteral("Выбор образовательной организации, где работает эксперт"),
-                          QStringLiteral("эксперта"), QStringLiteral("Внести в БД сведения об эксперте")},
-                         parent),
+                             QStringLiteral("Выбор образовательной организации, где работает эксперт"),
+                             QStringLiteral("эксперта"), QStringLiteral("Внести в БД сведения об эксперте")},
+        parent),
       m_levels(Dataset::fromCatalog(QStringLiteral("GETlevelExpert"), this))
 {
     FormRegistrExpert = this;
@@ -37,7 +37,8 @@ TFormRegistrExpert::TFormRegistrExpert(QWidget* parent)
     ScrollBox1->setWidget(m_subjects);
     auto* v = static_cast<QVBoxLayout*>(layout());
     // The subjects stand between the fields and the buttons.
-    v->insertWidget(v->count() - 1, Controls::makeLabel(this, QString(), QStringLiteral("Предметные области:"), ScrollBox1));
+    v->insertWidget(
+        v->count() - 1, Controls::makeLabel(this, QString(), QStringLiteral("Предметные области:"), ScrollBox1));
     v->insertWidget(v->count() - 1, ScrollBox1, 1);
 
     Guard::run(this, [this] {

@@ -13,7 +13,7 @@ public:
     explicit TFormRegistrExpert(QWidget* parent = nullptr);
 
     DbLookupCombo* DBLookupComboBox1;   // level = role id 10 or 11
-    QScrollArea* ScrollBox1;            // one check box per subject area
+    QScrollArea* ScrollBox1;   // one check box per subject area
 
     // Rebuilds the subject check boxes from the subjects' list.
     void fillSubject();

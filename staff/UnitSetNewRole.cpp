@@ -21,14 +21,15 @@ TFormSetNewRole::TFormSetNewRole(QWidget* parent)
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор новой роли для пользователя"));
     DBLookupComboBox1->setSource(m_roles, QStringLiteral("id"), QStringLiteral("name"));
-    QHBoxLayout* buttons = Controls::addOkCancel(
-        this, BitBtn1,
-        {QStringLiteral("BitBtn1"), QStringLiteral("Назначить"), QStringLiteral("Назначить выбранному пользователю новую роль в АИС")},
+    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
+        {QStringLiteral("BitBtn1"), QStringLiteral("Назначить"),
+            QStringLiteral("Назначить выбранному пользователю новую роль в АИС")},
         BitBtn2,
         {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"),
-         QStringLiteral("Отмена всех изменений и закрытие окно назначения новой роли")});
-    Controls::column(this, {Label1, Controls::makeLabel(this, QString(), QStringLiteral("Новая роль:"), DBLookupComboBox1),
-                            DBLookupComboBox1, buttons});
+            QStringLiteral("Отмена всех изменений и закрытие окно назначения новой роли")});
+    Controls::column(this,
+        {Label1, Controls::makeLabel(this, QString(), QStringLiteral("Новая роль:"), DBLookupComboBox1),
+            DBLookupComboBox1, buttons});
     resize(420, 160);
 }
 

@@ -35,7 +35,7 @@ ListSpec listSpec(const UserSearchSpec& u)
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 UserSearchWindow::UserSearchWindow(const UserSearchSpec& spec, QWidget* parent)
     : ListWindow(listSpec(spec), parent), m_user(spec)
@@ -87,10 +87,10 @@ void UserSearchWindow::BitBtn2Click()
     count->close();
     if (n >= m_user.limit) {
         Dialogs::information(QStringLiteral("Результат поиска содержит ") + QString::number(n)
-                                 + QStringLiteral(" записей.") + QStringLiteral("\n\r") + QStringLiteral("Это очень много.")
-                                 + QStringLiteral("\n\r")
-                                 + QStringLiteral("Измените условия поиска (увеличьте количество символов в строке для поиска)"),
-                             this);
+                + QStringLiteral(" записей.") + QStringLiteral("\n\r") + QStringLiteral("Это очень много.")
+                + QStringLiteral("\n\r")
+                + QStringLiteral("Измените условия поиска (увеличьте количество символов в строке для поиска)"),
+            this);
         Edit1->setFocus();
         return;
     }

@@ -10,18 +10,18 @@ class QLineEdit;
 struct UserSearchSpec {
     QString objectName, caption;
     QString listQuery, countQuery;
-    QString areaTitle;       // title of the area column
-    QString roleField;       // nameRole / roleCRT
-    int limit;               // refused from this count on
-    ListButton action;       // BitBtn3
+    QString areaTitle;   // title of the area column
+    QString roleField;   // nameRole / roleCRT
+    int limit;   // refused from this count on
+    ListButton action;   // BitBtn3
 };
 
 class UserSearchWindow : public ListWindow {
     Q_OBJECT
 public:
-    QLineEdit* Edit1;        // search text
-    QPushButton* BitBtn2;    // "Начать поиск"
-    QPushButton* BitBtn3;    // the action
+    QLineEdit* Edit1;   // search text
+    QPushButton* BitBtn2;   // "Начать поиск"
+    QPushButton* BitBtn3;   // the action
 
     // The search: counts, refuses too many, else lists.
     void BitBtn2Click();

@@ -12,8 +12,8 @@
 
 namespace Controls {
 
-QLineEdit* makeEdit(QWidget* parent, const QString& name, int maxLength, const QString& hint,
-                    const QString& placeholder)
+QLineEdit* makeEdit(
+    QWidget* parent, const QString& name, int maxLength, const QString& hint, const QString& placeholder)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -26,8 +26,8 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int maxLength, const Q
     return e;
 }
 
-QLineEdit* makePasswordEdit(QWidget* parent, const QString& name, int maxLength, const QString& hint,
-                            const QString& placeholder)
+QLineEdit* makePasswordEdit(
+    QWidget* parent, const QString& name, int maxLength, const QString& hint, const QString& placeholder)
 {
     QLineEdit* e = makeEdit(parent, name, maxLength, hint, placeholder);
     e->setEchoMode(QLineEdit::Password);
@@ -53,8 +53,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
-QHBoxLayout* addOkCancel(QDialog* dialog, QPushButton*& ok, const ButtonText& okText, QPushButton*& cancel,
-                         const ButtonText& cancelText)
+QHBoxLayout* addOkCancel(
+    QDialog* dialog, QPushButton*& ok, const ButtonText& okText, QPushButton*& cancel, const ButtonText& cancelText)
 {
     ok = makeButton(dialog, okText.name, okText.caption, okText.hint);
     ok->setDefault(true);
@@ -100,7 +100,7 @@ QVBoxLayout* column(QWidget* owner, std::initializer_list<Part> parts)
     return lay;
 }
 
-}  // namespace Controls
+}   // namespace Controls
 
 namespace Controls {
 
@@ -114,4 +114,4 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& hin
     return d;
 }
 
-}  // namespace Controls
+}   // namespace Controls

@@ -23,19 +23,18 @@ namespace Controls {
 constexpr int kAnyLength = 0;
 
 // An edit named `name`; an empty hint or placeholder is left unset.
-QLineEdit* makeEdit(QWidget* parent, const QString& name, int maxLength, const QString& hint,
-                    const QString& placeholder = QString());
+QLineEdit* makeEdit(
+    QWidget* parent, const QString& name, int maxLength, const QString& hint, const QString& placeholder = QString());
 // The same, with the typed text masked.
-QLineEdit* makePasswordEdit(QWidget* parent, const QString& name, int maxLength, const QString& hint,
-                            const QString& placeholder = QString());
+QLineEdit* makePasswordEdit(
+    QWidget* parent, const QString& name, int maxLength, const QString& hint, const QString& placeholder = QString());
 // A date picker named `name` with a drop-down calendar, on today's date.
 QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& hint = QString());
 // A label, announced with its buddy field when one is given.  An empty name
 // leaves the label unnamed.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy = nullptr);
 // A push button whose hint (if any) is its tool tip.
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
-                        const QString& hint = QString());
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, const QString& hint = QString());
 
 struct ButtonText {
     QString name;
@@ -46,8 +45,8 @@ struct ButtonText {
 // The dialog's confirming and cancelling buttons, made into ok and cancel:
 // the first is the default button and accepts the dialog, the second rejects
 // it.  Returns the row holding both at its right edge, not yet placed.
-QHBoxLayout* addOkCancel(QDialog* dialog, QPushButton*& ok, const ButtonText& okText, QPushButton*& cancel,
-                         const ButtonText& cancelText);
+QHBoxLayout* addOkCancel(
+    QDialog* dialog, QPushButton*& ok, const ButtonText& okText, QPushButton*& cancel, const ButtonText& cancelText);
 
 // Buttons pushed to the right edge of a row, in the given order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
@@ -67,8 +66,8 @@ QFormLayout* formLayout(std::initializer_list<FormRow> rows);
 // column is written as the plain list of its parts).
 class Part {
 public:
-    Part(QWidget* widget) : m_widget(widget) {}
-    Part(QLayout* layout) : m_layout(layout) {}
+    Part(QWidget* widget) : m_widget(widget) { }
+    Part(QLayout* layout) : m_layout(layout) { }
     QWidget* widget() const { return m_widget; }
     QLayout* layout() const { return m_layout; }
 
@@ -80,4 +79,4 @@ private:
 // Lays the parts out top to bottom as the owner's layout.
 QVBoxLayout* column(QWidget* owner, std::initializer_list<Part> parts);
 
-}  // namespace Controls
+}   // namespace Controls

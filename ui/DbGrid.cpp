@@ -10,8 +10,8 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         const QString f = fieldAt(section);
         if (f.isEmpty())
@@ -27,12 +27,10 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
             }
         }
     });
-    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        emit cellClicked(i.row(), fieldAt(i.column()));
-    });
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
-        emit cellDoubleClicked(i.row(), fieldAt(i.column()));
-    });
+    connect(this, &QTableView::clicked, this,
+        [this](const QModelIndex& i) { emit cellClicked(i.row(), fieldAt(i.column())); });
+    connect(this, &QTableView::doubleClicked, this,
+        [this](const QModelIndex& i) { emit cellDoubleClicked(i.row(), fieldAt(i.column())); });
 }
 
 void DbGrid::setDataset(Dataset* ds)
@@ -43,7 +41,8 @@ void DbGrid::setDataset(Dataset* ds)
     connect(ds, &Dataset::opened, this, [this] {
         applyColumns();
         if (m_ds->recordCount() > 0)
-            setCurrentIndex(model()->index(0, qMax(0, viewColumnOf(m_cols.isEmpty() ? QString() : m_cols.first().field))));
+            setCurrentIndex(
+                model()->index(0, qMax(0, viewColumnOf(m_cols.isEmpty() ? QString() : m_cols.first().field))));
     });
     // The Dataset posts what is staged before its rows go; an editor still
     // open holds a value that is not staged yet.

@@ -16,7 +16,10 @@ void DbLookupCombo::setSource(Dataset* ds, const QString& keyField, const QStrin
     m_key = keyField;
     m_list = listField;
     connect(ds, &Dataset::opened, this, &DbLookupCombo::reload);
-    connect(ds, &Dataset::closed, this, [this] { QSignalBlocker b(this); clear(); });
+    connect(ds, &Dataset::closed, this, [this] {
+        QSignalBlocker b(this);
+        clear();
+    });
     reload();
 }
 

@@ -12,7 +12,7 @@ public:
     Dataset* source() const { return m_ds; }
     QVariant keyValue() const;   // invalid when nothing is chosen
     bool setKeyValue(const QVariant& key);
-    void reload();               // refills from the dataset's rows
+    void reload();   // refills from the dataset's rows
 
 signals:
     // The user (or setKeyValue) picked a row; the dataset's current row follows.

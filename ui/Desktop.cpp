@@ -21,7 +21,7 @@ void setRecorder(Recorder r)
 void open(const QString& target)
 {
     if (recorder()) {
-        recorder()(Request{target, {}});
+        recorder()(Request {target, {}});
         return;
     }
     const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(target) : QUrl::fromUserInput(target);
@@ -31,10 +31,10 @@ void open(const QString& target)
 void start(const QString& program, const QStringList& arguments)
 {
     if (recorder()) {
-        recorder()(Request{program, arguments});
+        recorder()(Request {program, arguments});
         return;
     }
     QProcess::startDetached(program, arguments);
 }
 
-}  // namespace Desktop
+}   // namespace Desktop

@@ -9,8 +9,8 @@
 namespace Desktop {
 
 struct Request {
-    QString target;        // address, file or program
-    QStringList arguments; // for programs
+    QString target;   // address, file or program
+    QStringList arguments;   // for programs
 };
 
 using Recorder = std::function<void(const Request&)>;
@@ -21,4 +21,4 @@ void open(const QString& target);
 // Starts a program with arguments, detached.
 void start(const QString& program, const QStringList& arguments);
 
-}  // namespace Desktop
+}   // namespace Desktop

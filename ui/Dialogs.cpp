@@ -25,11 +25,11 @@ void setRecorder(Recorder r)
     current() = std::move(r);
 }
 
-QMessageBox::StandardButton show(Kind kind, const QString& title, const QString& text,
-                                 QMessageBox::StandardButtons buttons, QWidget* parent)
+QMessageBox::StandardButton show(
+    Kind kind, const QString& title, const QString& text, QMessageBox::StandardButtons buttons, QWidget* parent)
 {
     if (current())
-        return current()(Record{kind, title, text, buttons});
+        return current()(Record {kind, title, text, buttons});
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (kind) {
     case Kind::Error: icon = QMessageBox::Critical; break;
@@ -106,17 +106,16 @@ static QStringList choose(const FileRequest& req, QWidget* parent)
     switch (req.kind) {
     case FileKind::OpenFile: {
         const QString f = QFileDialog::getOpenFileName(p, req.title, req.directory, req.filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
+        return f.isEmpty() ? QStringList() : QStringList {f};
     }
-    case FileKind::OpenFiles:
-        return QFileDialog::getOpenFileNames(p, req.title, req.directory, req.filter);
+    case FileKind::OpenFiles: return QFileDialog::getOpenFileNames(p, req.title, req.directory, req.filter);
     case FileKind::SaveFile: {
         const QString f = QFileDialog::getSaveFileName(p, req.title, req.directory, req.filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
+        return f.isEmpty() ? QStringList() : QStringList {f};
     }
     case FileKind::Folder: {
         const QString f = QFileDialog::getExistingDirectory(p, req.title, req.directory);
-        return f.isEmpty() ? QStringList() : QStringList{f};
+        return f.isEmpty() ? QStringList() : QStringList {f};
     }
     }
     return {};
@@ -165,4 +164,4 @@ QColor chooseColor(const QColor& initial, QWidget* parent)
     return QColorDialog::getColor(initial, parent ? parent : QApplication::activeWindow());
 }
 
-}  // namespace Dialogs
+}   // namespace Dialogs

@@ -24,10 +24,10 @@ struct Record {
 // A recorder sees each box instead of the user and returns the button pressed.
 using Recorder = std::function<QMessageBox::StandardButton(const Record&)>;
 void setRecorder(Recorder recorder);   // an empty one restores real boxes
-Recorder recorder();                   // the one in place (empty: real boxes)
+Recorder recorder();   // the one in place (empty: real boxes)
 
 QMessageBox::StandardButton show(Kind kind, const QString& title, const QString& text,
-                                 QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);
+    QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);
 
 void error(const QString& text, QWidget* parent = nullptr);
 void information(const QString& text, QWidget* parent = nullptr);
@@ -48,7 +48,7 @@ struct FileRequest {
     FileKind kind;
     QString title;
     QString directory;   // start folder, or the suggested file for SaveFile
-    QString filter;      // "Книги Excel (*.xlsx)"; empty for folders
+    QString filter;   // "Книги Excel (*.xlsx)"; empty for folders
 };
 
 // A file recorder answers instead of the user: the chosen paths, none for Cancel.
@@ -57,12 +57,11 @@ void setFileRecorder(FileRecorder recorder);   // an empty one restores real cho
 FileRecorder fileRecorder();
 
 // Each returns what was chosen; empty when the user cancelled.
-QString openFile(const QString& title, const QString& filter, QWidget* parent = nullptr,
-                 const QString& directory = QString());
-QStringList openFiles(const QString& title, const QString& filter, QWidget* parent = nullptr,
-                      const QString& directory = QString());
-QString saveFile(const QString& title, const QString& suggested, const QString& filter,
-                 QWidget* parent = nullptr);
+QString openFile(
+    const QString& title, const QString& filter, QWidget* parent = nullptr, const QString& directory = QString());
+QStringList openFiles(
+    const QString& title, const QString& filter, QWidget* parent = nullptr, const QString& directory = QString());
+QString saveFile(const QString& title, const QString& suggested, const QString& filter, QWidget* parent = nullptr);
 QString chooseFolder(const QString& title, QWidget* parent = nullptr, const QString& directory = QString());
 
 // ---- the colour chooser, recordable the same way
@@ -74,4 +73,4 @@ ColorRecorder colorRecorder();
 // The chosen colour; invalid when the user cancelled.
 QColor chooseColor(const QColor& initial, QWidget* parent = nullptr);
 
-}  // namespace Dialogs
+}   // namespace Dialogs

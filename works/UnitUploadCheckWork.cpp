@@ -1,11 +1,11 @@
 #include "works/UnitUploadCheckWork.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QProgressBar>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <stdexcept>
 
@@ -58,12 +58,13 @@ TFormUploadCheckWork::TFormUploadCheckWork(QWidget* parent) : WorkListWindow(upl
     buttonRow()->insertWidget(at++, Edit1);
     buttonRow()->insertWidget(at, CheckBox1);
 
-    BitBtn2 = addButton({QStringLiteral("BitBtn2"), QStringLiteral("Загрузить"),
-                         QStringLiteral("Выбрать на локальном компьютере проверенную работу и загрузить в БД")},
-                        [this] { BitBtn2Click(); }, false);
+    BitBtn2 = addButton(
+        {QStringLiteral("BitBtn2"), QStringLiteral("Загрузить"),
+            QStringLiteral("Выбрать на локальном компьютере проверенную работу и загрузить в БД")},
+        [this] { BitBtn2Click(); }, false);
     BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Удалить"),
-                         QStringLiteral("Удалить из БД выбранный файл проверенной работы")},
-                        [this] { BitBtn3Click(); });
+                            QStringLiteral("Удалить из БД выбранный файл проверенной работы")},
+        [this] { BitBtn3Click(); });
     start();
 }
 
@@ -83,18 +84,17 @@ void TFormUploadCheckWork::CheckBox1Click()
 int TFormUploadCheckWork::getMO(int userID)
 {
     const QVariant area = Works::queryValue(QStringLiteral("GETareaID"),
-                                            {{QStringLiteral("userID"), userID},
-                                             {QStringLiteral("eduID"), DBLookupComboBoxEDU->keyValue()}},
-                                            QStringLiteral("areas_id"));
+        {{QStringLiteral("userID"), userID}, {QStringLiteral("eduID"), DBLookupComboBoxEDU->keyValue()}},
+        QStringLiteral("areas_id"));
     return area.isValid() && !area.isNull() ? area.toInt() : 10;
 }
 
 bool TFormUploadCheckWork::knownParticipant(int userID, const QString& shown)
 {
     const bool known = userID > 0
-        && Works::queryValue(QStringLiteral("checkParticipantID"), {{QStringLiteral("userID"), userID}},
-                             QStringLiteral("cnt"))
-                   .toInt()
+        && Works::queryValue(
+               QStringLiteral("checkParticipantID"), {{QStringLiteral("userID"), userID}}, QStringLiteral("cnt"))
+                .toInt()
             > 0;
     if (!known)
         Dialogs::error(QStringLiteral("Участник с номером ") + shown + QStringLiteral(" не найден."), this);
@@ -113,16 +113,13 @@ WorkListWindow::Upload TFormUploadCheckWork::uploadFile(const QString& path, int
             if (name.isEmpty())
                 throw std::runtime_error("no file name");
             return postToServer(QStringLiteral("hostUploadCheckWork.php"),
-                                {MultipartField::file("attach", path, "application/x-rar-compressed",
-                                                      QFileInfo(path).fileName()),
-                                 MultipartField::text("newNameFile", name)});
+                {MultipartField::file("attach", path, "application/x-rar-compressed", QFileInfo(path).fileName()),
+                    MultipartField::text("newNameFile", name)});
         },
         [&] {
             Works::execStatement(QStringLiteral("INScheckWork"),
-                                 {{QStringLiteral("areaID"), area},
-                                  {QStringLiteral("userID"), userID},
-                                  {QStringLiteral("eduID"), olympiad},
-                                  {QStringLiteral("newNameFile"), name}});
+                {{QStringLiteral("areaID"), area}, {QStringLiteral("userID"), userID},
+                    {QStringLiteral("eduID"), olympiad}, {QStringLiteral("newNameFile"), name}});
         });
 }
 
@@ -186,10 +183,9 @@ void TFormUploadCheckWork::BitBtn3Click()
 {
     if (transfers().running() || list()->current() < 0)
         return;
-    const QMessageBox::StandardButton answer =
-        Dialogs::show(Dialogs::Kind::Warning, QStringLiteral("Warning"),
-                      QStringLiteral("Файл будет удален без возможности восстановления.\n\rПродолжить?"),
-                      QMessageBox::Yes | QMessageBox::Cancel, this);
+    const QMessageBox::StandardButton answer = Dialogs::show(Dialogs::Kind::Warning, QStringLiteral("Warning"),
+        QStringLiteral("Файл будет удален без возможности восстановления.\n\rПродолжить?"),
+        QMessageBox::Yes | QMessageBox::Cancel, this);
     if (answer != QMessageBox::Yes)
         return;
     const QVariant id = list()->value(QStringLiteral("id"));
@@ -197,8 +193,7 @@ void TFormUploadCheckWork::BitBtn3Click()
     // The server file goes first, and only when no other record names it;
     // the record goes only once the server has let the file go.
     const int others = Works::queryValue(QStringLiteral("countCheckWorkFile"),
-                                         {{QStringLiteral("bodyFile"), body}, {QStringLiteral("id"), id}},
-                                         QStringLiteral("cnt"))
+        {{QStringLiteral("bodyFile"), body}, {QStringLiteral("id"), id}}, QStringLiteral("cnt"))
                            .toInt();
     if (others == 0 && !body.isEmpty()) {
         try {
@@ -207,7 +202,8 @@ void TFormUploadCheckWork::BitBtn3Click()
                 return;
             }
         } catch (const std::exception& e) {
-            Dialogs::error(QStringLiteral("Не удалось удалить файл с сервера:\n\r") + QString::fromUtf8(e.what()), this);
+            Dialogs::error(
+                QStringLiteral("Не удалось удалить файл с сервера:\n\r") + QString::fromUtf8(e.what()), this);
             reload();
             return;
         }

@@ -17,7 +17,7 @@ public:
     explicit TFormUploadCheckWork(QWidget* parent = nullptr);
 
     DbLookupCombo* DBLookupComboBoxEDU;
-    QLabel* Label4;         // "Номер участника:"
+    QLabel* Label4;   // "Номер участника:"
     QLineEdit* Edit1;
     QCheckBox* CheckBox1;   // "Пакетная загрузка"
     QPushButton* BitBtn2;   // "Загрузить"

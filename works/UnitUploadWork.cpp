@@ -1,10 +1,10 @@
 #include "works/UnitUploadWork.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
-#include <QProgressBar>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSet>
 #include <stdexcept>
@@ -50,9 +50,10 @@ TFormUploadWork::TFormUploadWork(QWidget* parent) : WorkListWindow(uploadWorkSpe
     CheckBox1->setToolTip(
         QStringLiteral("Загружать в БД файлы группами. Формат имен файлов: Фамилия Имя Отчество.PDF"));
     buttonRow()->insertWidget(buttonRow()->indexOf(BitBtnCancel) + 1, CheckBox1);
-    BitBtn2 = addButton({QStringLiteral("BitBtn2"), QStringLiteral("Загрузить"),
-                         QStringLiteral("Выбрать на локальном компьютере непроверенную работу и загрузить в БД")},
-                        [this] { BitBtn2Click(); }, false);
+    BitBtn2 = addButton(
+        {QStringLiteral("BitBtn2"), QStringLiteral("Загрузить"),
+            QStringLiteral("Выбрать на локальном компьютере непроверенную работу и загрузить в БД")},
+        [this] { BitBtn2Click(); }, false);
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this](int row, const QString&) {
         Guard::run(this, [this, row] {
             if (transfers().running())
@@ -76,7 +77,7 @@ void TFormUploadWork::calcSumm()
     for (int r = 0; r < list()->recordCount(); ++r)
         total += list()->value(r, QStringLiteral("counterFile")).toInt();
     Label3->setText(QStringLiteral("Итого загружено работ - ") + QString::number(total) + QStringLiteral(" из ")
-                    + QString::number(list()->recordCount()));
+        + QString::number(list()->recordCount()));
 }
 
 void TFormUploadWork::bindParams(Dataset& ds)
@@ -87,8 +88,7 @@ void TFormUploadWork::bindParams(Dataset& ds)
 bool TFormUploadWork::permitted()
 {
     const QVariant p = Works::queryValue(QStringLiteral("CheckPermissionWork"),
-                                         {{QStringLiteral("eduID"), DBLookupComboBoxEDU->keyValue()}},
-                                         QStringLiteral("permission"));
+        {{QStringLiteral("eduID"), DBLookupComboBoxEDU->keyValue()}}, QStringLiteral("permission"));
     if (p.toInt() == 0) {
         Dialogs::information(QStringLiteral("По этому мероприятию администратором запрещена загрузка работ."), this);
         return false;
@@ -111,17 +111,14 @@ WorkListWindow::Upload TFormUploadWork::uploadFile(const QString& path, int user
             if (name.isEmpty())
                 throw std::runtime_error("no file name");
             return postToServer(QStringLiteral("hostUploadWork.php"),
-                                {MultipartField::file("attach", path, "application/x-rar-compressed",
-                                                      QFileInfo(path).fileName()),
-                                 MultipartField::text("newNameFile", name), MultipartField::text("NameCodeFile", name),
-                                 MultipartField::text("userID", QString::number(userID))});
+                {MultipartField::file("attach", path, "application/x-rar-compressed", QFileInfo(path).fileName()),
+                    MultipartField::text("newNameFile", name), MultipartField::text("NameCodeFile", name),
+                    MultipartField::text("userID", QString::number(userID))});
         },
         [&] {
             Works::execStatement(QStringLiteral("INSuntestedWork"),
-                                 {{QStringLiteral("areaID"), DataMC->areaID},
-                                  {QStringLiteral("userID"), userID},
-                                  {QStringLiteral("eduID"), olympiad},
-                                  {QStringLiteral("newNameFile"), name}});
+                {{QStringLiteral("areaID"), DataMC->areaID}, {QStringLiteral("userID"), userID},
+                    {QStringLiteral("eduID"), olympiad}, {QStringLiteral("newNameFile"), name}});
         });
 }
 
@@ -193,14 +190,14 @@ void TFormUploadWork::uploadBatch()
         const int row = findParticipant(fi.baseName());
         if (row < 0) {
             Dialogs::information(QStringLiteral("Не найден участник для файла ") + shownName
-                                     + QStringLiteral("\n\rЗагрузите для него работу в обыччном режиме."),
-                                 this);
+                    + QStringLiteral("\n\rЗагрузите для него работу в обыччном режиме."),
+                this);
             return Upload::Failed;
         }
         const Upload result = uploadFile(path, list()->value(row, QStringLiteral("userID")).toInt());
         if (result == Upload::Failed)
-            Dialogs::error(QStringLiteral("При загрузке файла\n\r") + shownName + QStringLiteral("\n\rвозникла ошибка"),
-                           this);
+            Dialogs::error(
+                QStringLiteral("При загрузке файла\n\r") + shownName + QStringLiteral("\n\rвозникла ошибка"), this);
         return result;
     });
 }

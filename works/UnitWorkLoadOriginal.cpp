@@ -10,10 +10,10 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/TextFiles.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
-#include "data/TextFiles.h"
 
 static ListSpec loadOriginalSpec()
 {
@@ -38,16 +38,16 @@ TFormWorkLoadOriginal::TFormWorkLoadOriginal(QWidget* parent) : WorkListWindow(l
     FormWorkLoadOriginal = this;
     Label3->hide();
     DBLookupComboBox1 = addLookupFilter({QStringLiteral("DBLookupComboBox1"),
-                                         QStringLiteral("Общеобразовательное мероприятие (олимпиада):"),
-                                         QStringLiteral("EDUworkLoadOriginal"), QStringLiteral("id"),
-                                         QStringLiteral("nameEdu"), QStringLiteral("eduID"), 300, {}});
+        QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), QStringLiteral("EDUworkLoadOriginal"),
+        QStringLiteral("id"), QStringLiteral("nameEdu"), QStringLiteral("eduID"), 300, {}});
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия"));
     BitBtn2 = addButton({QStringLiteral("BitBtn2"), QStringLiteral("Сохранить выбранные"),
-                         QStringLiteral("Скачать и сохранить на локальном компьютере выбранные файлы")},
-                        [this] { BitBtn2Click(); });
-    BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Сохранить ВСЕ"),
-                         QStringLiteral("Скачать и сохранить на локальном компьютере ВСЕ файлы общеобразовательного мероприятия")},
-                        [this] { BitBtn3Click(); }, false);
+                            QStringLiteral("Скачать и сохранить на локальном компьютере выбранные файлы")},
+        [this] { BitBtn2Click(); });
+    BitBtn3 = addButton(
+        {QStringLiteral("BitBtn3"), QStringLiteral("Сохранить ВСЕ"),
+            QStringLiteral("Скачать и сохранить на локальном компьютере ВСЕ файлы общеобразовательного мероприятия")},
+        [this] { BitBtn3Click(); }, false);
     start();
 }
 
@@ -145,18 +145,19 @@ void TFormWorkLoadOriginal::download(const QList<int>& rows)
         if (outcomes[i].ok)
             ++saved;
         else if (!outcomes[i].cancelled)
-            failed << items[i].fio + QStringLiteral(" (") + items[i].bodyFile + QStringLiteral("): ") + outcomes[i].error;
+            failed << items[i].fio + QStringLiteral(" (") + items[i].bodyFile + QStringLiteral("): ")
+                    + outcomes[i].error;
     }
     if (transfers().cancelled()) {
-        Dialogs::information(QStringLiteral("Скачивание файлов прервано.\n\rСохранено файлов: ") + QString::number(saved),
-                             this);
+        Dialogs::information(
+            QStringLiteral("Скачивание файлов прервано.\n\rСохранено файлов: ") + QString::number(saved), this);
         return;
     }
     if (!failed.isEmpty())
         Dialogs::error(QStringLiteral("Не удалось скачать файлы:\n\r") + failed.join(QStringLiteral("\n\r")), this);
     if (saved > 0) {
-        Dialogs::information(QStringLiteral("Скачивание файлов завершено.\n\rФайлы сохранены в папке:\n\r") + folder,
-                             this);
+        Dialogs::information(
+            QStringLiteral("Скачивание файлов завершено.\n\rФайлы сохранены в папке:\n\r") + folder, this);
         Desktop::open(folder);
     }
 }

@@ -7,26 +7,26 @@ static WorkControlConfig originalControlConfig()
 {
     WorkControlConfig c;
     c.objectName = QStringLiteral("FormWorkOriginalControl");
-    c.caption = QStringLiteral(
-        "Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)");
+    c.caption =
+        QStringLiteral("Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)");
     c.folder = QStringLiteral("untestedwork/");
     c.query = QStringLiteral("GETwoc");
     c.fioCalc = true;
-    c.heading = QStringLiteral(
-        "Протокол проверки наличия файлов оригинальных конкурсных работ участников регионального этапа");
+    c.heading =
+        QStringLiteral("Протокол проверки наличия файлов оригинальных конкурсных работ участников регионального этапа");
     c.missingLine = [](const Dataset& r) {
         return QStringLiteral("Файл ") + r.text(QStringLiteral("bodyFile")).toUpper() + QStringLiteral(" отсутствует, ")
             + r.text(QStringLiteral("fioCalc")) + QStringLiteral(", ") + r.text(QStringLiteral("NameArea"));
     };
     c.recommendations = {
         QStringLiteral("  1. Воспользоваться режимом \"Удалить ошибочные\" и удалить перечисленные выше файлы"),
-        QStringLiteral("  2. Воспользоваться режимом \"Загрузить работы\" и повторно произвести загрузку перечисленных выше файлов"),
+        QStringLiteral(
+            "  2. Воспользоваться режимом \"Загрузить работы\" и повторно произвести загрузку перечисленных выше файлов"),
     };
     return c;
 }
 
-TFormWorkOriginalControl::TFormWorkOriginalControl(QWidget* parent)
-    : WorkControlWindow(originalControlConfig(), parent)
+TFormWorkOriginalControl::TFormWorkOriginalControl(QWidget* parent) : WorkControlWindow(originalControlConfig(), parent)
 {
     FormWorkOriginalControl = this;
 }

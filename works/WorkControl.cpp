@@ -16,11 +16,11 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/TextFiles.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgressLabel.h"
-#include "data/TextFiles.h"
 #include "works/WorkTransfer.h"
 
 WorkControlWindow::WorkControlWindow(WorkControlConfig config, QWidget* parent)
@@ -34,16 +34,16 @@ WorkControlWindow::WorkControlWindow(WorkControlConfig config, QWidget* parent)
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)"));
     DBLookupComboBox1->setMinimumWidth(320);
     QLabel* label = Controls::makeLabel(this, QStringLiteral("Label1"),
-                                        QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), DBLookupComboBox1);
+        QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), DBLookupComboBox1);
     BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Проверить"),
-                                   QStringLiteral("Проверить наличие на сервере загруженных файлов-оригиналов (непроверенных работ)"));
+        QStringLiteral("Проверить наличие на сервере загруженных файлов-оригиналов (непроверенных работ)"));
     BitBtn3 = Controls::makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Сохранить протокол"),
-                                   QStringLiteral("Сохранить протокол проверки"));
+        QStringLiteral("Сохранить протокол проверки"));
     BitBtn3->setEnabled(false);
-    BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"),
-                                   QStringLiteral("Закрыть окно контроля"));
-    BitBtnCancel = Controls::makeButton(this, QStringLiteral("BitBtnCancel"), QStringLiteral("Прервать"),
-                                        QStringLiteral("Прервать передачу файлов"));
+    BitBtn1 = Controls::makeButton(
+        this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно контроля"));
+    BitBtnCancel = Controls::makeButton(
+        this, QStringLiteral("BitBtnCancel"), QStringLiteral("Прервать"), QStringLiteral("Прервать передачу файлов"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -128,13 +128,13 @@ void WorkControlWindow::readRemoteDir(const QString& folder)
     ProgressBar1->setStage(QStringLiteral("Импорт с сервера списка файлов"));
     try {
         auto names = std::make_shared<QStringList>();
-        const bool listed = m_runner->runOne([settings, folder, names](const std::atomic_bool& cancel,
-                                                                       const TransferRunner::Progress& progress) {
-            FtpClient ftp(settings);
-            ftp.setCancelFlag(&cancel);
-            ftp.progress = progress;
-            *names = ftp.listNames(folder);
-        });
+        const bool listed = m_runner->runOne(
+            [settings, folder, names](const std::atomic_bool& cancel, const TransferRunner::Progress& progress) {
+                FtpClient ftp(settings);
+                ftp.setCancelFlag(&cancel);
+                ftp.progress = progress;
+                *names = ftp.listNames(folder);
+            });
         if (!listed) {
             QApplication::restoreOverrideCursor();
             ProgressBar1->clearStage();
@@ -156,7 +156,7 @@ void WorkControlWindow::readRemoteDir(const QString& folder)
         append(m_config.heading);
         append(QStringLiteral("Олимпиада - ") + m_edu->text(QStringLiteral("nameEdu")));
         append(QStringLiteral("Дата проверки - ") + locale.toString(QDate::currentDate(), QLocale::ShortFormat)
-               + QStringLiteral(", время проверки - ") + locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+            + QStringLiteral(", время проверки - ") + locale.toString(QTime::currentTime(), QLocale::ShortFormat));
         bool missing = false;
         for (int r = 0; r < records->recordCount(); ++r) {
             records->setCurrent(r);
@@ -193,7 +193,7 @@ void WorkControlWindow::readRemoteDir(const QString& folder)
 void WorkControlWindow::BitBtn3Click()
 {
     QString path = Dialogs::saveFile(QStringLiteral("Сохранение протокола проверки наличия файлов"), QString(),
-                                     QStringLiteral("Текстовые файлы (*.txt)"), this);
+        QStringLiteral("Текстовые файлы (*.txt)"), this);
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())

@@ -20,9 +20,9 @@ class TransferRunner;
 struct WorkControlConfig {
     QString objectName;
     QString caption;
-    QString folder;            // "untestedwork/" or "testedwork/"
-    QString query;             // the records: GETwoc or GETwcc
-    bool fioCalc = false;      // the records carry names to decode
+    QString folder;   // "untestedwork/" or "testedwork/"
+    QString query;   // the records: GETwoc or GETwcc
+    bool fioCalc = false;   // the records carry names to decode
     QString heading;
     // The protocol line of a record whose file is missing.
     std::function<QString(const Dataset& records)> missingLine;
@@ -33,12 +33,12 @@ class WorkControlWindow : public QWidget, public Guard::Restorable {
     Q_OBJECT
 public:
     DbLookupCombo* DBLookupComboBox1;
-    QPushButton* BitBtn2;        // "Проверить"
-    QPushButton* BitBtn3;        // "Сохранить протокол"
-    QPushButton* BitBtn1;        // "&Закрыть"
+    QPushButton* BitBtn2;   // "Проверить"
+    QPushButton* BitBtn3;   // "Сохранить протокол"
+    QPushButton* BitBtn1;   // "&Закрыть"
     QPushButton* BitBtnCancel;   // "Прервать": shown while the listing runs
     QPlainTextEdit* Memo1;
-    ProgressLabel* ProgressBar1; // with the status label Lb
+    ProgressLabel* ProgressBar1;   // with the status label Lb
 
     const WorkControlConfig& config() const { return m_config; }
     Dataset* olympiads() const { return m_edu; }

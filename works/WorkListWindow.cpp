@@ -27,8 +27,8 @@ WorkListWindow::WorkListWindow(ListSpec spec, QWidget* parent) : ListWindow(std:
     ProgressBar2->setAccessibleName(QStringLiteral("Файлы"));
     buttonRow()->insertWidget(1, ProgressBar2, 1);
 
-    BitBtnCancel = Controls::makeButton(this, QStringLiteral("BitBtnCancel"), QStringLiteral("Прервать"),
-                                        QStringLiteral("Прервать передачу файлов"));
+    BitBtnCancel = Controls::makeButton(
+        this, QStringLiteral("BitBtnCancel"), QStringLiteral("Прервать"), QStringLiteral("Прервать передачу файлов"));
     buttonRow()->insertWidget(2, BitBtnCancel);
     m_runner = new TransferRunner(this, ProgressBar1, ProgressBar2, BitBtnCancel);
 }
@@ -42,10 +42,9 @@ void WorkListWindow::closeEvent(QCloseEvent* e)
 
 DbLookupCombo* WorkListWindow::addOlympiadFilter(const QString& param)
 {
-    DbLookupCombo* combo = addLookupFilter({QStringLiteral("DBLookupComboBoxEDU"),
-                                            QStringLiteral("Образовательное мероприятие:"),
-                                            QStringLiteral("EDUUploadWork"), QStringLiteral("id"),
-                                            QStringLiteral("nameEdu"), param, 300, {}});
+    DbLookupCombo* combo =
+        addLookupFilter({QStringLiteral("DBLookupComboBoxEDU"), QStringLiteral("Образовательное мероприятие:"),
+            QStringLiteral("EDUUploadWork"), QStringLiteral("id"), QStringLiteral("nameEdu"), param, 300, {}});
     combo->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)"));
     return combo;
 }
@@ -53,9 +52,8 @@ DbLookupCombo* WorkListWindow::addOlympiadFilter(const QString& param)
 QString WorkListWindow::workFileName(const QString& query, const QVariant& olympiad, int userID) const
 {
     return Works::queryValue(query,
-                             {{QStringLiteral("EduID"), olympiad}, {QStringLiteral("EduID1"), olympiad},
-                              {QStringLiteral("UserID"), userID}},
-                             QStringLiteral("namefile"))
+        {{QStringLiteral("EduID"), olympiad}, {QStringLiteral("EduID1"), olympiad}, {QStringLiteral("UserID"), userID}},
+        QStringLiteral("namefile"))
         .toString();
 }
 
@@ -71,8 +69,8 @@ bool WorkListWindow::postToServer(const QString& script, const QList<MultipartFi
     });
 }
 
-WorkListWindow::Upload WorkListWindow::sendThenRecord(const std::function<bool()>& send,
-                                                     const std::function<void()>& record)
+WorkListWindow::Upload WorkListWindow::sendThenRecord(
+    const std::function<bool()>& send, const std::function<void()>& record)
 {
     try {
         if (!send())
@@ -109,9 +107,8 @@ void WorkListWindow::runBatch(const QStringList& paths, const std::function<Uplo
     }
     ProgressBar2->setValue(0);
     reload();
-    Dialogs::information(cancelled ? QStringLiteral("Загрузка файлов прервана.")
-                                   : QStringLiteral("Загрузка файлов завершена."),
-                         this);
+    Dialogs::information(
+        cancelled ? QStringLiteral("Загрузка файлов прервана.") : QStringLiteral("Загрузка файлов завершена."), this);
 }
 
 namespace Works {
@@ -119,4 +116,4 @@ QString pdfFilter()
 {
     return QStringLiteral("PDF файлы (*.pdf)");
 }
-}
+}   // namespace Works

@@ -56,4 +56,4 @@ private:
 namespace Works {
 // The file filter of the works' choosers.
 QString pdfFilter();
-}
+}   // namespace Works

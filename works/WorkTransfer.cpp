@@ -70,30 +70,29 @@ bool checkSizeFile(const QString& path, QWidget* parent)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        Dialogs::error(QStringLiteral("Не удалось открыть файл \n\r") + path + QStringLiteral("\n\r")
-                           + f.errorString(),
-                       parent);
+        Dialogs::error(
+            QStringLiteral("Не удалось открыть файл \n\r") + path + QStringLiteral("\n\r") + f.errorString(), parent);
         return false;
     }
     if (f.size() > kMaxFileSize) {
         Dialogs::error(QStringLiteral("Размер файла \n\r") + path
-                           + QStringLiteral("\n\r превышает 50 мегабайт и не может быть загружен на сервер."),
-                       parent);
+                + QStringLiteral("\n\r превышает 50 мегабайт и не может быть загружен на сервер."),
+            parent);
         return false;
     }
     return true;
 }
 
-}  // namespace Works
+}   // namespace Works
 
 // What the worker threads share with the runner: it outlives the runner's
 // wait only through the pool, which the destructor drains.
 struct TransferRunner::State {
-    std::atomic_bool cancel{false};
+    std::atomic_bool cancel {false};
     std::vector<std::atomic<qint64>> done, total;
     QVector<Outcome> outcomes;   // each written by its own worker
-    int ended = 0;               // counted on the window's thread
-    explicit State(int n) : done(size_t(n)), total(size_t(n)) {}
+    int ended = 0;   // counted on the window's thread
+    explicit State(int n) : done(size_t(n)), total(size_t(n)) { }
 };
 
 TransferRunner::TransferRunner(QWidget* window, QProgressBar* bytes, QProgressBar* files, QPushButton* cancel)
@@ -242,14 +241,17 @@ QVector<TransferRunner::Outcome> TransferRunner::run(const QVector<Job>& jobs, i
                     out.cancelled = true;
             }
             state->outcomes[i] = out;
-            QMetaObject::invokeMethod(this, [this, state, i, ok = out.ok, countFiles, waiting] {
-                const int ended = ++state->ended;
-                if (countFiles && m_files)
-                    m_files->setValue(ended);
-                emit jobEnded(i, ok);
-                if (ended == state->outcomes.size() && waiting)
-                    waiting->quit();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, state, i, ok = out.ok, countFiles, waiting] {
+                    const int ended = ++state->ended;
+                    if (countFiles && m_files)
+                        m_files->setValue(ended);
+                    emit jobEnded(i, ok);
+                    if (ended == state->outcomes.size() && waiting)
+                        waiting->quit();
+                },
+                Qt::QueuedConnection);
         });
     }
     loop.exec();

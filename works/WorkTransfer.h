@@ -13,10 +13,10 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QVariant>
 #include <QPointer>
 #include <QString>
 #include <QThreadPool>
+#include <QVariant>
 #include <QVector>
 #include <atomic>
 #include <functional>
@@ -49,7 +49,7 @@ void execStatement(const QString& query, const QList<QPair<QString, QVariant>>& 
 // an error naming a file that cannot be opened, and returns false for them.
 bool checkSizeFile(const QString& path, QWidget* parent);
 
-}  // namespace Works
+}   // namespace Works
 
 class TransferRunner : public QObject {
     Q_OBJECT

@@ -40,7 +40,7 @@ int rowsWritten(const QString& path, bool html)
     return int(f.readAll().count("\r\n<tr>\r\n")) - 5;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -84,7 +84,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the export saved nothing\n");
         last = w->lastFile();
     }
-    out << ms.join(QLatin1Char(',')) << " " << rowsWritten(last, html) << " " << BenchSession::statusKiB("VmHWM:") << "\n";
+    out << ms.join(QLatin1Char(',')) << " " << rowsWritten(last, html) << " " << BenchSession::statusKiB("VmHWM:")
+        << "\n";
     out.flush();
     delete w;
     delete DataMC;

@@ -71,8 +71,8 @@ int main(int argc, char** argv)
                     q->open();
                     ++queries;
                     if (q->recordCount() > 0)
-                        d.status.insert(DynamicsData::Key{p.userID, o.id, level, y.id},
-                                        q->value(0, QStringLiteral("statusparticipantID")).toInt());
+                        d.status.insert(DynamicsData::Key {p.userID, o.id, level, y.id},
+                            q->value(0, QStringLiteral("statusparticipantID")).toInt());
                 }
     }
     const qint64 loop = t.elapsed();

@@ -31,35 +31,35 @@ namespace {
 
 constexpr int kCols = 13;
 constexpr int kFirstDataRow = 6;
-constexpr uint32_t kGrey = 12829635;      // the colour rule's rows
-constexpr uint32_t kMentor = 14745599;    // the mentor block
+constexpr uint32_t kGrey = 12829635;   // the colour rule's rows
+constexpr uint32_t kMentor = 14745599;   // the mentor block
 
-const char *const kTitle1 = "Министерство образования Вельтинской области";
-const char *const kTitle2 = "Образовательный центр \"Тавелин\". Муниципальное образование: Вельтинский муниципальный район";
-const char *const kTitle3 = "Математика. Рейтинг муниципального этапа";
-const char *const kHeaders[kCols] = {
-    "№ п/п", "Полное наименование ОО", "Фамилия, Имя, Отчество участника", "Класс обучения", "Класс участия",
-    "Баллы", "Статус", "Тип наставника", "Фамилия", "Имя", "Отчество", "Место работы", "Должность"};
+const char* const kTitle1 = "Министерство образования Вельтинской области";
+const char* const kTitle2 =
+    "Образовательный центр \"Тавелин\". Муниципальное образование: Вельтинский муниципальный район";
+const char* const kTitle3 = "Математика. Рейтинг муниципального этапа";
+const char* const kHeaders[kCols] = {"№ п/п", "Полное наименование ОО", "Фамилия, Имя, Отчество участника",
+    "Класс обучения", "Класс участия", "Баллы", "Статус", "Тип наставника", "Фамилия", "Имя", "Отчество",
+    "Место работы", "Должность"};
 const double kWidths[kCols] = {6, 40, 40, 9, 8, 8, 40, 30, 20, 20, 20, 40, 30};
 
 // Rows built from pools of realistic texts, the same for every writer.
-class RatingData
-{
+class RatingData {
 public:
     explicit RatingData(int rows) : m_rows(rows)
     {
         const QStringList surnames = {"Иванов", "Смирнов", "Кузнецов", "Попов", "Васильев", "Петров", "Соколов",
-                                      "Михайлов", "Новиков", "Фёдоров", "Морозов", "Волков", "Алексеев", "Лебедев",
-                                      "Семёнов", "Егоров", "Павлов", "Козлов", "Степанов", "Николаев"};
-        const QStringList male = {"Александр", "Дмитрий", "Максим", "Сергей", "Андрей", "Алексей", "Артём", "Илья",
-                                  "Кирилл", "Михаил"};
-        const QStringList female = {"Анастасия", "Мария", "Анна", "Виктория", "Екатерина", "Наталья", "Марина",
-                                    "Полина", "Софья", "Дарья"};
-        const QStringList fathers = {"Александров", "Дмитриев", "Сергеев", "Андреев", "Алексеев", "Николаев",
-                                     "Владимиров", "Викторов"};
+            "Михайлов", "Новиков", "Фёдоров", "Морозов", "Волков", "Алексеев", "Лебедев", "Семёнов", "Егоров", "Павлов",
+            "Козлов", "Степанов", "Николаев"};
+        const QStringList male = {
+            "Александр", "Дмитрий", "Максим", "Сергей", "Андрей", "Алексей", "Артём", "Илья", "Кирилл", "Михаил"};
+        const QStringList female = {
+            "Анастасия", "Мария", "Анна", "Виктория", "Екатерина", "Наталья", "Марина", "Полина", "Софья", "Дарья"};
+        const QStringList fathers = {
+            "Александров", "Дмитриев", "Сергеев", "Андреев", "Алексеев", "Николаев", "Владимиров", "Викторов"};
         for (int s = 0; s < surnames.size(); ++s)
             for (int n = 0; n < male.size(); ++n)
-                for (const QString &father : fathers) {
+                for (const QString& father : fathers) {
                     m_pupils << surnames[s] + u' ' + male[n] + u' ' + father + QStringLiteral("ич");
                     m_pupils << surnames[s] + u'а' + u' ' + female[n] + u' ' + father + QStringLiteral("на");
                 }
@@ -74,20 +74,20 @@ public:
             m_classes << QString::number(i);
         for (int i = 0; i <= 200; ++i)
             m_scores << QString::number(i / 2) + (i % 2 ? QStringLiteral(",5") : QString());
-        m_statuses = QStringList{"Победитель", "Призёр", "Участник", "Участник", "Участник"};
-        m_mentorTypes = QStringList{"Учитель", "Педагог дополнительного образования", "Классный руководитель"};
-        m_mentorSurnames = QStringList{"Кузнецова", "Орлова", "Белова", "Зайцева", "Соловьёва", "Тарасов", "Макаров"};
-        m_mentorNames = QStringList{"Ольга", "Елена", "Татьяна", "Ирина", "Светлана", "Игорь", "Виктор"};
-        m_mentorPatronymics = QStringList{"Ивановна", "Петровна", "Сергеевна", "Николаевна", "Юрьевна",
-                                          "Павлович", "Андреевич"};
-        m_posts = QStringList{"учитель математики", "учитель информатики", "педагог дополнительного образования",
-                              "заместитель директора по учебно-воспитательной работе"};
+        m_statuses = QStringList {"Победитель", "Призёр", "Участник", "Участник", "Участник"};
+        m_mentorTypes = QStringList {"Учитель", "Педагог дополнительного образования", "Классный руководитель"};
+        m_mentorSurnames = QStringList {"Кузнецова", "Орлова", "Белова", "Зайцева", "Соловьёва", "Тарасов", "Макаров"};
+        m_mentorNames = QStringList {"Ольга", "Елена", "Татьяна", "Ирина", "Светлана", "Игорь", "Виктор"};
+        m_mentorPatronymics =
+            QStringList {"Ивановна", "Петровна", "Сергеевна", "Николаевна", "Юрьевна", "Павлович", "Андреевич"};
+        m_posts = QStringList {"учитель математики", "учитель информатики", "педагог дополнительного образования",
+            "заместитель директора по учебно-воспитательной работе"};
     }
 
     int rows() const { return m_rows; }
 
     // Row i (0-based) of the list; `number` receives column A's text.
-    void row(int i, QString &number, const QString *cells[kCols]) const
+    void row(int i, QString& number, const QString* cells[kCols]) const
     {
         number = QString::number(i + 1) + u'.';
         cells[0] = &number;
@@ -121,7 +121,7 @@ private:
     QString m_empty;
 };
 
-void writeOurs(const RatingData &data, const QString &path)
+void writeOurs(const RatingData& data, const QString& path)
 {
     using HA = Workbook::HAlign;
     using VA = Workbook::VAlign;
@@ -143,7 +143,7 @@ void writeOurs(const RatingData &data, const QString &path)
         wb.setColumnWidth(c, kWidths[c - 1]);
     }
     QString number;
-    const QString *cells[kCols];
+    const QString* cells[kCols];
     for (int i = 0; i < data.rows(); ++i) {
         const int row = kFirstDataRow + i;
         data.row(i, number, cells);
@@ -163,21 +163,21 @@ void writeOurs(const RatingData &data, const QString &path)
     wb.save(path);
 }
 
-void writeRaw(const RatingData &data, const QString &path)
+void writeRaw(const RatingData& data, const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook_options options{};
+    lxw_workbook_options options {};
     options.constant_memory = LXW_TRUE;
-    lxw_workbook *book = workbook_new_opt(file.constData(), &options);
-    lxw_worksheet *sheet = workbook_add_worksheet(book, "Лист1");
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Лист1");
     QByteArray title = QStringLiteral("Рейтинг по результатам муниципального этапа").toUtf8();
-    lxw_doc_properties props{};
+    lxw_doc_properties props {};
     props.title = title.data();
     workbook_set_properties(book, &props);
 
     const lxw_color_t grey = 0xC3C3C3, mentor = 0xFFFFE0;
     auto make = [&](bool head, bool centre, lxw_color_t fill) {
-        lxw_format *f = workbook_add_format(book);
+        lxw_format* f = workbook_add_format(book);
         if (head)
             format_set_bold(f);
         format_set_text_wrap(f);
@@ -194,7 +194,7 @@ void writeRaw(const RatingData &data, const QString &path)
     lxw_format *head = make(true, true, 0), *headMentor = make(true, true, mentor);
     lxw_format *plain = make(false, false, 0), *centred = make(false, true, 0);
     lxw_format *greyPlain = make(false, false, grey), *greyCentred = make(false, true, grey);
-    lxw_format *mentorPlain = make(false, false, mentor);
+    lxw_format* mentorPlain = make(false, false, mentor);
 
     for (int c = 0; c < kCols; ++c)
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), kWidths[c], nullptr);
@@ -209,15 +209,15 @@ void writeRaw(const RatingData &data, const QString &path)
         worksheet_write_string(sheet, 4, lxw_col_t(c), kHeaders[c], c >= 7 ? headMentor : head);
 
     QString number;
-    const QString *cells[kCols];
+    const QString* cells[kCols];
     for (int i = 0; i < data.rows(); ++i) {
         const lxw_row_t row = lxw_row_t(kFirstDataRow - 1 + i);
         data.row(i, number, cells);
         const bool isGrey = RatingData::coloured(i);
         for (int c = 0; c < kCols; ++c) {
             const bool centre = c == 0 || (c >= 3 && c <= 5);
-            lxw_format *f = c >= 7 ? mentorPlain
-                          : isGrey ? (centre ? greyCentred : greyPlain)
+            lxw_format* f = c >= 7 ? mentorPlain
+                : isGrey           ? (centre ? greyCentred : greyPlain)
                                    : (centre ? centred : plain);
             if (cells[c]->isEmpty()) {
                 worksheet_write_blank(sheet, row, lxw_col_t(c), f);
@@ -233,14 +233,14 @@ void writeRaw(const RatingData &data, const QString &path)
         throw WorkbookError(QString::fromUtf8(lxw_strerror(err)));
 }
 
-void writeTsv(const RatingData &data, const QString &path)
+void writeTsv(const RatingData& data, const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw WorkbookError(f.errorString());
     QTextStream out(&f);
     QString number;
-    const QString *cells[kCols];
+    const QString* cells[kCols];
     for (int i = 0; i < data.rows(); ++i) {
         data.row(i, number, cells);
         for (int c = 0; c < kCols; ++c)
@@ -251,14 +251,14 @@ void writeTsv(const RatingData &data, const QString &path)
 
 double peakMiB()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;  // KiB on Linux
+    return usage.ru_maxrss / 1024.0;   // KiB on Linux
 }
 
-} // namespace
+}   // namespace
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -283,7 +283,7 @@ int main(int argc, char **argv)
         else
             throw WorkbookError(QStringLiteral("unknown mode ") + mode);
         std::printf("seconds=%.3f peak_mib=%.1f\n", timer.nsecsElapsed() / 1e9, peakMiB());
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_export: %s\n", e.what());
         return 1;
     }

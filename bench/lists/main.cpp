@@ -70,9 +70,9 @@ QString literalSql(ListWindow* w)
         const QString lit = v.metaType().id() == QMetaType::QDate
             ? QLatin1Char('\'') + v.toDate().toString(Qt::ISODate) + QLatin1Char('\'')
             : QString::number(v.toLongLong());
-        sql.replace(QRegularExpression(QLatin1Char(':') + p + QStringLiteral("\\b"),
-                                       QRegularExpression::CaseInsensitiveOption),
-                    lit);
+        sql.replace(
+            QRegularExpression(QLatin1Char(':') + p + QStringLiteral("\\b"), QRegularExpression::CaseInsensitiveOption),
+            lit);
     }
     return sql;
 }
@@ -91,7 +91,7 @@ void warmUp(const QString& name)
     DataMC->setSession(s);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

@@ -32,7 +32,7 @@ namespace {
 constexpr int kOlympiad = 9;
 constexpr int kArea = 1;
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {

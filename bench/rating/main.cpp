@@ -25,9 +25,9 @@
 #include "export/Workbook.h"
 #include "municipal/RadioGroup.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
-#include "ui/DbLookupCombo.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ QString writeScores(const TFormCreateRatingFinal* w, int n, const QString& path,
     return path;
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -89,7 +89,8 @@ int main(int argc, char** argv)
         return QMessageBox::Ok;
     });
     Desktop::setRecorder([](const Desktop::Request&) {});
-    BenchSession::connect(mode == QLatin1String("export") && args.size() > 2 ? args.at(2) : tmp.path(), kArea, "BENCH_RATING_DB");
+    BenchSession::connect(
+        mode == QLatin1String("export") && args.size() > 2 ? args.at(2) : tmp.path(), kArea, "BENCH_RATING_DB");
     QTextStream out(stdout);
 
     TFormCreateRatingFinal* w = openRating();
@@ -109,13 +110,13 @@ int main(int argc, char** argv)
         const int n = args.value(2, QStringLiteral("5000")).toInt();
         const QString raised = writeScores(w, n, tmp.filePath(QStringLiteral("raised.xlsx")), 1.5);
         const QString back = writeScores(w, n, tmp.filePath(QStringLiteral("back.xlsx")), 0);
-        Dialogs::setFileRecorder([raised](const Dialogs::FileRequest&) { return QStringList{raised}; });
+        Dialogs::setFileRecorder([raised](const Dialogs::FileRequest&) { return QStringList {raised}; });
         QElapsedTimer t;
         t.start();
         w->BitBtn5Click();
         const double seconds = t.nsecsElapsed() / 1e9;
         const int foundNames = qMin(n, w->rating()->recordCount()) - notFound;
-        Dialogs::setFileRecorder([back](const Dialogs::FileRequest&) { return QStringList{back}; });
+        Dialogs::setFileRecorder([back](const Dialogs::FileRequest&) { return QStringList {back}; });
         w->BitBtn5Click();
         out << n << " " << QString::number(seconds, 'f', 3) << " " << foundNames << "\n";
     } else if (mode == QLatin1String("export")) {
@@ -124,10 +125,13 @@ int main(int argc, char** argv)
         w->BitBtn4Click();
         const double seconds = t.nsecsElapsed() / 1e9;
         QSqlQuery q(QSqlDatabase::database(TDataMC::connectionName()));
-        q.exec(QStringLiteral("SELECT COUNT(DISTINCT M.usersID) FROM tkz_usersmentor M, tkz_application A "
-                              "WHERE M.usersID=A.userID AND M.educationListID=%1 AND A.educationlListID=%1 "
-                              "AND A.levelolimpID=2 AND A.areaID=%2 AND M.periodsID=(SELECT id FROM tkz_periods WHERE active=1) "
-                              "AND A.periodID=M.periodsID").arg(kOlympiad).arg(kArea));
+        q.exec(QStringLiteral(
+            "SELECT COUNT(DISTINCT M.usersID) FROM tkz_usersmentor M, tkz_application A "
+            "WHERE M.usersID=A.userID AND M.educationListID=%1 AND A.educationlListID=%1 "
+            "AND A.levelolimpID=2 AND A.areaID=%2 AND M.periodsID=(SELECT id FROM tkz_periods WHERE active=1) "
+            "AND A.periodID=M.periodsID")
+                   .arg(kOlympiad)
+                   .arg(kArea));
         const int mentors = q.next() ? q.value(0).toInt() : 0;
         if (w->lastExportPath().isEmpty())
             std::fprintf(stderr, "the export saved nothing\n");

@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kArea = 1;
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv)
 {
@@ -56,7 +56,8 @@ int main(int argc, char** argv)
         // The fragment is Base64 text: letters, digits, "+" and "/" only.
         QString sql = w->list()->sqlText();
         sql.replace(QStringLiteral(":areaID"), QString::number(kArea));
-        sql.replace(QStringLiteral(":searchString"), QLatin1Char('\'') + surnameSearchFragment(args.at(2)) + QLatin1Char('\''));
+        sql.replace(
+            QStringLiteral(":searchString"), QLatin1Char('\'') + surnameSearchFragment(args.at(2)) + QLatin1Char('\''));
         out << sql << ";\n";
     } else if (mode == QLatin1String("read") && args.size() > 3) {
         const int n = args.at(2).toInt();

@@ -26,12 +26,10 @@ int main(int argc, char** argv)
                 http.setCancelFlag(&cancel);
                 http.progress = progress;
                 http.postMultipart(url,
-                                   {MultipartField::file("attach", path, "application/x-rar-compressed",
-                                                         QFileInfo(path).fileName()),
-                                    MultipartField::text("newNameFile", "BENCH_1_1_1.pdf"),
-                                    MultipartField::text("NameCodeFile", "BENCH_1_1_1.pdf"),
-                                    MultipartField::text("userID", "1")},
-                                   url);
+                    {MultipartField::file("attach", path, "application/x-rar-compressed", QFileInfo(path).fileName()),
+                        MultipartField::text("newNameFile", "BENCH_1_1_1.pdf"),
+                        MultipartField::text("NameCodeFile", "BENCH_1_1_1.pdf"), MultipartField::text("userID", "1")},
+                    url);
             });
             return 0;
         }

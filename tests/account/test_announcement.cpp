@@ -58,19 +58,23 @@ Found findText(const QTextDocument& doc, const QString& text)
 
 TEST(RtfReader, WordProcessorFilesRenderTextAndPlainFlow)
 {
-    struct { const char* file; const char* text; int blocks; } cases[] = {
+    struct {
+        const char* file;
+        const char* text;
+        int blocks;
+    } cases[] = {
         {"libreoffice.rtf",
-         "Уважаемые координаторы!\n"
-         "Приём заявок на региональный этап продлён до 15 января.\n"
-         "Крупный текст и подчёркнутый, выделенный.\n"
-         "Line one\nLine two",
-         4},
+            "Уважаемые координаторы!\n"
+            "Приём заявок на региональный этап продлён до 15 января.\n"
+            "Крупный текст и подчёркнутый, выделенный.\n"
+            "Line one\nLine two",
+            4},
         {"richedit_1251.rtf",
-         "Внимание, координаторы!\n"
-         "Регистрация на муниципальный этап открыта до 20 ноября.\n"
-         "Курсив, подчёркнуто и важно.\n"
-         "Ёё №5 «кавычки» — тире\tконец",
-         4},
+            "Внимание, координаторы!\n"
+            "Регистрация на муниципальный этап открыта до 20 ноября.\n"
+            "Курсив, подчёркнуто и важно.\n"
+            "Ёё №5 «кавычки» — тире\tконец",
+            4},
     };
     for (const auto& c : cases) {
         QTextDocument doc;
@@ -84,7 +88,12 @@ TEST(RtfReader, WordProcessorFilesRenderTextAndPlainFlow)
 TEST(RtfReader, WordProcessorFilesKeepCharacterAndParagraphFormatting)
 {
     enum Check { Bold, NotBold, Italic, Underline, PointSize, Foreground, Background, Family, Centred };
-    struct { const char* file; const char* text; Check check; const char* value; } cases[] = {
+    struct {
+        const char* file;
+        const char* text;
+        Check check;
+        const char* value;
+    } cases[] = {
         {"libreoffice.rtf", "Уважаемые координаторы!", Bold, ""},
         {"libreoffice.rtf", "Приём заявок на", NotBold, ""},
         {"libreoffice.rtf", "региональный этап", Italic, ""},
@@ -133,7 +142,10 @@ TEST(RtfReader, WordProcessorFilesKeepCharacterAndParagraphFormatting)
 
 TEST(RtfReader, UnicodeEscapesAndTheirFallbacks)
 {
-    struct { const char* rtf; const char16_t* text; } cases[] = {
+    struct {
+        const char* rtf;
+        const char16_t* text;
+    } cases[] = {
         {R"({\rtf1 \u1055?\u1088?\u1080?\u1074?\u1077?\u1090?})", u"Привет"},
         // \ucN: the number of fallback characters after each \u, escapes included.
         {R"({\rtf1\ansi\ansicpg1251 \uc2 \u1080\'e8\'e8x})", u"иx"},
@@ -153,7 +165,10 @@ TEST(RtfReader, UnicodeEscapesAndTheirFallbacks)
 
 TEST(RtfReader, HexEscapesFollowTheCodePageOfTheDocumentAndTheFont)
 {
-    struct { const char* rtf; const char16_t* text; } cases[] = {
+    struct {
+        const char* rtf;
+        const char16_t* text;
+    } cases[] = {
         {R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'e2\'e5\'f2 \'b8\'a8\'b9})", u"Привет ёЁ№"},
         {R"({\rtf1\ansi \'e9\'80\'93\'94})", u"é€“”"},
         // A Cyrillic font in a Western document, and a Western font in a Cyrillic one.
@@ -188,12 +203,12 @@ TEST(RtfReader, Cp1251TableAgreesWithIconv)
 TEST(RtfReader, ControlSymbolsAndSpecialCharacters)
 {
     EXPECT_EQ(render(R"({\rtf1 a\~b\-c\_d\\e\{f\}g\emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})"),
-              QString::fromUtf16(u"a b\u00ADc\u2011d\\e{f}g—–•‘’“”"));
+        QString::fromUtf16(u"a b\u00ADc\u2011d\\e{f}g—–•‘’“”"));
     // A backslash before a line break is a paragraph mark; bare line breaks are nothing.
     EXPECT_EQ(render("{\\rtf1 one\r\ntwo\\\nthree}"), QString("onetwo\nthree"));
     // Of a field only its result shows; of a \upr pair only its Unicode half.
-    EXPECT_EQ(render(R"({\rtf1 see {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt{\ul site}}}.})"),
-              QString("see site."));
+    EXPECT_EQ(
+        render(R"({\rtf1 see {\field{\*\fldinst HYPERLINK "http://x"}{\fldrslt{\ul site}}}.})"), QString("see site."));
     EXPECT_EQ(render(R"({\rtf1 {\upr{ansi}{\*\ud{uni}}}})"), QString("uni"));
     // Table cells read as tab-separated lines.
     EXPECT_EQ(render(R"({\rtf1\trowd\cellx100\cellx200 a\cell b\cell\row c})"), QString("a\tb\t\nc"));
@@ -204,8 +219,14 @@ TEST(RtfReader, ControlSymbolsAndSpecialCharacters)
 TEST(RtfReader, MalformedInputShowsWhatCanBeReadWithoutCrashing)
 {
     const QByteArray deep = "{\\rtf1 " + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + " after}";
-    const QByteArray nul = QByteArray("{\\rtf1 a") + '\0' + "b\x01" "c\x7f}";
-    struct { const char* name; QByteArray rtf; const char* text; } cases[] = {
+    const QByteArray nul = QByteArray("{\\rtf1 a") + '\0'
+        + "b\x01"
+          "c\x7f}";
+    struct {
+        const char* name;
+        QByteArray rtf;
+        const char* text;
+    } cases[] = {
         {"empty", "", ""},
         {"header only", "{\\rtf", ""},
         {"missing closing braces", "{\\rtf1 {\\b bold {\\i italic", "bold italic"},
@@ -215,9 +236,10 @@ TEST(RtfReader, MalformedInputShowsWhatCanBeReadWithoutCrashing)
         {"hex escape without digits", "{\\rtf1 ab\\'zz}", "abzz"},
         {"backslash at the end", "{\\rtf1 ab\\", "ab"},
         {"control word at the end", "{\\rtf1 ab\\par", "ab"},
-        {"huge numbers", "{\\rtf1 \\fs99999999999999999999 big \\cf123456789012 col\\li-99999999999 x}",
-         "big colx"},
-        {"huge \\u", "{\\rtf1 \\u99999999999 ?x}", "\xef\xbf\xbd" "x"},
+        {"huge numbers", "{\\rtf1 \\fs99999999999999999999 big \\cf123456789012 col\\li-99999999999 x}", "big colx"},
+        {"huge \\u", "{\\rtf1 \\u99999999999 ?x}",
+            "\xef\xbf\xbd"
+            "x"},
         {"huge \\bin", "{\\rtf1 a\\bin999999999999 xyz}", "a"},
         {"negative \\bin", "{\\rtf1 a\\bin-5 b}", "ab"},
         {"\\bin hides braces", "{\\rtf1 a\\bin3 }}}b}", "ab"},
@@ -250,7 +272,10 @@ TEST(RtfReader, GroupsBeyondTheDepthLimitShareStateAndStillRestoreIt)
 TEST(AnnouncementColour, WindowsColourValueIsBlueGreenRed)
 {
     const QPalette pal = QApplication::palette();
-    struct { qint64 value; QColor colour; } cases[] = {
+    struct {
+        qint64 value;
+        QColor colour;
+    } cases[] = {
         {0x00FFFFFF, QColor(255, 255, 255)},
         {0x000000FF, QColor(255, 0, 0)},
         {0x0000FF00, QColor(0, 255, 0)},
@@ -270,9 +295,8 @@ protected:
     static void SetUpTestSuite()
     {
         // Another role's announcement is never the coordinators'.
-        db = new TestDb(
-            "INSERT INTO `tkz_advertisement1` (`roleID`, `isActive`, `BodyAdv`, `ColorCanvas`)"
-            " VALUES (4, 1, 'participants only', 255)");
+        db = new TestDb("INSERT INTO `tkz_advertisement1` (`roleID`, `isActive`, `BodyAdv`, `ColorCanvas`)"
+                        " VALUES (4, 1, 'participants only', 255)");
         db->startDataModule();
     }
     static void TearDownTestSuite()
@@ -343,16 +367,18 @@ TEST_F(AnnouncementWindow, ShowsEachStoredFormOfTheBody)
         const char16_t* text;
         QColor background;
     } cases[] = {
-        {"rtf", true, QString::fromLatin1(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'b8\'ec \b \'e7\'e0\'ff\'e2\'ee\'ea\par})"),
-         0x00FF0000, u"Приём заявок", QColor(0, 0, 255)},
-        {"plain 8-bit text in code page 1251", true, QString::fromLatin1("\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xe2\xf1\xe5\xec"),
-         0x00FFFFFF, u"Привет\nвсем", QColor(Qt::white)},
+        {"rtf", true,
+            QString::fromLatin1(R"({\rtf1\ansi\ansicpg1251 \'cf\'f0\'e8\'b8\'ec \b \'e7\'e0\'ff\'e2\'ee\'ea\par})"),
+            0x00FF0000, u"Приём заявок", QColor(0, 0, 255)},
+        {"plain 8-bit text in code page 1251", true,
+            QString::fromLatin1("\xcf\xf0\xe8\xe2\xe5\xf2\r\n\xe2\xf1\xe5\xec"), 0x00FFFFFF, u"Привет\nвсем",
+            QColor(Qt::white)},
         // Only the low byte of a character above U+00FF is kept: "с", "т", "о" are
         // U+0441, U+0442, U+043E.
         {"characters above U+00FF", true, QString::fromUtf16(u"сто"), 0x000000FF, u"AB>", QColor(255, 0, 0)},
         {"rtf header after a space is text", true, QString(" {\\rtf1 x}"), 0, u" {\\rtf1 x}", QColor(0, 0, 0)},
         {"null body", true, QVariant(QMetaType::fromType<QString>()), qint64(qint32(0xFF00000F)), u"",
-         pal.color(QPalette::Button)},
+            pal.color(QPalette::Button)},
         {"no row for coordinators", false, QVariant(), 0, u"", QColor(Qt::white)},
     };
     for (const auto& c : cases) {
@@ -377,4 +403,4 @@ TEST_F(AnnouncementWindow, RtfBodyKeepsItsFormattingInTheWindow)
     EXPECT_EQ(f.chr.foreground().color(), QColor("#c00000"));
 }
 
-}  // namespace
+}   // namespace

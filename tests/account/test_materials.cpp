@@ -36,9 +36,9 @@ protected:
     {
         const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
         for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                               QEvent::MouseButtonRelease}) {
+                 QEvent::MouseButtonRelease}) {
             QMouseEvent e(t, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+                t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(grid->viewport(), &e);
         }
     }
@@ -82,9 +82,10 @@ TEST_F(MaterialsWindowTest, ChosenRowOpensItsDocumentFromTheServer)
     for (int r = 0; r < ds->recordCount(); ++r)
         files << ds->value(r, "bodyFile").toString();
     EXPECT_EQ(files, QStringList({"a_fiz_2023.zip", "astro keys.pdf", "fiz_2024.pdf"}));
-    EXPECT_EQ(ds->model()->headerData(grid->viewColumnOf("name"), Qt::Horizontal, Qt::DisplayRole).toString(), "Уч. год");
+    EXPECT_EQ(
+        ds->model()->headerData(grid->viewColumnOf("name"), Qt::Horizontal, Qt::DisplayRole).toString(), "Уч. год");
     EXPECT_EQ(ds->model()->headerData(grid->viewColumnOf("comment"), Qt::Horizontal, Qt::DisplayRole).toString(),
-              "Коментарий");
+        "Коментарий");
 
     auto* view = w->findChild<QPushButton*>("BitBtn4");
     ASSERT_TRUE(view->isEnabled());
@@ -109,4 +110,4 @@ TEST_F(MaterialsWindowTest, ChosenRowOpensItsDocumentFromTheServer)
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
-}  // namespace
+}   // namespace

@@ -15,10 +15,10 @@
 #include <arpa/inet.h>
 #include <functional>
 #include <memory>
-#include <vector>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
@@ -71,7 +71,7 @@ protected:
     static void SetUpTestSuite()
     {
         smtp = new SmtpTestServer;
-        plainSmtp = new SmtpTestServer(SmtpTestServer::Options{false});
+        plainSmtp = new SmtpTestServer(SmtpTestServer::Options {false});
     }
     static void TearDownTestSuite()
     {
@@ -89,8 +89,8 @@ protected:
             "(2,3,'%5','%2','%3',NULL,'second@area.test','%7',5),"
             "(3,4,'%6','%2','%3',NULL,'pupil@school.test','%7',5);\n"
             "INSERT INTO `tkz_users3add` (`user_id`,`placeWork`,`postWork`) VALUES (1,'Школа № 1','Учитель')")
-                .arg(b64("Иванов"), b64("Иван"), b64("Иванович"), b64("+7 900 000-00-00"), b64("Петров"),
-                     b64("Сидоров"), oldHash));
+                                          .arg(b64("Иванов"), b64("Иван"), b64("Иванович"), b64("+7 900 000-00-00"),
+                                              b64("Петров"), b64("Сидоров"), oldHash));
         startDataModule(smtp->port());
         lettersBefore = smtp->letters();
     }
@@ -144,7 +144,8 @@ protected:
             {"no server", [](OwnAccountTest* t) { t->startDataModule(closedPort()); }, "connect"},
             {"no STARTTLS", [](OwnAccountTest* t) { t->startDataModule(plainSmtp->port()); }, "STARTTLS"},
             {"wrong account password",
-             [](OwnAccountTest* t) { t->startDataModule(smtp->port(), smtp->password() + QLatin1Char('x')); }, "535"},
+                [](OwnAccountTest* t) { t->startDataModule(smtp->port(), smtp->password() + QLatin1Char('x')); },
+                "535"},
         };
     }
     // The one box of a failed letter: the general handler's, with the client's words.
@@ -247,7 +248,7 @@ TEST_F(OwnAccountTest, PersonalDataChecksComeInOrder)
         {"Иванов", "Иваn", "", "В имени используются недопустимые символы", "Editname"},
         {"Иванов", "Иван", "", "Не введено отчество", "Editpatronymic"},
         {"Иванов", "Иван", "Ивановиch", "В отчестве используются недопустимые символы", "Editpatronymic"},
-        {"12345", "Иван", "Иванович", nullptr, nullptr},             // digits are not Latin letters
+        {"12345", "Иван", "Иванович", nullptr, nullptr},   // digits are not Latin letters
         {"Салтыков-Щедрин", "Ёжик", "Оглы 2-й", nullptr, nullptr},
     };
     for (const Case& c : cases) {
@@ -301,7 +302,7 @@ TEST_F(OwnAccountTest, PlaceOfWorkIsStoredAsTypedAndConfirmedEvenWithoutARow)
         EXPECT_EQ(db->count(QStringLiteral("`tkz_users3add` WHERE `user_id`=%1").arg(c.user)), c.rowsAfter);
     }
     EXPECT_EQ(db->scalar("SELECT CONCAT(`placeWork`,'|',`postWork`) FROM `tkz_users3add` WHERE `user_id`=1").toString(),
-              "  Лицей \"Интеллект\" |Методист");
+        "  Лицей \"Интеллект\" |Методист");
 }
 
 // ------------------------------------------------------------ new password
@@ -348,7 +349,7 @@ TEST_F(OwnAccountTest, BlankOrCancelledNewPasswordChangesNothing)
         const char* button;
         int boxes;
     };
-    for (const Case& c : {Case{"    ", "BitBtn1", 1}, Case{"Другой1", "BitBtn2", 0}}) {
+    for (const Case& c : {Case {"    ", "BitBtn1", 1}, Case {"Другой1", "BitBtn2", 0}}) {
         SCOPED_TRACE(c.button);
         DialogRecorder rec;
         whenShown<TFormChangePassword>([&](TFormChangePassword* d) {
@@ -509,4 +510,4 @@ TEST_F(OwnAccountTest, AddressTheMailCannotTakeIsRefusedBeforeTheReset)
     EXPECT_TRUE(sentNow().isEmpty());
 }
 
-}  // namespace
+}   // namespace

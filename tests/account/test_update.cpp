@@ -4,10 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QWidget>
-
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
@@ -19,8 +18,8 @@
 
 namespace {
 
-const QString kOwnVersion = QString::asprintf("v%d.%d.%d build %d", VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR,
-                                              VELMORA_VERSION_PATCH, VELMORA_VERSION_BUILD);
+const QString kOwnVersion = QString::asprintf(
+    "v%d.%d.%d build %d", VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH, VELMORA_VERSION_BUILD);
 const char* const kAsk = "Опубликована более новая версия программного продукта.\n\rОбновить сейчас?";
 const char* const kLatest = "У Вас установлена последняя версии программы.\n\rОбновление не требуется";
 
@@ -92,10 +91,10 @@ TEST(FileVersionTest, ReadsTheVersionRecordOfTheFile)
     const Case cases[] = {
         {QCoreApplication::applicationFilePath(), kOwnVersion},
         {write("older.bin", QByteArray(5000, 'x') + marker + "4.2.17.3\x03" + QByteArray(100, '\0')),
-         "v4.2.17 build 3"},
+            "v4.2.17 build 3"},
         // A marker without a well-formed version is passed over.
         {write("two.bin", marker + "1.2\x03" + marker + "70000.1.1.1\x03" + marker + "6.0.1.65535\x03"),
-         "v6.0.1 build 65535"},
+            "v6.0.1 build 65535"},
         {write("plain.txt", "no version here"), QStringLiteral("GetFileVersionInfo failed: (%1) ").arg(ENODATA)},
         {write("empty.bin", {}), QStringLiteral("GetFileVersionInfo failed: (%1) ").arg(ENODATA)},
         {dir.filePath("missing.exe"), QStringLiteral("GetFileVersionInfo failed: (%1) ").arg(ENOENT)},
@@ -123,7 +122,7 @@ TEST_F(UpdateCheckTest, StartAsksOnlyWhenThePublishedTextDiffers)
         {kOwnVersion, false},
         {QString(), true},
         {QString(kOwnVersion).replace(0, 1, "V"), true},   // letter case counts
-        {"v4.9.9 build 1", true},                         // older counts as newer too
+        {"v4.9.9 build 1", true},   // older counts as newer too
         {"v5.1.0 build 1", true},
     };
     for (const Case& c : cases) {
@@ -175,7 +174,7 @@ TEST_F(UpdateCheckTest, OnDemandStartsTheUpdaterAtOnceOrSaysItIsTheLatest)
             EXPECT_EQ(desk.requests().first().target, installed);
             EXPECT_EQ(desk.requests().first().arguments, updaterCall());
             EXPECT_EQ(desk.requests().first().arguments.join(' '),
-                      QCoreApplication::applicationFilePath() + ' ' + QString::number(quintptr(window.winId())));
+                QCoreApplication::applicationFilePath() + ' ' + QString::number(quintptr(window.winId())));
         } else {
             EXPECT_TRUE(desk.requests().isEmpty());
             ASSERT_EQ(rec.count(), 1);
@@ -195,8 +194,8 @@ TEST_F(UpdateCheckTest, UpdaterIsTakenFromBesideTheProgramOrPathNeverTheCurrentF
     ASSERT_TRUE(QDir::setCurrent(current.path()));
     struct Case {
         const char* name;
-        QByteArray path;     // PATH while the updater is started
-        QString expected;    // empty: not started, an error instead
+        QByteArray path;   // PATH while the updater is started
+        QString expected;   // empty: not started, an error instead
     };
     const Case cases[] = {
         {"on PATH", (pathDir.path() + ':').toLocal8Bit() + savedPath, installed},
@@ -212,7 +211,8 @@ TEST_F(UpdateCheckTest, UpdaterIsTakenFromBesideTheProgramOrPathNeverTheCurrentF
                 UpdateCheck::launchUpdater(&window);
                 ADD_FAILURE() << "started " << desk.requests().value(0).target.toStdString();
             } catch (const AppError& e) {
-                EXPECT_EQ(e.message(), "Программа обновления \"Updrix.exe\" не найдена ни в папке программы, ни в PATH");
+                EXPECT_EQ(
+                    e.message(), "Программа обновления \"Updrix.exe\" не найдена ни в папке программы, ни в PATH");
             }
             EXPECT_TRUE(desk.requests().isEmpty());
         } else {
@@ -261,4 +261,4 @@ TEST_F(UpdateCheckTest, HelpAndManualOpenFromTheServer)
     EXPECT_EQ(DataMC->hostGlobal, "http://127.0.0.1:17002/");
 }
 
-}  // namespace
+}   // namespace

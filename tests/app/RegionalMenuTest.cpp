@@ -24,7 +24,8 @@ TEST(RegionalMenu, ItemsOpenTheirWindows)
 {
     // The program is up to date: no update offer when the window is first shown.
     TestDb db(QString("INSERT INTO tkz_areas (id, name) VALUES (1, 'Вельтинский район');\n"
-                      "INSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%1')").arg(UpdateCheck::ownVersion()));
+                      "INSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%1')")
+                  .arg(UpdateCheck::ownVersion()));
     DialogRecorder rec;
     TFormMainMC* main = createMainWindow(db.writeConfig());
     main->show();
@@ -38,10 +39,10 @@ TEST(RegionalMenu, ItemsOpenTheirWindows)
     const Item items[] = {
         {"N51", "FormMaintainer", "Формирование списка сопровождающих", [] { return !FormMaintainer.isNull(); }},
         {"N54", "FormAppCreateEditReg", "Заявка на участие (проживание) в региональном этапе",
-         [] { return !FormAppCreateEditReg.isNull(); }},
+            [] { return !FormAppCreateEditReg.isNull(); }},
         {"N52", "FormAppExport", "Экспорт заявок", [] { return !FormAppExport.isNull(); }},
         {"N44", "FormEncodeWorkTable", "Формирование таблицы кодирования работ участников",
-         [] { return !FormEncodeWorkTable.isNull(); }},
+            [] { return !FormEncodeWorkTable.isNull(); }},
     };
     for (const Item& it : items) {
         main->trigger(it.name);
@@ -63,4 +64,4 @@ TEST(RegionalMenu, ItemsOpenTheirWindows)
     DataMC = nullptr;
 }
 
-}  // namespace
+}   // namespace

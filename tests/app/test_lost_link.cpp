@@ -41,7 +41,7 @@ protected:
             " (10, 3, '%1', '%2', '%3', 'coord@x.ru', '%4', 5, 1);"
             "INSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%5');")
                             .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), TBCrypt::HashPassword("Secret-1", 4),
-                                 UpdateCheck::ownVersion()));
+                                UpdateCheck::ownVersion()));
     }
     void SetUp() override { server->ensureAnswering(); }
     void TearDown() override
@@ -141,4 +141,4 @@ TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)
     EXPECT_EQ(DataMC->userID, 10);
 }
 
-}  // namespace
+}   // namespace

@@ -6,9 +6,9 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTextEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QTimer>
 
 #include "DialogRecorder.h"
@@ -30,7 +30,8 @@ protected:
     {
         const QString hash = TBCrypt::HashPassword("Secret-1", 4);
         db = std::make_unique<TestDb>(QString(
-            "INSERT INTO tkz_areas (id, name) VALUES (5, 'Район')" ";\n"
+            "INSERT INTO tkz_areas (id, name) VALUES (5, 'Район')"
+            ";\n"
             "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, email, password, areaID, isActive) VALUES"
             " (10, 3, '%1', '%2', '%3', 'coord@x.ru', '%4', 5, 1),"
             " (11, 3, '%1', '%2', '%3', 'blocked@x.ru', '%4', 5, 0),"
@@ -38,7 +39,8 @@ protected:
             " (13, 3, '%1', '%2', '%3', 'y@x.ru', '$2y$04$abcdefghijklmnopqrstuu5Zy7mIhmwvJZBk7j5s7a1Fe0hYVCfO', 5, 1);\n"
             // The program is up to date: no update offer at first show.
             "INSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%5')")
-            .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), hash, UpdateCheck::ownVersion()));
+                                          .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), hash,
+                                              UpdateCheck::ownVersion()));
         main = createMainWindow(db->writeConfig());
         main->show();
         QApplication::processEvents();
@@ -111,7 +113,10 @@ TEST_F(SignInTest, AnnouncementOnlyWhenActive)
 {
     // Stored as the site stores it: one 8-bit character per byte of code page 1251.
     const QString body = QString::fromLatin1("\xcf\xf0\xe8\xb8\xec \xe7\xe0\xff\xe2\xee\xea \xee\xf2\xea\xf0\xfb\xf2");
-    struct { QString fixture; int shown; } cases[] = {
+    struct {
+        QString fixture;
+        int shown;
+    } cases[] = {
         {"INSERT INTO tkz_advertisement1 (roleID, isActive, BodyAdv) VALUES (4, 1, 'pupils')", 0},
         {QString("INSERT INTO tkz_advertisement1 (roleID, isActive, BodyAdv) VALUES (3, 1, '%1')").arg(body), 1},
         {"UPDATE tkz_advertisement1 SET isActive=2 WHERE roleID=3", 0},
@@ -134,7 +139,11 @@ TEST_F(SignInTest, AnnouncementOnlyWhenActive)
 
 TEST_F(SignInTest, FailuresSignOutWithTheirMessage)
 {
-    struct { const char* login; const char* password; const char* message; } cases[] = {
+    struct {
+        const char* login;
+        const char* password;
+        const char* message;
+    } cases[] = {
         {"nobody@x.ru", "Secret-1", "Не верный логин"},
         {"blocked@x.ru", "Secret-1", "Не верный логин"},
         {"school@x.ru", "Secret-1", "Не верный логин"},
@@ -158,7 +167,12 @@ TEST_F(SignInTest, FailuresSignOutWithTheirMessage)
 
 TEST_F(SignInTest, ErrorsOnTheWayChangeNothing)
 {
-    struct { const char* name; const char* login; bool dropConnection; QString message; } cases[] = {
+    struct {
+        const char* name;
+        const char* login;
+        bool dropConnection;
+        QString message;
+    } cases[] = {
         {"stored 2y hash", "y@x.ru", false, "Invalid hash string"},
     };
     for (const auto& c : cases) {
@@ -201,7 +215,11 @@ TEST_F(SignInTest, DialogLimitsAndTexts)
     // The login's hint has always been the password's.
     EXPECT_EQ(dlg.Edit1->toolTip(), QString("Поле для ввода пароля"));
     EXPECT_EQ(dlg.Edit2->toolTip(), QString("Поле для ввода пароля"));
-    struct { const char* label; const char* text; QWidget* field; } labels[] = {
+    struct {
+        const char* label;
+        const char* text;
+        QWidget* field;
+    } labels[] = {
         {"Label1", "Логин (E-Mail):", dlg.Edit1},
         {"Label2", "Пароль:", dlg.Edit2},
     };
@@ -231,10 +249,10 @@ TEST_F(SignInTest, DialogLimitsAndTexts)
 TEST_F(SignInTest, PermissionTableCases)
 {
     struct Case {
-        const char* rows;          // VALUES of tkz_permissionuser for role 3
+        const char* rows;   // VALUES of tkz_permissionuser for role 3
         bool signedIn;
-        QStringList off;           // items expected disabled among those checked
-        QStringList on;            // items expected enabled
+        QStringList off;   // items expected disabled among those checked
+        QStringList on;   // items expected enabled
     };
     const Case cases[] = {
         {"", true, {}, {"N45", "N32", "N7", "N2"}},
@@ -254,13 +272,14 @@ TEST_F(SignInTest, PermissionTableCases)
             db->exec(QString("INSERT INTO tkz_permissionuser (roleID, MenuItem, permission) VALUES ") + c.rows);
         main->enableMenu(c.signedIn);
         for (const QString& item : c.off)
-            EXPECT_FALSE(main->FindMnuItem(main->MainMenu1(), item)->isEnabled()) << c.rows << " " << item.toStdString();
+            EXPECT_FALSE(main->FindMnuItem(main->MainMenu1(), item)->isEnabled())
+                << c.rows << " " << item.toStdString();
         for (const QString& item : c.on)
             EXPECT_TRUE(main->FindMnuItem(main->MainMenu1(), item)->isEnabled()) << c.rows << " " << item.toStdString();
     }
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
@@ -280,13 +299,13 @@ TEST_F(SignInTest, ChildWindowsCloseWhenTheIdentityChanges)
 
     signIn("coord@x.ru", "Secret-1", false);   // cancelled: the same coordinator goes on
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
-    signIn("coord@x.ru", "Secret-1");          // the same identity again
+    signIn("coord@x.ru", "Secret-1");   // the same identity again
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
 
-    signIn("coord@x.ru", "wrong");             // a failed sign-in signs out
+    signIn("coord@x.ru", "wrong");   // a failed sign-in signs out
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(DataMC->userID, -1);
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
 }
 
-}  // namespace
+}   // namespace

@@ -28,33 +28,33 @@ inline void PrintTo(const QString& s, std::ostream* os)
 inline QString participantsFixture()
 {
     return QStringLiteral(
-               "INSERT INTO tkz_areas (id, name) VALUES (1, 'Вельтинский район'), (2, 'Озёрный район');\n"
-               "INSERT INTO tkz_schools (id, area_id, name, fullname, adress, isActive) VALUES"
-               " (1, 1, 'Школа №1', 'МБОУ Средняя школа №1', 'ул. Мира, 1', 1),"
-               " (2, 1, 'Гимназия №2', 'МАОУ Гимназия №2', 'ул. Ленина, 2', 1),"
-               " (3, 2, 'Лицей', 'МБОУ Лицей', 'ул. Озёрная, 3', 1);\n"
-               "INSERT INTO tkz_periods (id, name, active) VALUES (1, '2024-2025', 0), (2, '2025-2026', 1);\n"
-               "INSERT INTO tkz_educationallist (id, nameEdu, ElementarySchool, isActive) VALUES"
-               " (1, 'Математика', 0, 1), (2, 'Физика', 0, 1), (3, 'Химия', 0, 1),"
-               " (4, 'Английский II', 0, 1), (5, 'Окружающий мир', 1, 1);\n"
-               "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, schoolID, isActive) VALUES"
-               " (100, 4, '%1', '%2', '%3', '%4', 'ivanov@x.ru', 1, 1, 1),"
-               " (101, 4, '%5', '%6', '%7', '', 'ivashkin@x.ru', 1, 2, 1),"
-               " (102, 4, '%8', '%9', '%10', '', 'petrov@x.ru', 1, 1, 1),"
-               " (103, 4, '%11', '%2', '%3', '', 'other@x.ru', 2, 3, 1);\n"
-               "INSERT INTO tkz_users4add (usersID, classStudy, gender, birthday, citizenship, snils, ovz) VALUES"
-               " (100, 9, 1, '2010-05-01', 'РФ', '%12', 0), (101, 8, 0, '2011-02-03', 'РФ', '', 1),"
-               " (102, 10, 1, '2009-01-01', 'РФ', '', 0), (103, 9, 1, '2010-01-01', 'РФ', '', 0);\n"
-               "INSERT INTO tkz_userseducation (usersID, educationListID, periodsID, classPart) VALUES"
-               " (100, 1, 2, 10), (100, 2, 2, 9), (100, 3, 1, 8), (101, 2, 2, 8);\n"
-               "INSERT INTO tkz_usersmentor (id, usersID, educationListID, periodsID, usersmentortypeID, surname, name,"
-               " patronymic, placeOfwork, postWork, phone, email) VALUES"
-               " (500, 100, 1, 2, 2, 'Сидорова', 'Анна', 'Петровна', 'МБОУ Средняя школа №1', 'Учитель', '+7 900 1', 'sid@x.ru'),"
-               " (501, 100, 2, 2, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
-               " (502, 100, 3, 1, 1, 'Прошлогодний', 'Наставник', '', '', '', '', ''),"
-               " (503, 101, 2, 2, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL)")
+        "INSERT INTO tkz_areas (id, name) VALUES (1, 'Вельтинский район'), (2, 'Озёрный район');\n"
+        "INSERT INTO tkz_schools (id, area_id, name, fullname, adress, isActive) VALUES"
+        " (1, 1, 'Школа №1', 'МБОУ Средняя школа №1', 'ул. Мира, 1', 1),"
+        " (2, 1, 'Гимназия №2', 'МАОУ Гимназия №2', 'ул. Ленина, 2', 1),"
+        " (3, 2, 'Лицей', 'МБОУ Лицей', 'ул. Озёрная, 3', 1);\n"
+        "INSERT INTO tkz_periods (id, name, active) VALUES (1, '2024-2025', 0), (2, '2025-2026', 1);\n"
+        "INSERT INTO tkz_educationallist (id, nameEdu, ElementarySchool, isActive) VALUES"
+        " (1, 'Математика', 0, 1), (2, 'Физика', 0, 1), (3, 'Химия', 0, 1),"
+        " (4, 'Английский II', 0, 1), (5, 'Окружающий мир', 1, 1);\n"
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, schoolID, isActive) VALUES"
+        " (100, 4, '%1', '%2', '%3', '%4', 'ivanov@x.ru', 1, 1, 1),"
+        " (101, 4, '%5', '%6', '%7', '', 'ivashkin@x.ru', 1, 2, 1),"
+        " (102, 4, '%8', '%9', '%10', '', 'petrov@x.ru', 1, 1, 1),"
+        " (103, 4, '%11', '%2', '%3', '', 'other@x.ru', 2, 3, 1);\n"
+        "INSERT INTO tkz_users4add (usersID, classStudy, gender, birthday, citizenship, snils, ovz) VALUES"
+        " (100, 9, 1, '2010-05-01', 'РФ', '%12', 0), (101, 8, 0, '2011-02-03', 'РФ', '', 1),"
+        " (102, 10, 1, '2009-01-01', 'РФ', '', 0), (103, 9, 1, '2010-01-01', 'РФ', '', 0);\n"
+        "INSERT INTO tkz_userseducation (usersID, educationListID, periodsID, classPart) VALUES"
+        " (100, 1, 2, 10), (100, 2, 2, 9), (100, 3, 1, 8), (101, 2, 2, 8);\n"
+        "INSERT INTO tkz_usersmentor (id, usersID, educationListID, periodsID, usersmentortypeID, surname, name,"
+        " patronymic, placeOfwork, postWork, phone, email) VALUES"
+        " (500, 100, 1, 2, 2, 'Сидорова', 'Анна', 'Петровна', 'МБОУ Средняя школа №1', 'Учитель', '+7 900 1', 'sid@x.ru'),"
+        " (501, 100, 2, 2, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL),"
+        " (502, 100, 3, 1, 1, 'Прошлогодний', 'Наставник', '', '', '', '', ''),"
+        " (503, 101, 2, 2, 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL)")
         .arg(b64("Иванов"), b64("Пётр"), b64("Сергеевич"), b64("+7 900 111-22-33"), b64("Ивашкин"), b64("Олег"),
-             b64("Игоревич"), b64("Петров"), b64("Иван"))
+            b64("Игоревич"), b64("Петров"), b64("Иван"))
         .arg(b64("Иванович"), b64("Иванцов"), b64("123-456-789 01"));
 }
 
@@ -62,10 +62,11 @@ inline QString participantsFixture()
 // module on it and the coordinator of area 1 signed in.
 class AreaTest : public ::testing::Test {
 protected:
-    explicit AreaTest(QString extra = QString()) : m_extra(std::move(extra)) {}
+    explicit AreaTest(QString extra = QString()) : m_extra(std::move(extra)) { }
     void SetUp() override
     {
-        db = std::make_unique<TestDb>(m_extra.isEmpty() ? participantsFixture() : participantsFixture() + ";\n" + m_extra);
+        db = std::make_unique<TestDb>(
+            m_extra.isEmpty() ? participantsFixture() : participantsFixture() + ";\n" + m_extra);
         db->startDataModule();
         db->signIn(1, 1);
     }

@@ -24,15 +24,15 @@ public:
             throw std::runtime_error("no temporary folder for the server");
         m_port = freePort();
         const QString data = m_dir.filePath("data");
-        run("mariadb-install-db", {"--no-defaults", "--datadir=" + data, "--user=" + osUser(),
-                                   "--auth-root-authentication-method=socket", "--skip-test-db"});
+        run("mariadb-install-db",
+            {"--no-defaults", "--datadir=" + data, "--user=" + osUser(), "--auth-root-authentication-method=socket",
+                "--skip-test-db"});
         m_server.setProgram("mariadbd");
         m_server.setArguments({"--no-defaults", "--datadir=" + data, "--socket=" + socket(),
-                               "--port=" + QString::number(m_port), "--bind-address=127.0.0.1",
-                               "--pid-file=" + m_dir.filePath("mysqld.pid"), "--log-error=" + m_dir.filePath("error.log"),
-                               "--user=" + osUser(), "--character-set-server=utf8mb4",
-                               "--collation-server=utf8mb4_general_ci", "--skip-log-bin",
-                               "--innodb-buffer-pool-size=32M", QString("--sql-mode=") + kMode});
+            "--port=" + QString::number(m_port), "--bind-address=127.0.0.1",
+            "--pid-file=" + m_dir.filePath("mysqld.pid"), "--log-error=" + m_dir.filePath("error.log"),
+            "--user=" + osUser(), "--character-set-server=utf8mb4", "--collation-server=utf8mb4_general_ci",
+            "--skip-log-bin", "--innodb-buffer-pool-size=32M", QString("--sql-mode=") + kMode});
         m_server.start();
         if (!m_server.waitForStarted(10000))
             throw std::runtime_error("mariadbd did not start");
@@ -72,7 +72,7 @@ private:
     static int freePort()
     {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
+        sockaddr_in a {};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = 0;

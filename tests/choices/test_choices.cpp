@@ -56,7 +56,9 @@ protected:
     {
         QSqlQuery q(db->db());
         q.exec(QString("SELECT educationListID, classPart FROM tkz_userseducation WHERE usersID=%1 AND periodsID=%2"
-                       " ORDER BY educationListID").arg(pupil).arg(period));
+                       " ORDER BY educationListID")
+                   .arg(pupil)
+                   .arg(period));
         QStringList out;
         while (q.next())
             out << q.value(0).toString() + ":" + q.value(1).toString();
@@ -67,10 +69,14 @@ protected:
     {
         QSqlQuery q(db->db());
         q.exec(QString("SELECT id, educationListID, usersmentortypeID, IFNULL(surname,'') FROM tkz_usersmentor"
-                       " WHERE usersID=%1 AND periodsID=%2 ORDER BY educationListID, id").arg(pupil).arg(period));
+                       " WHERE usersID=%1 AND periodsID=%2 ORDER BY educationListID, id")
+                   .arg(pupil)
+                   .arg(period));
         QStringList out;
         while (q.next())
-            out << QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()}.join(":");
+            out << QStringList {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                q.value(3).toString()}
+                       .join(":");
         return out;
     }
     QString everything() const
@@ -81,7 +87,6 @@ protected:
                 all << choices(p, y) << "|" << mentors(p, y) << "||";
         return all.join(",");
     }
-
 };
 
 TEST_F(ChoicesTest, TheListOffersOlympiadsAndFindsOwnActivePupils)
@@ -92,7 +97,7 @@ TEST_F(ChoicesTest, TheListOffersOlympiadsAndFindsOwnActivePupils)
     for (int i = 0; i < w.CheckListBox1->count(); ++i)
         offered << w.CheckListBox1->item(i)->text();
     offered.sort();
-    EXPECT_EQ(offered, (QStringList{"1. Математика", "2. Физика", "3. Химия"}));
+    EXPECT_EQ(offered, (QStringList {"1. Математика", "2. Физика", "3. Химия"}));
     EXPECT_FALSE(w.BitBtn2->isEnabled());
     EXPECT_FALSE(w.BitBtn3->isEnabled());
 
@@ -118,7 +123,7 @@ TEST_F(ChoicesTest, SavingKeepsWhatStaysChosen)
     TFormSetEduUser w;
     search(w, "Иванов");
     ASSERT_EQ(w.list()->recordCount(), 1);
-    EXPECT_EQ(ticked(w), (QStringList{"1. Математика", "2. Физика"}));
+    EXPECT_EQ(ticked(w), (QStringList {"1. Математика", "2. Физика"}));
 
     tick(w, "2. Физика", false);
     tick(w, "3. Химия", true);
@@ -129,14 +134,14 @@ TEST_F(ChoicesTest, SavingKeepsWhatStaysChosen)
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(rec.last().text, "Данные обновленв в БД.");
     }
-    EXPECT_EQ(choices(100, 2), (QStringList{"1:10", "3:9"}));
+    EXPECT_EQ(choices(100, 2), (QStringList {"1:10", "3:9"}));
     const QStringList after = mentors(100, 2);
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after.at(0), "500:1:2:Сидорова");
     EXPECT_TRUE(after.at(1).endsWith(":3:1:")) << after.at(1).toStdString();
-    EXPECT_EQ(choices(100, 1), (QStringList{"3:8"}));
-    EXPECT_EQ(mentors(100, 1), (QStringList{"502:3:1:Прошлогодний"}));
-    EXPECT_EQ(mentors(101, 2), (QStringList{"503:2:1:"}));
+    EXPECT_EQ(choices(100, 1), (QStringList {"3:8"}));
+    EXPECT_EQ(mentors(100, 1), (QStringList {"502:3:1:Прошлогодний"}));
+    EXPECT_EQ(mentors(101, 2), (QStringList {"503:2:1:"}));
 
     // The same choices once more: not a row changes (ids included).
     const QString before = everything();
@@ -150,8 +155,8 @@ TEST_F(ChoicesTest, SavingKeepsWhatStaysChosen)
     // Removing one of two leaves the other whole.
     tick(w, "1. Математика", false);
     w.BitBtn3->click();
-    EXPECT_EQ(choices(100, 2), (QStringList{"3:9"}));
-    EXPECT_EQ(mentors(100, 2), QStringList{after.at(1)});
+    EXPECT_EQ(choices(100, 2), (QStringList {"3:9"}));
+    EXPECT_EQ(mentors(100, 2), QStringList {after.at(1)});
 }
 
 TEST_F(ChoicesTest, NothingTickedIsRefused)
@@ -182,8 +187,8 @@ TEST_F(ChoicesTest, KeyboardMovedCursorShowsAndSavesThatPupil)
     w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(0, 0));
     const int first = ds->value(0, "id").toInt();
     const int second = ds->value(1, "id").toInt();
-    const QStringList marksOf100{"1. Математика", "2. Физика"};
-    const QStringList marksOf101{"2. Физика"};
+    const QStringList marksOf100 {"1. Математика", "2. Физика"};
+    const QStringList marksOf101 {"2. Физика"};
     EXPECT_EQ(ticked(w), first == 100 ? marksOf100 : marksOf101);
 
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
@@ -217,7 +222,7 @@ TEST_F(ChoicesTest, AFailedInsertLeavesTheOldChoicesWhole)
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(rec.last().text, "При записи в БД возникла ошибка.");
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(ticked(w), (QStringList{"1. Математика", "2. Физика"}));
+    EXPECT_EQ(ticked(w), (QStringList {"1. Математика", "2. Физика"}));
 }
 
 class EventsTest : public ChoicesTest {
@@ -225,17 +230,18 @@ protected:
     void SetUp() override
     {
         ChoicesTest::SetUp();
-        db->execScript(
-            "INSERT INTO tkz_educationallist_reg (id, nameEdu, isActive, idPeriod) VALUES"
-            " (1, 'Турнир Эйлера', 1, 2), (2, 'Кубок знаний', 1, 1), (3, 'Закрытый конкурс', 0, 2);\n"
-            "INSERT INTO tkz_userseducation_reg (usersID, educationListID, periodsID, classPart) VALUES"
-            " (100, 1, 2, 9), (100, 2, 1, 8), (101, 2, 2, 8)");
+        db->execScript("INSERT INTO tkz_educationallist_reg (id, nameEdu, isActive, idPeriod) VALUES"
+                       " (1, 'Турнир Эйлера', 1, 2), (2, 'Кубок знаний', 1, 1), (3, 'Закрытый конкурс', 0, 2);\n"
+                       "INSERT INTO tkz_userseducation_reg (usersID, educationListID, periodsID, classPart) VALUES"
+                       " (100, 1, 2, 9), (100, 2, 1, 8), (101, 2, 2, 8)");
     }
     QStringList events(int pupil, int period) const
     {
         QSqlQuery q(db->db());
         q.exec(QString("SELECT educationListID, classPart FROM tkz_userseducation_reg WHERE usersID=%1 AND periodsID=%2"
-                       " ORDER BY educationListID").arg(pupil).arg(period));
+                       " ORDER BY educationListID")
+                   .arg(pupil)
+                   .arg(period));
         QStringList out;
         while (q.next())
             out << q.value(0).toString() + ":" + q.value(1).toString();
@@ -262,11 +268,11 @@ TEST_F(EventsTest, EventsOfTheCurrentPeriod)
         boxes << b->objectName() + "=" + b->text();
         EXPECT_EQ(b->toolTip(), "Выбрать мероприятие " + b->text());
     }
-    EXPECT_EQ(boxes, (QStringList{"check_2=2024-2025 у/г. Кубок знаний", "check_1=2025-2026 у/г. Турнир Эйлера"}));
+    EXPECT_EQ(boxes, (QStringList {"check_2=2024-2025 у/г. Кубок знаний", "check_1=2025-2026 у/г. Турнир Эйлера"}));
     EXPECT_FALSE(w.BitBtn3->isEnabled());
 
     search(w, "Иванов");
-    EXPECT_EQ(checkedBoxes(w), QStringList{"check_1"});
+    EXPECT_EQ(checkedBoxes(w), QStringList {"check_1"});
     EXPECT_TRUE(w.BitBtn3->isEnabled());
     w.findChild<QCheckBox*>("check_2")->setChecked(true);
     {
@@ -276,9 +282,9 @@ TEST_F(EventsTest, EventsOfTheCurrentPeriod)
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(rec.last().text, "Данные обновлены");
     }
-    EXPECT_EQ(events(100, 2), (QStringList{"1:9", "2:9"}));
-    EXPECT_EQ(events(100, 1), QStringList{"2:8"});
-    EXPECT_EQ(events(101, 2), QStringList{"2:8"});
+    EXPECT_EQ(events(100, 2), (QStringList {"1:9", "2:9"}));
+    EXPECT_EQ(events(100, 1), QStringList {"2:8"});
+    EXPECT_EQ(events(101, 2), QStringList {"2:8"});
 
     // Nothing ticked: refused, nothing changes.
     for (QCheckBox* b : w.eventBoxes())
@@ -288,7 +294,7 @@ TEST_F(EventsTest, EventsOfTheCurrentPeriod)
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(rec.last().text, "Не определено мероприятие");
-    EXPECT_EQ(events(100, 2), (QStringList{"1:9", "2:9"}));
+    EXPECT_EQ(events(100, 2), (QStringList {"1:9", "2:9"}));
 }
 
 TEST_F(EventsTest, AFailedInsertKeepsTheEventsAndNoEventsMeansNoSaving)
@@ -303,8 +309,8 @@ TEST_F(EventsTest, AFailedInsertKeepsTheEventsAndNoEventsMeansNoSaving)
         w.BitBtn3->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().text, "Ошибка записи в БД");
-        EXPECT_EQ(events(100, 2), QStringList{"1:9"});
-        EXPECT_EQ(checkedBoxes(w), QStringList{"check_1"});
+        EXPECT_EQ(events(100, 2), QStringList {"1:9"});
+        EXPECT_EQ(checkedBoxes(w), QStringList {"check_1"});
     }
     db->exec("UPDATE tkz_educationallist_reg SET isActive=0");
     DialogRecorder rec;
@@ -316,4 +322,4 @@ TEST_F(EventsTest, AFailedInsertKeepsTheEventsAndNoEventsMeansNoSaving)
     EXPECT_FALSE(w.BitBtn3->isEnabled());
 }
 
-}  // namespace
+}   // namespace

@@ -53,7 +53,7 @@ QString letters(int col)
 
 class DynamicsTest : public AreaTest {
 protected:
-    DynamicsTest() : AreaTest(kHistory) {}
+    DynamicsTest() : AreaTest(kHistory) { }
     QString path() const { return db->outputDir() + "/Статистика/(0) Динамика успеха" + today() + ".xlsx"; }
     // Runs the report with the given olympiads ticked; returns the workbook.
     QJsonObject report(TFormPrizeWinner01& w, const QStringList& keys)
@@ -78,20 +78,21 @@ protected:
                 return r;
         return -1;
     }
-
 };
 
 TEST_F(DynamicsTest, NothingTickedIsRefused)
 {
     TFormPrizeWinner01 w;
-    EXPECT_EQ(w.windowTitle(), "Формирование списка победителей (призеров) и их история участия по годам, этапам, "
-                               "олимпиадам, муниципальным образованиям");
+    EXPECT_EQ(w.windowTitle(),
+        "Формирование списка победителей (призеров) и их история участия по годам, этапам, "
+        "олимпиадам, муниципальным образованиям");
     QStringList offered;
     for (QCheckBox* b : w.olympiads.boxes())
         offered << b->objectName() + "=" + b->text();
     // Elementary-school olympiads are offered here; "II" ones are not.
-    EXPECT_EQ(offered, (QStringList{"checkOlymp_1=Математика", "checkOlymp_5=Окружающий мир", "checkOlymp_2=Физика",
-                                    "checkOlymp_3=Химия"}));
+    EXPECT_EQ(offered,
+        (QStringList {
+            "checkOlymp_1=Математика", "checkOlymp_5=Окружающий мир", "checkOlymp_2=Физика", "checkOlymp_3=Химия"}));
     DialogRecorder rec;
     w.BitBtn4->click();
     ASSERT_EQ(rec.count(), 1);
@@ -111,27 +112,28 @@ TEST_F(DynamicsTest, YearBlocksStagesAndFills)
     QStringList merges;
     for (const QJsonValue& m : x.value("merges").toArray())
         merges << m.toString();
-    QStringList expected{"A1:X1", "A2:X2", "A3:X3", "A4:A6", "B4:B6", "C4:C6", "D4:D6", "E4:E6", "F4:F6",
-                         "G4:O4", "P4:X4", "G5:I5", "J5:L5", "M5:O5", "P5:R5", "S5:U5", "V5:X5"};
+    QStringList expected {"A1:X1", "A2:X2", "A3:X3", "A4:A6", "B4:B6", "C4:C6", "D4:D6", "E4:E6", "F4:F6", "G4:O4",
+        "P4:X4", "G5:I5", "J5:L5", "M5:O5", "P5:R5", "S5:U5", "V5:X5"};
     expected.sort();
     EXPECT_EQ(merges, expected);
 
     const auto text = [&](const QString& ref) { return cellOf(x, ref).value("v").toString(); };
     EXPECT_EQ(text("A1"), "Министерство образования Вельтинской области");
     EXPECT_EQ(text("A2"), "Образовательный центр \"Тавелин\"");
-    EXPECT_EQ(text("A3"), "Cписoк победителей (призеров) и их история участия по годам, этапам, олимпиадам, "
-                          "муниципальным образованиям");
-    const QStringList fixed{"№ п/п", "Фамилия", "Имя", "Отчество", "Муниципальное образование",
-                            "Полное название общеобразовательного учреждения по уставу"};
-    const QList<double> widths{7, 15, 15, 15, 20, 33};
+    EXPECT_EQ(text("A3"),
+        "Cписoк победителей (призеров) и их история участия по годам, этапам, олимпиадам, "
+        "муниципальным образованиям");
+    const QStringList fixed {"№ п/п", "Фамилия", "Имя", "Отчество", "Муниципальное образование",
+        "Полное название общеобразовательного учреждения по уставу"};
+    const QList<double> widths {7, 15, 15, 15, 20, 33};
     for (int c = 0; c < 6; ++c) {
         EXPECT_EQ(text(letters(c + 1) + "4"), fixed.at(c));
         EXPECT_NEAR(charWidth(x, letters(c + 1)), widths.at(c), 0.01);
     }
     EXPECT_EQ(text("G4"), "Учебный год: 2024-2025 ");   // the name cut to 10 characters
     EXPECT_EQ(text("P4"), "Учебный год: 2025-2026");
-    const QStringList olymp{"Математика", "Физика", "Химия"};
-    const QStringList stages{"Школьный", "Муниципальный", "Региональный"};
+    const QStringList olymp {"Математика", "Физика", "Химия"};
+    const QStringList stages {"Школьный", "Муниципальный", "Региональный"};
     for (int col = 7; col <= 24; ++col) {
         const int j = (col - 7) / 3 % 3;
         if ((col - 7) % 3 == 0)
@@ -163,9 +165,9 @@ TEST_F(DynamicsTest, YearBlocksStagesAndFills)
     EXPECT_EQ(text("F" + QString::number(ish)), "МАОУ Гимназия №2");
 
     const QString none = "Не вошел(ла) в лидеры или не участвовал(а)";
-    QHash<QString, QString> won{{"G" + QString::number(iv), "Победитель"}, {"H" + QString::number(iv), "Призер"},
-                                {"T" + QString::number(iv), "Победитель"}, {"X" + QString::number(iv), "Призер"},
-                                {"P" + QString::number(ish), "Призер"}};
+    QHash<QString, QString> won {{"G" + QString::number(iv), "Победитель"}, {"H" + QString::number(iv), "Призер"},
+        {"T" + QString::number(iv), "Победитель"}, {"X" + QString::number(iv), "Призер"},
+        {"P" + QString::number(ish), "Призер"}};
     for (int r : {iv, ish})
         for (int col = 7; col <= 24; ++col) {
             const QString ref = letters(col) + QString::number(r);
@@ -211,10 +213,10 @@ TEST_F(DynamicsTest, MoreThan702Columns)
     EXPECT_EQ(cell.value("v").toString(), "Победитель");
     EXPECT_EQ(cell.value("fill").toString(), "F9FFB8");
     EXPECT_EQ(cellOf(x, letters(last - 1) + QString::number(petrov)).value("v").toString(),
-              "Не вошел(ла) в лидеры или не участвовал(а)");
+        "Не вошел(ла) в лидеры или не участвовал(а)");
     // The bar counted the pupils (Иванов, Ивашкин, Петров) and is cleared.
     EXPECT_EQ(w.ProgressBar1->maximum(), 3);
     EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum());
 }
 
-}  // namespace
+}   // namespace

@@ -89,7 +89,8 @@ protected:
     {
         QSqlQuery q(db->db());
         q.exec(QString("SELECT usersmentortypeID, surname, name, patronymic, placeOfwork, postWork, phone, email"
-                       " FROM tkz_usersmentor WHERE id=%1").arg(id));
+                       " FROM tkz_usersmentor WHERE id=%1")
+                   .arg(id));
         QStringList out;
         if (q.next())
             for (int i = 0; i < 8; ++i)
@@ -98,8 +99,8 @@ protected:
     }
     static void fill(TFormMentorEdit* d, const QStringList& texts)
     {
-        QLineEdit* edits[] = {d->Editsurname, d->Editname, d->Editpatronymic, d->EditplaceOfwork,
-                              d->EditpostWork, d->EditPhone, d->EditEmail};
+        QLineEdit* edits[] = {d->Editsurname, d->Editname, d->Editpatronymic, d->EditplaceOfwork, d->EditpostWork,
+            d->EditPhone, d->EditEmail};
         for (int i = 0; i < 7; ++i)
             edits[i]->setText(texts.at(i));
     }
@@ -174,9 +175,10 @@ TEST_F(MentorsTest, EditWithTheSchoolPicker)
     EXPECT_EQ(heading, "Участник - Иванов Пётр Сергеевич. Олимпиада - Физика");
     EXPECT_EQ(pickerTitle, "Список ОО (школ) Вашего муниципального образования для выбора места работы");
     EXPECT_EQ(pickerWidth, 1500);
-    EXPECT_EQ(schools, (QStringList{"МАОУ Гимназия №2", "МБОУ Средняя школа №1"}));
-    EXPECT_EQ(mentorRow(501), (QStringList{"3", "Петрова", "Мария-Анна", "Ивановна", "МАОУ Гимназия №2",
-                                           "учитель физики", "+7 900 2", "p@x.ru"}));
+    EXPECT_EQ(schools, (QStringList {"МАОУ Гимназия №2", "МБОУ Средняя школа №1"}));
+    EXPECT_EQ(mentorRow(501),
+        (QStringList {
+            "3", "Петрова", "Мария-Анна", "Ивановна", "МАОУ Гимназия №2", "учитель физики", "+7 900 2", "p@x.ru"}));
     EXPECT_EQ(mentorRow(500).at(1), "Сидорова");
     // The list is read again and stays on the edited row.
     EXPECT_EQ(w->mentors()->current(), row);
@@ -190,8 +192,11 @@ TEST_F(MentorsTest, LatinLettersAreCaughtLiveAndInOrder)
 {
     pick("Иванов");
     pickMentor("Математика");
-    const QStringList good{"Петрова", "Мария", "Ивановна", "Школа №1", "Учитель", "+7 900", "p@x.ru"};
-    struct Case { int field; const char* message; };
+    const QStringList good {"Петрова", "Мария", "Ивановна", "Школа №1", "Учитель", "+7 900", "p@x.ru"};
+    struct Case {
+        int field;
+        const char* message;
+    };
     const Case cases[] = {
         {0, "В фамилии используются недопустимые символы"},
         {1, "В имени используются недопустимые символы"},
@@ -272,4 +277,4 @@ TEST_F(MentorsTest, AFailedUpdateKeepsTheDialog)
     EXPECT_EQ(mentorRow(500), before);
 }
 
-}  // namespace
+}   // namespace

@@ -41,7 +41,7 @@ QString today()
 
 class ReportTest : public AreaTest {
 protected:
-    ReportTest() : AreaTest(kEntries) {}
+    ReportTest() : AreaTest(kEntries) { }
     void SetUp() override
     {
         AreaTest::SetUp();
@@ -75,8 +75,8 @@ TEST_F(ReportTest, TheListsAndTheTickedKeys)
     }
     for (QCheckBox* b : w->schools.boxes())
         schools << b->objectName() + "=" + b->text();
-    EXPECT_EQ(olymp, (QStringList{"checkOlymp_1=Математика", "checkOlymp_2=Физика", "checkOlymp_3=Химия"}));
-    EXPECT_EQ(schools, (QStringList{"school_2=Гимназия №2", "school_1=Школа №1"}));
+    EXPECT_EQ(olymp, (QStringList {"checkOlymp_1=Математика", "checkOlymp_2=Физика", "checkOlymp_3=Химия"}));
+    EXPECT_EQ(schools, (QStringList {"school_2=Гимназия №2", "school_1=Школа №1"}));
     ASSERT_EQ(w->classes.boxes().size(), 11);
     for (QCheckBox* b : w->classes.boxes())
         EXPECT_TRUE(b->isChecked());
@@ -105,7 +105,10 @@ TEST_F(ReportTest, TheListsAndTheTickedKeys)
 
 TEST_F(ReportTest, EveryListNeedsAChoice)
 {
-    struct Case { const char* name; const char* clear; };
+    struct Case {
+        const char* name;
+        const char* clear;
+    };
     const Case cases[] = {{"olympiads", "SpeedButton2"}, {"schools", "SpeedButton6"}, {"classes", "SpeedButton8"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,33 +143,32 @@ TEST_F(ReportTest, TheWorkbook)
     QStringList merges;
     for (const QJsonValue& m : x.value("merges").toArray())
         merges << m.toString();
-    EXPECT_EQ(merges, (QStringList{"A1:V1", "A2:V2", "A3:V3"}));
+    EXPECT_EQ(merges, (QStringList {"A1:V1", "A2:V2", "A3:V3"}));
     EXPECT_EQ(cellOf(x, "A1").value("v").toString(), "Министерство образования Вельтинской области");
     EXPECT_EQ(cellOf(x, "A2").value("v").toString(),
-              "Образовательный центр \"Тавелин\"\n\rМуниципальное образование: Вельтинский район");
+        "Образовательный центр \"Тавелин\"\n\rМуниципальное образование: Вельтинский район");
     EXPECT_EQ(cellOf(x, "A3").value("v").toString(),
-              "Участники всероссийской олимпиады школьников\n\rЭтап: Муниципальный этап. Учебный год: 2025-2026");
+        "Участники всероссийской олимпиады школьников\n\rЭтап: Муниципальный этап. Учебный год: 2025-2026");
     EXPECT_EQ(x.value("heights").toObject().value("2").toDouble(), 40);
     EXPECT_EQ(x.value("heights").toObject().value("3").toDouble(), 40);
 
-    const QStringList headers{"№ п/п", "Фамилия", "Имя", "Отчество", "Пол", "Дата рождения", "Наличие гражданства РФ",
-                              "Ограниченные возможности здоровья",
-                              "Полное название общеобразовательного учреждения по уставу", "Класс обучения",
-                              "Статус участника", "Результат", "Муниципальное образование", "Олимпиада", "СНИЛС",
-                              "Адрес организации", "класс, за который выступает", "Почта участника",
-                              "Tелефон участника", "ФИО наставника", "Почта наставника", "Tелефон наставника"};
-    const QList<double> widths{6, 15, 15, 15, 5, 12, 12, 15, 30, 10, 20, 10, 20, 20, 15, 30, 10, 20, 25, 20, 20, 20};
+    const QStringList headers {"№ п/п", "Фамилия", "Имя", "Отчество", "Пол", "Дата рождения", "Наличие гражданства РФ",
+        "Ограниченные возможности здоровья", "Полное название общеобразовательного учреждения по уставу",
+        "Класс обучения", "Статус участника", "Результат", "Муниципальное образование", "Олимпиада", "СНИЛС",
+        "Адрес организации", "класс, за который выступает", "Почта участника", "Tелефон участника", "ФИО наставника",
+        "Почта наставника", "Tелефон наставника"};
+    const QList<double> widths {6, 15, 15, 15, 5, 12, 12, 15, 30, 10, 20, 10, 20, 20, 15, 30, 10, 20, 25, 20, 20, 20};
     const QString centred = "AEGJLQ";
-    const QList<QStringList> rows{
+    const QList<QStringList> rows {
         {"1", "Петров", "Иван", "Иванович", "", "01.01.2009", "РФ", "", "МБОУ Средняя школа №1", "10",
-         "Призер муниципального этапа", "25", "Вельтинский район", "Математика", "", "ул. Мира, 1", "10",
-         "petrov@x.ru", "", "", "", ""},
+            "Призер муниципального этапа", "25", "Вельтинский район", "Математика", "", "ул. Мира, 1", "10",
+            "petrov@x.ru", "", "", "", ""},
         {"2", "Иванов", "Пётр", "Сергеевич", "М", "01.05.2010", "РФ", "Не имеются", "МБОУ Средняя школа №1", "9",
-         "Победитель муниципального этапа", "30", "Вельтинский район", "Математика", "123-456-789 01", "ул. Мира, 1",
-         "10", "ivanov@x.ru", "+7 900 111-22-33", "Сидорова Анна Петровна", "sid@x.ru", "+7 900 1"},
+            "Победитель муниципального этапа", "30", "Вельтинский район", "Математика", "123-456-789 01", "ул. Мира, 1",
+            "10", "ivanov@x.ru", "+7 900 111-22-33", "Сидорова Анна Петровна", "sid@x.ru", "+7 900 1"},
         {"3", "Ивашкин", "Олег", "Игоревич", "Ж", "03.02.2011", "РФ", "Имеются", "МАОУ Гимназия №2", "8",
-         "Участник муниципального этапа", "20", "Вельтинский район", "Физика", "", "ул. Ленина, 2", "8",
-         "ivashkin@x.ru", "", "", "", ""},
+            "Участник муниципального этапа", "20", "Вельтинский район", "Физика", "", "ул. Ленина, 2", "8",
+            "ivashkin@x.ru", "", "", "", ""},
     };
     for (int c = 0; c < 22; ++c) {
         const QString col(QChar('A' + c));
@@ -188,4 +190,4 @@ TEST_F(ReportTest, TheWorkbook)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -25,7 +25,8 @@ class ServerEnv {
 public:
     ServerEnv(int port, const QString& user, const QString& password)
     {
-        for (const char* n : {"VELMORA_DB_PORT", "VELMORA_DB_USER", "VELMORA_DB_PASSWORD", "VELMORA_DB_HOST", "VELMORA_DB_CA"})
+        for (const char* n :
+            {"VELMORA_DB_PORT", "VELMORA_DB_USER", "VELMORA_DB_PASSWORD", "VELMORA_DB_HOST", "VELMORA_DB_CA"})
             m_saved << qMakePair(QByteArray(n), qgetenv(n));
         qunsetenv("VELMORA_DB_CA");   // this server offers no TLS
         qputenv("VELMORA_DB_HOST", "127.0.0.1");
@@ -118,4 +119,4 @@ TEST(SessionMode, EveryStatementRunsOnAServerWithOnlyFullGroupByAndAnsiQuotes)
     }
 }
 
-}  // namespace
+}   // namespace

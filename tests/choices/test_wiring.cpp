@@ -28,9 +28,12 @@ TEST(Wiring, TheParticipantItemsOpenTheirWindows)
     ASSERT_NE(DataMC, nullptr);
     db.signIn(1, 1);
 
-    struct Case { const char* item; const char* objectName; };
-    const Case cases[] = {{"N20", "FormSetEduUser"}, {"N37", "FormSetEventUser"}, {"N38", "FormMentors"},
-                          {"N28", "FormStatistic7M"}};
+    struct Case {
+        const char* item;
+        const char* objectName;
+    };
+    const Case cases[] = {
+        {"N20", "FormSetEduUser"}, {"N37", "FormSetEventUser"}, {"N38", "FormMentors"}, {"N28", "FormStatistic7M"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         const int before = int(main->mdiArea()->subWindowList().size());

@@ -21,7 +21,7 @@ public:
 
     // The next file chooser returns these paths (none: the user cancels).
     void choose(const QStringList& paths) { m_files.enqueue(paths); }
-    void choose(const QString& path) { m_files.enqueue(QStringList{path}); }
+    void choose(const QString& path) { m_files.enqueue(QStringList {path}); }
     const QList<Dialogs::FileRequest>& fileRequests() const { return m_fileRequests; }
 
 private:

@@ -18,7 +18,7 @@ void mouse(QWidget* target, QEvent::Type type, const QPoint& at)
     QApplication::sendEvent(target, &e);
 }
 
-}  // namespace
+}   // namespace
 
 int GridDriver::rowOf(const QString& keyField, const QVariant& key) const
 {

@@ -12,7 +12,7 @@ class DbGrid;
 
 class GridDriver {
 public:
-    explicit GridDriver(DbGrid* grid) : m_grid(grid) {}
+    explicit GridDriver(DbGrid* grid) : m_grid(grid) { }
 
     // The row whose keyField holds key, -1 when none.
     int rowOf(const QString& keyField, const QVariant& key) const;

@@ -33,7 +33,7 @@ QString b64(const QString& s)
     return QString::fromLatin1(s.toUtf8().toBase64());
 }
 
-}  // namespace
+}   // namespace
 
 ScratchServer::ScratchServer()
 {
@@ -44,9 +44,9 @@ ScratchServer::ScratchServer()
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral("mariadb-install-db"),
-                  {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
-                   QStringLiteral("--user=") + osUser(), QStringLiteral("--auth-root-authentication-method=socket"),
-                   QStringLiteral("--skip-test-db")});
+        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
+            QStringLiteral("--user=") + osUser(), QStringLiteral("--auth-root-authentication-method=socket"),
+            QStringLiteral("--skip-test-db")});
     if (!install.waitForFinished(120000) || install.exitCode() != 0)
         fail(QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAll()));
     m_port = freeLoopbackPort();
@@ -79,24 +79,26 @@ void ScratchServer::start()
     const QString pidFile = m_dir.filePath(QStringLiteral("mariadbd.pid"));
     QFile::remove(pidFile);
     qint64 pid = 0;
-    const bool started = QProcess::startDetached(
-        QStringLiteral("mariadbd"),
+    const bool started = QProcess::startDetached(QStringLiteral("mariadbd"),
         {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
-         QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
-         QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
-         QStringLiteral("--pid-file=") + pidFile, QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
-         QStringLiteral("--user=") + osUser(), QStringLiteral("--skip-log-bin"), QStringLiteral("--skip-name-resolve"),
-         QStringLiteral("--character-set-server=utf8mb4"), QStringLiteral("--collation-server=utf8mb4_general_ci"),
-         QStringLiteral("--innodb-buffer-pool-size=16M"), QStringLiteral("--innodb-log-file-size=8M")},
+            QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
+            QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
+            QStringLiteral("--pid-file=") + pidFile,
+            QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
+            QStringLiteral("--user=") + osUser(), QStringLiteral("--skip-log-bin"),
+            QStringLiteral("--skip-name-resolve"), QStringLiteral("--character-set-server=utf8mb4"),
+            QStringLiteral("--collation-server=utf8mb4_general_ci"), QStringLiteral("--innodb-buffer-pool-size=16M"),
+            QStringLiteral("--innodb-log-file-size=8M")},
         QString(), &pid);
     if (!started)
         fail(QStringLiteral("mariadbd did not start"));
     m_pid = pid;
     for (int i = 0; i < 600; ++i) {
         QProcess ping;
-        ping.start(QStringLiteral("mariadb-admin"), {QStringLiteral("--no-defaults"),
-                                                     QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
-                                                     QStringLiteral("-u") + osUser(), QStringLiteral("ping")});
+        ping.start(QStringLiteral("mariadb-admin"),
+            {QStringLiteral("--no-defaults"),
+                QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
+                QStringLiteral("-u") + osUser(), QStringLiteral("ping")});
         ping.waitForFinished(10000);
         if (ping.exitStatus() == QProcess::NormalExit && ping.exitCode() == 0)
             return;
@@ -158,9 +160,9 @@ void ScratchServer::resume()
 void ScratchServer::rootSql(const QString& sql) const
 {
     QProcess p;
-    p.start(QStringLiteral("mariadb"), {QStringLiteral("--no-defaults"),
-                                        QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
-                                        QStringLiteral("-u") + osUser(), QStringLiteral("--default-character-set=utf8mb4")});
+    p.start(QStringLiteral("mariadb"),
+        {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
+            QStringLiteral("-u") + osUser(), QStringLiteral("--default-character-set=utf8mb4")});
     p.write(sql.toUtf8());
     p.closeWriteChannel();
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
@@ -176,7 +178,7 @@ void ScratchServer::createSchemaDatabase(const QString& name) const
                            "GRANT ALL PRIVILEGES ON `%1`.* TO 'velmora'@'localhost', 'velmora'@'127.0.0.1';"
                            "USE `%1`;\n")
                 .arg(name)
-            + QString::fromUtf8(schema.readAll()));
+        + QString::fromUtf8(schema.readAll()));
 }
 
 Settings ScratchServer::settings(const QString& database) const

@@ -20,9 +20,9 @@ public:
     QString user() const { return QStringLiteral("velmora"); }
     QString password() const { return m_password; }
 
-    void start();    // waits until it answers
-    void stop();     // a clean shutdown: every session ends
-    void pause();    // SIGSTOP: connections stay open, nothing answers
+    void start();   // waits until it answers
+    void stop();   // a clean shutdown: every session ends
+    void pause();   // SIGSTOP: connections stay open, nothing answers
     void resume();   // SIGCONT
     bool running() const { return m_pid > 0; }
 

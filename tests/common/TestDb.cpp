@@ -33,11 +33,26 @@ static QString env(const char* name, const char* fallback)
     return v.isEmpty() ? QString::fromLatin1(fallback) : v;
 }
 
-QString TestDb::host() { return env("VELMORA_DB_HOST", "127.0.0.1"); }
-int TestDb::port() { return env("VELMORA_DB_PORT", "33306").toInt(); }
-QString TestDb::user() { return env("VELMORA_DB_USER", "velmora"); }
-QString TestDb::password() { return env("VELMORA_DB_PASSWORD", "velmora"); }
-QString TestDb::caFile() { return qEnvironmentVariable("VELMORA_DB_CA"); }
+QString TestDb::host()
+{
+    return env("VELMORA_DB_HOST", "127.0.0.1");
+}
+int TestDb::port()
+{
+    return env("VELMORA_DB_PORT", "33306").toInt();
+}
+QString TestDb::user()
+{
+    return env("VELMORA_DB_USER", "velmora");
+}
+QString TestDb::password()
+{
+    return env("VELMORA_DB_PASSWORD", "velmora");
+}
+QString TestDb::caFile()
+{
+    return qEnvironmentVariable("VELMORA_DB_CA");
+}
 
 QString TestDb::connectOptions()
 {
@@ -51,10 +66,14 @@ QString TestDb::clientOptionFile()
     static QTemporaryDir dir;
     static QHash<QString, QString> written;
     auto quoted = [](QString v) {
-        return QLatin1Char('"') + v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"');
+        return QLatin1Char('"')
+            + v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""))
+            + QLatin1Char('"');
     };
     QString text = QStringLiteral("[client]\nprotocol=tcp\nhost=%1\nport=%2\nuser=%3\npassword=%4\n")
-                       .arg(host()).arg(port()).arg(quoted(user()), quoted(password()));
+                       .arg(host())
+                       .arg(port())
+                       .arg(quoted(user()), quoted(password()));
     if (!caFile().isEmpty())
         text += QStringLiteral("ssl-ca=%1\nssl-verify-server-cert\n").arg(quoted(caFile()));
     auto it = written.constFind(text);
@@ -69,23 +88,26 @@ QString TestDb::clientOptionFile()
     return f.fileName();
 }
 
-
 TestDb::TestDb(const QString& fixtureSql)
 {
     m_name = QStringLiteral("vt_%1_%2").arg(QCoreApplication::applicationPid()).arg(g_counter.fetchAndAddRelaxed(1));
     m_conn = QStringLiteral("testdb_") + m_name;
 
     QProcess p;
-    const QStringList base{QStringLiteral("--defaults-file=") + clientOptionFile()};
-    p.start(QStringLiteral("mariadb"), base + QStringList{QStringLiteral("-e"),
-        QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(m_name)});
+    const QStringList base {QStringLiteral("--defaults-file=") + clientOptionFile()};
+    p.start(QStringLiteral("mariadb"),
+        base
+            + QStringList {QStringLiteral("-e"),
+                QStringLiteral(
+                    "DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci")
+                    .arg(m_name)});
     p.waitForFinished(60000);
     if (p.exitCode() != 0)
         fail(QStringLiteral("cannot create the test database: ") + QString::fromUtf8(p.readAllStandardError()));
 
     QProcess load;
     load.setStandardInputFile(QStringLiteral(VELMORA_SOURCE_DIR "/db/schema.sql"));
-    load.start(QStringLiteral("mariadb"), base + QStringList{m_name});
+    load.start(QStringLiteral("mariadb"), base + QStringList {m_name});
     load.waitForFinished(120000);
     if (load.exitCode() != 0)
         fail(QStringLiteral("cannot load db/schema.sql: ") + QString::fromUtf8(load.readAllStandardError()));

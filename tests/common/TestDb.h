@@ -20,10 +20,10 @@ public:
 
     QString name() const { return m_name; }
     QSqlDatabase db() const;   // a connection of the test's own
-    void exec(const QString& sql) const;          // throws on error
+    void exec(const QString& sql) const;   // throws on error
     void execScript(const QString& statements) const;   // ";\n"-separated
     QVariant scalar(const QString& sql) const;
-    int count(const QString& sqlWhere) const;     // SELECT COUNT(*) FROM <sqlWhere>
+    int count(const QString& sqlWhere) const;   // SELECT COUNT(*) FROM <sqlWhere>
 
     // Settings whose profile 0 points at this database; output under a temp folder.
     Settings settings() const;

@@ -19,7 +19,7 @@ void runAsMenuAction(const std::function<void()>& fn)
         struct Quit {
             QEventLoop& loop;
             ~Quit() { loop.quit(); }
-        } quit{loop};
+        } quit {loop};
         fn();
     });
     loop.exec();
@@ -29,7 +29,7 @@ void runAsMenuAction(const std::function<void()>& fn)
 int freeLoopbackPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
+    sockaddr_in a {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t len = sizeof a;

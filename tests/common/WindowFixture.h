@@ -14,7 +14,8 @@ template <class Window>
 class WindowFixture {
 public:
     // make creates the window (after whatever it needs, such as the data module).
-    explicit WindowFixture(const std::function<Window*()>& make = [] { return new Window; }, bool show = true)
+    explicit WindowFixture(
+        const std::function<Window*()>& make = [] { return new Window; }, bool show = true)
     {
         m_window = make();
         if (show) {

@@ -31,7 +31,7 @@ QByteArray iconvCp1251(const QString& s)
     out.truncate(out.size() - int(dstLeft));
     return out;
 }
-}  // namespace
+}   // namespace
 
 TEST(TextFiles, EveryWindows1251CharacterMatchesIconv)
 {
@@ -63,7 +63,9 @@ TEST(TextFiles, HtmlEscape)
 
 TEST(TextFiles, SafeFileName)
 {
-    struct { QString in, out; } cases[] = {
+    struct {
+        QString in, out;
+    } cases[] = {
         {QStringLiteral("Физика"), QStringLiteral("Физика")},
         {QStringLiteral("Физика/Астрономия"), QStringLiteral("Физика_Астрономия")},
         {QStringLiteral("..\\..\\etc"), QStringLiteral("____etc")},
@@ -81,7 +83,8 @@ TEST(TextFiles, SafeFileName)
     for (const auto& c : cases) {
         const QString got = safeFileName(c.in);
         EXPECT_EQ(got, c.out) << qPrintable(c.in);
-        EXPECT_FALSE(got.contains(QLatin1Char('/')) || got.contains(QLatin1Char('\\')) || got.contains(QLatin1String("..")));
+        EXPECT_FALSE(
+            got.contains(QLatin1Char('/')) || got.contains(QLatin1Char('\\')) || got.contains(QLatin1String("..")));
     }
 }
 
@@ -90,7 +93,7 @@ TEST(TextFiles, WritesCrLfWindows1251AndNothingOnFailure)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("page.html"));
     writeCp1251Lines(path, {QStringLiteral("<td>Петров</td>"), QStringLiteral("&#") + QChar(0x4E2D)},
-                     Unencodable::CharacterReference);
+        Unencodable::CharacterReference);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<td>\xCF\xE5\xF2\xF0\xEE\xE2</td>\r\n&#&#20013;\r\n"));
@@ -98,8 +101,9 @@ TEST(TextFiles, WritesCrLfWindows1251AndNothingOnFailure)
 
     const QString secret = dir.filePath(QStringLiteral("secret.txt"));
     writeCp1251Lines(secret, {QStringLiteral("Пароль: X")}, Unencodable::Replace, true);
-    EXPECT_EQ(QFile::permissions(secret) & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(QFile::permissions(secret)
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+        QFileDevice::Permissions());
 
     // A folder that does not exist: an error naming the file and no file.
     const QString missing = dir.filePath(QStringLiteral("nope/page.html"));
@@ -109,5 +113,6 @@ TEST(TextFiles, WritesCrLfWindows1251AndNothingOnFailure)
     QDir(dir.path()).mkdir(QStringLiteral("taken"));
     EXPECT_THROW(writeCp1251Lines(dir.filePath(QStringLiteral("taken")), {QStringLiteral("x")}), AppError);
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken"))).isDir());
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // page.html, secret.txt: no leftovers
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);   // page.html, secret.txt: no leftovers
 }

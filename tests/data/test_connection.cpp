@@ -54,7 +54,10 @@ int execNote(const QString& sql, const QString& note = QString())
 struct Lamp {
     QList<bool> states;
     QMetaObject::Connection c;
-    Lamp() { c = QObject::connect(DataMC, &TDataMC::connectionChanged, [this](bool open) { states << open; }); }
+    Lamp()
+    {
+        c = QObject::connect(DataMC, &TDataMC::connectionChanged, [this](bool open) { states << open; });
+    }
     ~Lamp() { QObject::disconnect(c); }
 };
 
@@ -62,7 +65,8 @@ class LinkTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        db = new TestDb(QStringLiteral("CREATE TABLE `marks` (`id` INT AUTO_INCREMENT PRIMARY KEY, `note` VARCHAR(200))"));
+        db = new TestDb(
+            QStringLiteral("CREATE TABLE `marks` (`id` INT AUTO_INCREMENT PRIMARY KEY, `note` VARCHAR(200))"));
     }
     static void TearDownTestSuite()
     {
@@ -131,8 +135,9 @@ TEST_F(LinkTest, LocalInfileIsNeverServed)
     secret.write("a line the server must not read\n");
     secret.close();
     ASSERT_EQ(db->scalar("SELECT @@local_infile").toInt(), 1);
-    EXPECT_THROW(execNote(QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE `marks` (`note`)").arg(secret.fileName())),
-                 DbError);
+    EXPECT_THROW(
+        execNote(QStringLiteral("LOAD DATA LOCAL INFILE '%1' INTO TABLE `marks` (`note`)").arg(secret.fileName())),
+        DbError);
     EXPECT_EQ(db->count("`marks`"), 0);
     // The link is still good.
     EXPECT_EQ(scalar("SELECT 1").toInt(), 1);
@@ -143,30 +148,35 @@ TEST_F(LinkTest, AKilledSessionIsReconnectedAndTheStatementRunOnce)
     struct Case {
         const char* name;
         std::function<void()> run;   // kills the session first where it says so
-        const char* note;            // the row the statement writes, if any
+        const char* note;   // the row the statement writes, if any
         bool killsItself = false;
     };
     const Case cases[] = {
         {"read", [] { EXPECT_EQ(scalar("SELECT COUNT(*) FROM `marks`").toInt(), 0); }, nullptr},
-        {"read with a parameter", [] {
-             Dataset q;
-             q.setSqlText("SELECT COUNT(*) FROM `marks` WHERE `note`=:note");
-             q.setParam("note", "none");
-             q.open();
-             EXPECT_EQ(q.value(0, 0).toInt(), 0);
-         }, nullptr},
-        {"write with a parameter", [] { EXPECT_EQ(execNote("INSERT INTO `marks` (`note`) VALUES (:note)", "bound"), 1); }, "bound"},
+        {"read with a parameter",
+            [] {
+                Dataset q;
+                q.setSqlText("SELECT COUNT(*) FROM `marks` WHERE `note`=:note");
+                q.setParam("note", "none");
+                q.open();
+                EXPECT_EQ(q.value(0, 0).toInt(), 0);
+            },
+            nullptr},
+        {"write with a parameter",
+            [] { EXPECT_EQ(execNote("INSERT INTO `marks` (`note`) VALUES (:note)", "bound"), 1); }, "bound"},
         {"write without one", [] { EXPECT_EQ(execNote("INSERT INTO `marks` (`note`) VALUES ('plain')"), 1); }, "plain"},
-        {"edit posted from a grid", [] {
-             Dataset list;
-             list.setSqlText("SELECT `id`, `note` FROM `marks` WHERE `note`='bound'");
-             list.setUpdateTable("marks", "id", {"note"});
-             list.open();
-             ASSERT_EQ(list.recordCount(), 1);
-             list.setValue(0, 1, "edited");
-             killSession();
-             list.post(0);
-         }, "edited", true},
+        {"edit posted from a grid",
+            [] {
+                Dataset list;
+                list.setSqlText("SELECT `id`, `note` FROM `marks` WHERE `note`='bound'");
+                list.setUpdateTable("marks", "id", {"note"});
+                list.open();
+                ASSERT_EQ(list.recordCount(), 1);
+                list.setValue(0, 1, "edited");
+                killSession();
+                list.post(0);
+            },
+            "edited", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,7 +187,7 @@ TEST_F(LinkTest, AKilledSessionIsReconnectedAndTheStatementRunOnce)
             killSession();
         c.run();
         EXPECT_EQ(rec.count(), 0);
-        EXPECT_EQ(lamp.states, (QList<bool>{false, true}));
+        EXPECT_EQ(lamp.states, (QList<bool> {false, true}));
         EXPECT_NE(scalar("SELECT CONNECTION_ID()").toInt(), before);
         if (c.note) {
             EXPECT_EQ(marks(c.note), 1);
@@ -202,7 +212,9 @@ TEST_F(LinkTest, AWriteCutOffWhileItRunsIsNotRunAgain)
             if (k.open()) {
                 QSqlQuery q(k);
                 for (int i = 0; i < 500; ++i) {
-                    q.exec(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1 AND INFO LIKE 'INSERT%'").arg(id));
+                    q.exec(QStringLiteral(
+                        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=%1 AND INFO LIKE 'INSERT%'")
+                               .arg(id));
                     if (q.next() && q.value(0).toInt() == 1) {
                         q.exec(QStringLiteral("KILL %1").arg(id));
                         break;
@@ -222,7 +234,7 @@ TEST_F(LinkTest, AWriteCutOffWhileItRunsIsNotRunAgain)
     }
     killer.join();
     EXPECT_EQ(marks("cut off"), 0) << "the write ran again";
-    EXPECT_EQ(lamp.states, (QList<bool>{false, true}));   // the link is back for the next action
+    EXPECT_EQ(lamp.states, (QList<bool> {false, true}));   // the link is back for the next action
     EXPECT_EQ(scalar("SELECT 1").toInt(), 1);
 }
 
@@ -232,7 +244,7 @@ TEST_F(LinkTest, ALinkIdlePastTheServersTimeoutIsReconnected)
     QThread::msleep(2500);   // the server closes the idle session meanwhile
     Lamp lamp;
     EXPECT_EQ(execNote("INSERT INTO `marks` (`note`) VALUES (:note)", "after idle"), 1);
-    EXPECT_EQ(lamp.states, (QList<bool>{false, true}));
+    EXPECT_EQ(lamp.states, (QList<bool> {false, true}));
     EXPECT_EQ(marks("after idle"), 1);
 }
 
@@ -253,12 +265,12 @@ TEST_F(LinkTest, ALinkLostInsideATransactionIsReportedNeverRetried)
         // Nothing runs outside the transaction while it is still open.
         EXPECT_THROW(execNote("INSERT INTO `marks` (`note`) VALUES (:note)", "third"), DbError);
         EXPECT_THROW(t.commit(), DbError);
-        EXPECT_EQ(lamp.states, QList<bool>{false});
+        EXPECT_EQ(lamp.states, QList<bool> {false});
     }
     EXPECT_EQ(db->count("`marks`"), 0) << "half of the transaction was stored";
     // The next action reconnects.
     EXPECT_EQ(execNote("INSERT INTO `marks` (`note`) VALUES (:note)", "next"), 1);
-    EXPECT_EQ(lamp.states, (QList<bool>{false, true}));
+    EXPECT_EQ(lamp.states, (QList<bool> {false, true}));
     EXPECT_EQ(marks("next"), 1);
     EXPECT_EQ(DataMC->userID, 10);
 }
@@ -328,7 +340,7 @@ protected:
         runAsMenuAction([&] { read = openThreeLists(); });
         EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
         EXPECT_EQ(read, 3);
-        EXPECT_EQ(lamp.states, (QList<bool>{false, true}));
+        EXPECT_EQ(lamp.states, (QList<bool> {false, true}));
     }
 
     static ScratchServer* server;
@@ -373,7 +385,7 @@ TEST_F(OwnServerTest, AServerDownGivesOneClassifiedBoxPerActionAndTheServerBackN
         EXPECT_TRUE(rec.last().text.startsWith(kNotAccessible)) << rec.last().text.toStdString();
         EXPECT_EQ(rec.last().title, "Velmora");
         EXPECT_FALSE(DataMC->connected());
-        EXPECT_EQ(lamp.states, QList<bool>{false});
+        EXPECT_EQ(lamp.states, QList<bool> {false});
         EXPECT_EQ(DataMC->userID, 10);
         EXPECT_EQ(DataMC->areaID, 5);
     }
@@ -393,12 +405,12 @@ TEST_F(OwnServerTest, ARestartedServerIsReconnectedWithoutAWord)
 TEST_F(OwnServerTest, AHalfOpenLinkFailsAfterTheTimeOutInsteadOfFreezing)
 {
     Settings s = server->settings("links");
-    s.dbTimeouts = DbTimeouts{2, 2, 2};
+    s.dbTimeouts = DbTimeouts {2, 2, 2};
     startDataModule(s);
     server->pause();   // the connection stays, nothing answers
     // Should the statement wait on regardless, the server wakes after a
     // minute and the statement succeeds: the test then fails, not hangs.
-    std::atomic<bool> done{false}, woken{false};
+    std::atomic<bool> done {false}, woken {false};
     std::thread watchdog([&] {
         for (int i = 0; i < 600 && !done; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -448,4 +460,4 @@ TEST(LinkSettings, TlsAndTimeOutsAreReadWithSafeDefaults)
     EXPECT_EQ(s.dbTimeouts.writeSec, 30);
 }
 
-}  // namespace
+}   // namespace

@@ -14,9 +14,17 @@
 
 TEST(Helpers, RefToCell)
 {
-    struct { int row, col; const char* ref; } cases[] = {
-        {5, 28, "AB5"}, {1, 26, "Z1"}, {3, 53, "BA3"}, {1, 1, "A1"}, {10, 27, "AA10"},
-        {7, 52, "AZ7"}, {2, 702, "ZZ2"},
+    struct {
+        int row, col;
+        const char* ref;
+    } cases[] = {
+        {5, 28, "AB5"},
+        {1, 26, "Z1"},
+        {3, 53, "BA3"},
+        {1, 1, "A1"},
+        {10, 27, "AA10"},
+        {7, 52, "AZ7"},
+        {2, 702, "ZZ2"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TDataMC::RefToCell(c.row, c.col), QString(c.ref)) << c.row << "," << c.col;
@@ -24,7 +32,10 @@ TEST(Helpers, RefToCell)
 
 TEST(Helpers, MyUcfirst)
 {
-    struct { const char* in; const char* out; } cases[] = {
+    struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
         {"  анна-мария ", "Анна-Мария"},
         {"o'NEIL", "O'neil"},
         {"иванова-петрова", "Иванова-Петрова"},
@@ -86,7 +97,7 @@ TEST_F(DataModuleTest, DirectoryCreateMakesTheFolderOnceAndFailsQuietly)
 
     // With no settings read, the folders go beside the program, not into the
     // current directory.
-    TDataMC unset{Settings()};
+    TDataMC unset {Settings()};
     EXPECT_EQ(unset.outputFolder("Списки"), QCoreApplication::applicationDirPath() + "/Списки");
 }
 
@@ -110,14 +121,15 @@ TEST_F(DataModuleTest, DatasetBindsNamesWithoutRegardToCaseAndKeepsLiteralColons
 TEST_F(DataModuleTest, SortSqlOrdersAListByTheStoredColumn)
 {
     // The participant search, as its grid shows it: decoded names over Base64.
-    db->execScript(QString(
-        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, email, areaID, isActive) VALUES"
-        " (1, 4, '%1', '%4', '%5', 'a@x.ru', 1, 1),"
-        " (2, 4, '%2', '%4', '%5', 'b@x.ru', 1, 1),"
-        " (3, 4, '%3', '%4', '%5', 'c@x.ru', 1, 1),"
-        " (4, 4, '%3', '%4', '%5', 'd@x.ru', 2, 1)" ";\n"
-        "INSERT INTO tkz_users4add (usersID, classStudy) VALUES (1, 5), (2, 9), (3, 7), (4, 8)")
-        .arg(b64("Яковлев"), b64("Андреев"), b64("Борисов"), b64("Иван"), b64("Ильич")));
+    db->execScript(
+        QString("INSERT INTO tkz_users (id, roleID, surname, name, patronymic, email, areaID, isActive) VALUES"
+                " (1, 4, '%1', '%4', '%5', 'a@x.ru', 1, 1),"
+                " (2, 4, '%2', '%4', '%5', 'b@x.ru', 1, 1),"
+                " (3, 4, '%3', '%4', '%5', 'c@x.ru', 1, 1),"
+                " (4, 4, '%3', '%4', '%5', 'd@x.ru', 2, 1)"
+                ";\n"
+                "INSERT INTO tkz_users4add (usersID, classStudy) VALUES (1, 5), (2, 9), (3, 7), (4, 8)")
+            .arg(b64("Яковлев"), b64("Андреев"), b64("Борисов"), b64("Иван"), b64("Ильич")));
     std::unique_ptr<Dataset> ds(Dataset::fromCatalog("searchUser4"));
     TDataMC::addFioCalc(ds.get());
     TDataMC::addNameCalcs(ds.get(), "namePCalc");
@@ -133,7 +145,11 @@ TEST_F(DataModuleTest, SortSqlOrdersAListByTheStoredColumn)
     };
 
     // Title clicks: the field of the clicked column, "Calc" taken off, on the last line.
-    struct { const char* field; const char* orderBy; QStringList surnames; } cases[] = {
+    struct {
+        const char* field;
+        const char* orderBy;
+        QStringList surnames;
+    } cases[] = {
         {"classStudy", "ORDER BY classStudy", {"Яковлев", "Борисов", "Андреев"}},
         // The joined name sorts by the stored surname: Base64 "0JD…" < "0JH…" < "0K/…".
         {"fioCalc", "ORDER BY surname", {"Андреев", "Борисов", "Яковлев"}},
@@ -208,7 +224,9 @@ TEST_F(DataModuleTest, PendingEditsArePostedOrDroppedWhenTheRowsGo)
     db->exec("INSERT INTO tkz_areas (id, name) VALUES (1, 'Первый'), (2, 'Второй'), (3, 'Третий')");
     db->exec("CREATE TRIGGER refuse_area BEFORE UPDATE ON tkz_areas FOR EACH ROW "
              "BEGIN IF NEW.name = 'нельзя' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'; END IF; END");
-    auto nameOf = [&](int id) { return db->scalar(QString("SELECT name FROM tkz_areas WHERE id=%1").arg(id)).toString(); };
+    auto nameOf = [&](int id) {
+        return db->scalar(QString("SELECT name FROM tkz_areas WHERE id=%1").arg(id)).toString();
+    };
     Dataset ds;
     ds.setSql({"SELECT `id`, `name` FROM `tkz_areas`", "ORDER BY id"});
     ds.setUpdateTable("tkz_areas", "id", {"name"});
@@ -269,10 +287,10 @@ TEST(ParameterParser, DatasetAndCatalogueReadParametersAlike)
 {
     const QString sql = "SELECT 'a:b', `x:y`, \"q:\\\"r\" FROM t WHERE a=:p1 and b=:P1 and c=::p2 and d=:_x9";
     const SqlCatalog::ParsedSql parsed = SqlCatalog::parseParameters(sql);
-    EXPECT_EQ(parsed.occurrences, (QStringList{"p1", "P1", "_x9"}));
+    EXPECT_EQ(parsed.occurrences, (QStringList {"p1", "P1", "_x9"}));
     EXPECT_EQ(parsed.positional, "SELECT 'a:b', `x:y`, \"q:\\\"r\" FROM t WHERE a=? and b=? and c=::p2 and d=?");
     Dataset ds;
     ds.setSqlText(sql);
     EXPECT_EQ(ds.paramNames(), parsed.occurrences);
-    EXPECT_EQ(SqlCatalog::parameterNames(sql), (QStringList{"p1", "P1", "_x9"}));
+    EXPECT_EQ(SqlCatalog::parameterNames(sql), (QStringList {"p1", "P1", "_x9"}));
 }

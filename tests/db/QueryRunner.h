@@ -15,7 +15,7 @@
 struct RunResult {
     bool ok = false;
     QString error;
-    int rows = -1;  // rows returned by a SELECT, -1 for other statements
+    int rows = -1;   // rows returned by a SELECT, -1 for other statements
 };
 
 // A plausible value for a parameter of the catalogue: text parameters get
@@ -26,16 +26,14 @@ inline QVariant plausibleValue(const QString& param, const QHash<QString, QVaria
     const QString p = param.toLower();
     if (overrides.contains(p))
         return overrides.value(p);
-    static const QStringList text{
-        "login", "logins", "surname", "name", "patronymic", "phone", "email", "newpassword",
-        "passwordc", "passwordhash", "placework", "postwork", "searchstr", "searchstring",
-        "citizenship", "snils", "inn", "post", "educationalorg", "placeofwork", "fullname",
-        "adress", "newnamefile"};
-    static const QStringList dates{"lastenter", "datein", "dateout", "datecreate", "datelastenter",
-                                   "birthday", "datereg"};
-    static const QStringList scores{"result", "prizewinnermin", "prizewinnermax", "winner", "passingscore"};
+    static const QStringList text {"login", "logins", "surname", "name", "patronymic", "phone", "email", "newpassword",
+        "passwordc", "passwordhash", "placework", "postwork", "searchstr", "searchstring", "citizenship", "snils",
+        "inn", "post", "educationalorg", "placeofwork", "fullname", "adress", "newnamefile"};
+    static const QStringList dates {
+        "lastenter", "datein", "dateout", "datecreate", "datelastenter", "birthday", "datereg"};
+    static const QStringList scores {"result", "prizewinnermin", "prizewinnermax", "winner", "passingscore"};
     if (text.contains(p))
-        return QStringLiteral("");  // empty, not NULL: LIKE concat('%',:s,'%') must match
+        return QStringLiteral("");   // empty, not NULL: LIKE concat('%',:s,'%') must match
     if (dates.contains(p))
         return QDate::currentDate();
     if (scores.contains(p))
@@ -43,8 +41,7 @@ inline QVariant plausibleValue(const QString& param, const QHash<QString, QVaria
     return 1;
 }
 
-inline RunResult runCatalogQuery(QSqlDatabase db, const QString& name,
-                                 const QHash<QString, QVariant>& overrides = {})
+inline RunResult runCatalogQuery(QSqlDatabase db, const QString& name, const QHash<QString, QVariant>& overrides = {})
 {
     RunResult r;
     if (!db.transaction()) {

@@ -36,8 +36,8 @@ const char* kFixture =
 // Depth of parentheses outside quoted text, for finding top-level clauses.
 bool hasTopLevelOrderBy(const QString& sql)
 {
-    static const QRegularExpression orderBy(QStringLiteral("\\border\\s+by\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(
+        QStringLiteral("\\border\\s+by\\b"), QRegularExpression::CaseInsensitiveOption);
     int depth = 0;
     QChar quote;
     for (int i = 0; i < sql.size(); ++i) {
@@ -53,14 +53,15 @@ bool hasTopLevelOrderBy(const QString& sql)
             ++depth;
         else if (c == QLatin1Char(')'))
             --depth;
-        else if (depth == 0 && orderBy.match(sql, i, QRegularExpression::NormalMatch,
-                                             QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
+        else if (depth == 0
+            && orderBy.match(sql, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+                   .hasMatch())
             return true;
     }
     return false;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Catalog, EveryQueryRunsAgainstTheSchema)
 {
@@ -69,7 +70,7 @@ TEST(Catalog, EveryQueryRunsAgainstTheSchema)
     ASSERT_GT(names.size(), 100);
     for (const QString& name : names) {
         if (name == QLatin1String("INSuser4add"))
-            continue;  // belongs right after INSuser4; see the registration test
+            continue;   // belongs right after INSuser4; see the registration test
         const RunResult r = runCatalogQuery(t.db(), name, {{"iduser", 2}});
         EXPECT_TRUE(r.ok) << name.toStdString() << ": " << r.error.toStdString();
     }
@@ -111,11 +112,15 @@ TEST(Catalog, ParticipantRowGoesToTheAccountJustRegistered)
     const int registered = t.scalar(QStringLiteral("SELECT id FROM tkz_users WHERE email='new@velmora.local'")).toInt();
     {
         QSqlQuery other(site);
-        ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO tkz_users (roleID, email, areaID) VALUES (4, 'web@velmora.local', 1)")));
+        ASSERT_TRUE(other.exec(
+            QStringLiteral("INSERT INTO tkz_users (roleID, email, areaID) VALUES (4, 'web@velmora.local', 1)")));
     }
     run("INSuser4add", {{"classstudy", 7}, {"birthday", QDate(2013, 5, 1)}});
-    EXPECT_EQ(t.scalar(QStringLiteral("SELECT classStudy FROM tkz_users4add WHERE usersID=%1").arg(registered)).toInt(), 7);
-    EXPECT_EQ(t.count(QStringLiteral("tkz_users4add A JOIN tkz_users U ON U.id=A.usersID WHERE U.email='web@velmora.local'")), 0);
+    EXPECT_EQ(
+        t.scalar(QStringLiteral("SELECT classStudy FROM tkz_users4add WHERE usersID=%1").arg(registered)).toInt(), 7);
+    EXPECT_EQ(
+        t.count(QStringLiteral("tkz_users4add A JOIN tkz_users U ON U.id=A.usersID WHERE U.email='web@velmora.local'")),
+        0);
     site.close();
     site = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("site_") + t.name());
@@ -134,8 +139,7 @@ TEST(Catalog, SortableQueriesEndWithTheirOrderByLine)
             << name.toStdString() << ": last line is " << lines.last().toStdString();
         // No other line may hold the top-level ordering, or replacing the last
         // line would leave two ORDER BY clauses.
-        EXPECT_FALSE(hasTopLevelOrderBy(lines.mid(0, lines.size() - 1).join(QLatin1Char(' '))))
-            << name.toStdString();
+        EXPECT_FALSE(hasTopLevelOrderBy(lines.mid(0, lines.size() - 1).join(QLatin1Char(' ')))) << name.toStdString();
     }
     EXPECT_GT(sortable, 30);
 }
@@ -173,8 +177,9 @@ TEST(Catalog, ParameterNamesInOrderOfFirstUse)
     for (const Case& c : cases)
         EXPECT_EQ(SqlCatalog::params(QString::fromLatin1(c.query)), c.params) << c.query;
 
-    EXPECT_EQ(SqlCatalog::parameterNames(QStringLiteral("SELECT 'a:b', `x:y`, \"q:\\\"r\" FROM t WHERE a=:p1 and b=:p1 and c=::p2")),
-              QStringList{QStringLiteral("p1")});
+    EXPECT_EQ(SqlCatalog::parameterNames(
+                  QStringLiteral("SELECT 'a:b', `x:y`, \"q:\\\"r\" FROM t WHERE a=:p1 and b=:p1 and c=::p2")),
+        QStringList {QStringLiteral("p1")});
 }
 
 TEST(Catalog, UnknownNamesAreRefused)
@@ -197,9 +202,9 @@ TEST(Catalog, EveryNameTheCodeUsesIsInTheCatalogueAndRuns)
     QMap<QString, QString> used;   // name -> first file naming it
     const QDir root(QStringLiteral(VELMORA_SOURCE_DIR));
     for (const char* folder : {"app", "account", "municipal", "regional", "works", "staff", "participants", "schools",
-                               "forms", "ui", "data", "export"}) {
+             "forms", "ui", "data", "export"}) {
         QDirIterator it(root.filePath(QString::fromLatin1(folder)), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
+            QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile f(it.next());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
@@ -220,10 +225,11 @@ TEST(Catalog, EveryNameTheCodeUsesIsInTheCatalogueAndRuns)
     TestDb t(QString::fromUtf8(kFixture));
     for (auto it = used.cbegin(); it != used.cend(); ++it) {
         if (it.key() == QLatin1String("INSuser4add"))
-            continue;  // belongs right after INSuser4; see the registration test
-        ASSERT_TRUE(SqlCatalog::contains(it.key())) << it.key().toStdString() << " (" << it.value().toStdString()
-                                                    << ") is not in the catalogue";
+            continue;   // belongs right after INSuser4; see the registration test
+        ASSERT_TRUE(SqlCatalog::contains(it.key()))
+            << it.key().toStdString() << " (" << it.value().toStdString() << ") is not in the catalogue";
         const RunResult r = runCatalogQuery(t.db(), it.key(), {{"iduser", 2}});
-        EXPECT_TRUE(r.ok) << it.key().toStdString() << " (" << it.value().toStdString() << "): " << r.error.toStdString();
+        EXPECT_TRUE(r.ok) << it.key().toStdString() << " (" << it.value().toStdString()
+                          << "): " << r.error.toStdString();
     }
 }

@@ -31,9 +31,9 @@ protected:
         env.insert(QStringLiteral("MYSQL_PWD"), TestDb::password());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("bash"),
-                {QStringLiteral(VELMORA_SOURCE_DIR "/db/load_demo.sh"), "--size", "small", "--out", out.path(),
-                 "--host", TestDb::host(), "--port", QString::number(TestDb::port()), "--user", TestDb::user(),
-                 "--database", db->name()});
+            {QStringLiteral(VELMORA_SOURCE_DIR "/db/load_demo.sh"), "--size", "small", "--out", out.path(), "--host",
+                TestDb::host(), "--port", QString::number(TestDb::port()), "--user", TestDb::user(), "--database",
+                db->name()});
         p.waitForFinished(600000);
         loadOutput = QString::fromUtf8(p.readAll());
         loaded = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -58,12 +58,12 @@ bool pythonBcryptMatches(const QString& password, const QString& hash)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
-            {"-c", "import bcrypt,sys; print(bcrypt.checkpw(sys.argv[1].encode(), sys.argv[2].encode()))", password, hash});
+        {"-c", "import bcrypt,sys; print(bcrypt.checkpw(sys.argv[1].encode(), sys.argv[2].encode()))", password, hash});
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed() == QLatin1String("True");
 }
 
-}  // namespace
+}   // namespace
 
 TEST_F(Demo, OneCurrentSchoolYear)
 {
@@ -95,9 +95,12 @@ TEST_F(Demo, TheDemoCoordinatorSignsInToTheFirstArea)
     const QString other = db->scalar("SELECT password FROM tkz_users WHERE roleID=4 LIMIT 1").toString();
     EXPECT_FALSE(pythonBcryptMatches(QString::fromLatin1(kPassword), other));
     // The published version equals the program's own, so no update is offered.
-    EXPECT_EQ(db->scalar("SELECT Version FROM tkz_updatearm WHERE roleID=3").toString(), QStringLiteral("v5.0.0 build 22"));
+    EXPECT_EQ(
+        db->scalar("SELECT Version FROM tkz_updatearm WHERE roleID=3").toString(), QStringLiteral("v5.0.0 build 22"));
     EXPECT_EQ(db->scalar("SELECT isActive FROM tkz_advertisement1 WHERE roleID=3").toInt(), 1);
-    EXPECT_TRUE(db->scalar("SELECT BodyAdv FROM tkz_advertisement1 WHERE roleID=3").toString().startsWith("{\\rtf1\\ansi\\ansicpg1251"));
+    EXPECT_TRUE(db->scalar("SELECT BodyAdv FROM tkz_advertisement1 WHERE roleID=3")
+                    .toString()
+                    .startsWith("{\\rtf1\\ansi\\ansicpg1251"));
 }
 
 TEST_F(Demo, PersonalTextIsStoredAsBase64OfNormalisedNames)
@@ -127,22 +130,24 @@ TEST_F(Demo, EveryQueryRunsAndTheAreaListsHaveRows)
     const int area = id("SELECT MIN(id) FROM tkz_areas");
     // The olympiad with the most scanned works of the area: it has all stages.
     const int edu = id(QStringLiteral("SELECT educationallistID FROM tkz_untestedwork WHERE areas_id=%1 "
-                                      "GROUP BY educationallistID ORDER BY COUNT(*) DESC, educationallistID LIMIT 1").arg(area));
+                                      "GROUP BY educationallistID ORDER BY COUNT(*) DESC, educationallistID LIMIT 1")
+                           .arg(area));
     ASSERT_GT(edu, 0);
-    const int pupil = id(QStringLiteral("SELECT MIN(user_id) FROM tkz_untestedwork WHERE areas_id=%1 AND educationallistID=%2").arg(area).arg(edu));
+    const int pupil =
+        id(QStringLiteral("SELECT MIN(user_id) FROM tkz_untestedwork WHERE areas_id=%1 AND educationallistID=%2")
+                .arg(area)
+                .arg(edu));
     const int demo = id("SELECT id FROM tkz_users WHERE roleID=3");
     const int period = id("SELECT id FROM tkz_periods WHERE active=1");
-    const QHash<QString, QVariant> values{
-        {"areaid", area}, {"areaid1", area}, {"areaid2", area}, {"area_id", area},
+    const QHash<QString, QVariant> values {{"areaid", area}, {"areaid1", area}, {"areaid2", area}, {"area_id", area},
         {"eduid", edu}, {"eduid1", edu}, {"eduid2", edu}, {"educationllistid", edu}, {"educationllistid1", edu},
-        {"userid", pupil}, {"usersid", pupil}, {"periodid", period}, {"levelid", 3}, {"classstudy", 11},
-        {"gender1", 0}, {"gender2", 1}, {"period1", 1}, {"period2", 2}, {"setroleid", 4}, {"koordid", demo},
-        {"login", QString::fromLatin1(kLogin)}, {"searchstr", QStringLiteral("%")},
-        {"datereg", QDate(2020, 1, 1)}};
+        {"userid", pupil}, {"usersid", pupil}, {"periodid", period}, {"levelid", 3}, {"classstudy", 11}, {"gender1", 0},
+        {"gender2", 1}, {"period1", 1}, {"period2", 2}, {"setroleid", 4}, {"koordid", demo},
+        {"login", QString::fromLatin1(kLogin)}, {"searchstr", QStringLiteral("%")}, {"datereg", QDate(2020, 1, 1)}};
 
     for (const QString& name : SqlCatalog::names()) {
         if (name == QLatin1String("INSuser4add"))
-            continue;  // only meaningful right after INSuser4, below
+            continue;   // only meaningful right after INSuser4, below
         const RunResult r = runCatalogQuery(db->db(), name, values);
         EXPECT_TRUE(r.ok) << name.toStdString() << ": " << r.error.toStdString();
     }
@@ -169,27 +174,82 @@ TEST_F(Demo, EveryQueryRunsAndTheAreaListsHaveRows)
         QHash<QString, QVariant> extra;
     };
     const int group = id(QStringLiteral("SELECT MAX(id) FROM tkz_summingup WHERE EduID=%1").arg(edu));
-    const QList<Listed> lists{
-        {"Qauthorization", {}}, {"isViewAnn", {}}, {"GETadv", {}}, {"GeneralData", {{"userid", demo}}},
-        {"addDataGET", {{"userid", demo}}}, {"GETmethod", {}}, {"GETnameArea", {}}, {"EDUwoc", {}},
-        {"GETgroup", {}}, {"GETgroupInit", {{"id", group}}}, {"GETpermissionR", {}}, {"GETstatus", {}},
-        {"GETcreateRaitngFinal", {}}, {"EDUratingFinal", {}}, {"GETmentor", {}}, {"GETcodeTable", {}},
-        {"PassingScore", {}}, {"GETappCreateFed", {}}, {"GETappCreateFedSet", {}}, {"GETwinNermo", {}},
-        {"GETsubject", {}}, {"GETappCreateReg", {}}, {"GETappCreateRegSet", {}}, {"EDUappCopy1", {}},
-        {"Maintainer", {}}, {"GETooMO", {}}, {"GETcreateAppEdit", {}}, {"GETmaintainer", {}},
-        {"AREAdeleteWork", {}}, {"GETnameFileWork", {}}, {"EDUUploadWork", {}}, {"GETuploadWorkA", {}},
-        {"CheckPermissionWork", {}}, {"EDUworkLoadOriginal", {}}, {"GETloadWork", {}},
-        {"GETuploadCheckWorkA", {}}, {"GETareaID", {}}, {"GETwoc", {}}, {"GETwcc", {}},
-        {"GETlevelExpert", {}}, {"viewSubjects", {}}, {"GETlistExpertM", {}}, {"GETlistExpertS", {}},
-        {"GETlistSchool", {}}, {"GETDeleteUser", {}}, {"GETchangeRole", {}}, {"GETrole", {}},
-        {"searchUser4", {}}, {"GeneralDataApp", {}}, {"GETperiod", {}}, {"eduID", {}},
-        {"ParticipantNoApp", {}}, {"ParticipantApp", {}}, {"ParticipantSchool", {}},
-        {"searchUser4SetEduu", {}}, {"EDUsetUser", {}}, {"GETeduUser", {}}, {"viewSubjectsReg", {}},
-        {"searchUser4mentors", {}}, {"GETmentors", {}}, {"mentorType", {}}, {"schoolMO", {}},
-        {"searchGenData", {}}, {"GETlevel", {}}, {"EDUdiplom", {}}, {"GETdynamic", {}},
-        {"GETvictoryOld", {}}, {"GETListPartRegion", {}}, {"GETlistSchoolAdmin", {}}, {"sizeDetail", {}},
-        {"SizeUsersClass", {}}, {"GETschoolNotBoss", {}}, {"GETschoolNotUser", {}},
-        {"GETschoolNotSubject", {}}, {"GETschoolNotPart", {}},
+    const QList<Listed> lists {
+        {"Qauthorization", {}},
+        {"isViewAnn", {}},
+        {"GETadv", {}},
+        {"GeneralData", {{"userid", demo}}},
+        {"addDataGET", {{"userid", demo}}},
+        {"GETmethod", {}},
+        {"GETnameArea", {}},
+        {"EDUwoc", {}},
+        {"GETgroup", {}},
+        {"GETgroupInit", {{"id", group}}},
+        {"GETpermissionR", {}},
+        {"GETstatus", {}},
+        {"GETcreateRaitngFinal", {}},
+        {"EDUratingFinal", {}},
+        {"GETmentor", {}},
+        {"GETcodeTable", {}},
+        {"PassingScore", {}},
+        {"GETappCreateFed", {}},
+        {"GETappCreateFedSet", {}},
+        {"GETwinNermo", {}},
+        {"GETsubject", {}},
+        {"GETappCreateReg", {}},
+        {"GETappCreateRegSet", {}},
+        {"EDUappCopy1", {}},
+        {"Maintainer", {}},
+        {"GETooMO", {}},
+        {"GETcreateAppEdit", {}},
+        {"GETmaintainer", {}},
+        {"AREAdeleteWork", {}},
+        {"GETnameFileWork", {}},
+        {"EDUUploadWork", {}},
+        {"GETuploadWorkA", {}},
+        {"CheckPermissionWork", {}},
+        {"EDUworkLoadOriginal", {}},
+        {"GETloadWork", {}},
+        {"GETuploadCheckWorkA", {}},
+        {"GETareaID", {}},
+        {"GETwoc", {}},
+        {"GETwcc", {}},
+        {"GETlevelExpert", {}},
+        {"viewSubjects", {}},
+        {"GETlistExpertM", {}},
+        {"GETlistExpertS", {}},
+        {"GETlistSchool", {}},
+        {"GETDeleteUser", {}},
+        {"GETchangeRole", {}},
+        {"GETrole", {}},
+        {"searchUser4", {}},
+        {"GeneralDataApp", {}},
+        {"GETperiod", {}},
+        {"eduID", {}},
+        {"ParticipantNoApp", {}},
+        {"ParticipantApp", {}},
+        {"ParticipantSchool", {}},
+        {"searchUser4SetEduu", {}},
+        {"EDUsetUser", {}},
+        {"GETeduUser", {}},
+        {"viewSubjectsReg", {}},
+        {"searchUser4mentors", {}},
+        {"GETmentors", {}},
+        {"mentorType", {}},
+        {"schoolMO", {}},
+        {"searchGenData", {}},
+        {"GETlevel", {}},
+        {"EDUdiplom", {}},
+        {"GETdynamic", {}},
+        {"GETvictoryOld", {}},
+        {"GETListPartRegion", {}},
+        {"GETlistSchoolAdmin", {}},
+        {"sizeDetail", {}},
+        {"SizeUsersClass", {}},
+        {"GETschoolNotBoss", {}},
+        {"GETschoolNotUser", {}},
+        {"GETschoolNotSubject", {}},
+        {"GETschoolNotPart", {}},
     };
     for (const Listed& l : lists) {
         QHash<QString, QVariant> v = values;
@@ -210,11 +270,16 @@ TEST_F(Demo, RegionalEntriesCarryTheirDetailsAndWorksFollowTheNamingRule)
     // Higher-stage entries are copies of the one below.
     EXPECT_EQ(db->count("tkz_application H WHERE H.levelolimpID > 1 AND NOT EXISTS (SELECT 1 FROM tkz_application L "
                         "WHERE L.userID=H.userID AND L.educationlListID=H.educationlListID AND L.periodID=H.periodID "
-                        "AND L.levelolimpID=H.levelolimpID-1 AND L.classPart=H.classPart)"), 0);
+                        "AND L.levelolimpID=H.levelolimpID-1 AND L.classPart=H.classPart)"),
+        0);
     EXPECT_EQ(db->count("tkz_application WHERE levelolimpID=3 AND periodID=(SELECT id FROM tkz_periods WHERE active=1) "
-                        "AND statusparticipantID<>4"), 0);
+                        "AND statusparticipantID<>4"),
+        0);
     EXPECT_EQ(db->count("tkz_untestedwork W JOIN tkz_educationallist E ON E.id=W.educationallistID "
-                        "WHERE W.bodyFile <> CONCAT(E.PrefixEncrypt,'_',E.id,'_',W.period_id,'_',W.user_id,'.pdf')"), 0);
+                        "WHERE W.bodyFile <> CONCAT(E.PrefixEncrypt,'_',E.id,'_',W.period_id,'_',W.user_id,'.pdf')"),
+        0);
     // Every pupil's mentor rows name a mentor type that exists.
-    EXPECT_EQ(db->count("tkz_usersmentor M LEFT JOIN tkz_usersmentortype T ON T.id=M.usersmentortypeID WHERE T.id IS NULL"), 0);
+    EXPECT_EQ(
+        db->count("tkz_usersmentor M LEFT JOIN tkz_usersmentortype T ON T.id=M.usersmentortypeID WHERE T.id IS NULL"),
+        0);
 }

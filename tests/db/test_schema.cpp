@@ -13,7 +13,7 @@ QString text(const TestDb& t, const QString& sql)
     return t.scalar(sql).toString();
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Schema, ReferenceRowsCarryTheNamesTheProgramShows)
 {
@@ -22,13 +22,16 @@ TEST(Schema, ReferenceRowsCarryTheNamesTheProgramShows)
         int id;
         const char* name;
     } statuses[] = {
-        {3, "Участник муниципального этапа"}, {6, "Победитель муниципального этапа"},
-        {8, "Победитель прошлых лет"},        {9, "Экстренно добавленный"},
-        {12, "Призер муниципального этапа"},  {14, "Не прибыл на муниципальный этап"},
+        {3, "Участник муниципального этапа"},
+        {6, "Победитель муниципального этапа"},
+        {8, "Победитель прошлых лет"},
+        {9, "Экстренно добавленный"},
+        {12, "Призер муниципального этапа"},
+        {14, "Не прибыл на муниципальный этап"},
     };
     for (const auto& s : statuses)
         EXPECT_EQ(text(t, QStringLiteral("SELECT nameStatus FROM tkz_statusparticipant WHERE id=%1").arg(s.id)),
-                  QString::fromUtf8(s.name));
+            QString::fromUtf8(s.name));
     for (int id : {4, 5, 7, 10, 11, 15})
         EXPECT_EQ(t.count(QStringLiteral("tkz_statusparticipant WHERE id=%1").arg(id)), 1) << id;
 
@@ -46,14 +49,15 @@ TEST(Schema, ReferenceRowsCarryTheNamesTheProgramShows)
     QList<int> offered;
     while (q.next())
         offered << q.value(0).toInt();
-    EXPECT_EQ(offered, (QList<int>{3, 4, 7, 10, 11}));
+    EXPECT_EQ(offered, (QList<int> {3, 4, 7, 10, 11}));
 }
 
 TEST(Schema, DefaultsFillWhatTheInsertsLeaveOut)
 {
     TestDb t;
     // An accompanying person added without an activity flag is active.
-    t.exec("INSERT INTO tkz_maintainer (areaID, surname, name, patronymic, hotel) VALUES (1, 'Иванов', 'Иван', 'Иванович', 0)");
+    t.exec(
+        "INSERT INTO tkz_maintainer (areaID, surname, name, patronymic, hotel) VALUES (1, 'Иванов', 'Иван', 'Иванович', 0)");
     EXPECT_EQ(t.scalar("SELECT isActive FROM tkz_maintainer WHERE surname='Иванов'").toInt(), 1);
 
     // Mentor rows made with an olympiad choice name an existing mentor type.
@@ -63,7 +67,9 @@ TEST(Schema, DefaultsFillWhatTheInsertsLeaveOut)
     // An entry made without an accompanying person points to the placeholder,
     // which exists and is never offered for choice.
     t.exec("INSERT INTO tkz_application (userID, levelolimpID) VALUES (1, 1)");
-    EXPECT_EQ(t.count("tkz_application A JOIN tkz_maintainer M ON M.id = A.maintainerID WHERE M.id = 146 AND M.isActive = 0"), 1);
+    EXPECT_EQ(
+        t.count("tkz_application A JOIN tkz_maintainer M ON M.id = A.maintainerID WHERE M.id = 146 AND M.isActive = 0"),
+        1);
 
     // Cyrillic text survives a round trip; the tables are not latin1.
     t.exec("INSERT INTO tkz_areas (name) VALUES ('Озёрский район')");
@@ -91,9 +97,9 @@ TEST(Schema, DeleteUserRemovesTheAccountWithWhatHangsOnIt)
 
     t.exec("CALL tkz_deleteUser(4, 10)");
     EXPECT_EQ(t.count("tkz_users WHERE id=10"), 0);
-    for (const char* rest : {"tkz_users4add WHERE usersID=10", "tkz_userseducation WHERE usersID=10",
-                             "tkz_usersmentor WHERE usersID=10", "tkz_application WHERE userID=10",
-                             "tkz_untestedwork WHERE user_id=10"})
+    for (const char* rest :
+        {"tkz_users4add WHERE usersID=10", "tkz_userseducation WHERE usersID=10", "tkz_usersmentor WHERE usersID=10",
+            "tkz_application WHERE userID=10", "tkz_untestedwork WHERE user_id=10"})
         EXPECT_EQ(t.count(QString::fromLatin1(rest)), 0) << rest;
     // The other pupil keeps everything.
     EXPECT_EQ(t.count("tkz_users WHERE id=11"), 1);
@@ -103,7 +109,8 @@ TEST(Schema, DeleteUserRemovesTheAccountWithWhatHangsOnIt)
 
 TEST(Schema, ChangeRoleGivesTheNewRoleOnly)
 {
-    TestDb t(QStringLiteral("INSERT INTO tkz_users (id, roleID, email, areaID) VALUES (20, 10, 'e@velmora.local', 1), (21, 10, 'f@velmora.local', 1)"));
+    TestDb t(QStringLiteral(
+        "INSERT INTO tkz_users (id, roleID, email, areaID) VALUES (20, 10, 'e@velmora.local', 1), (21, 10, 'f@velmora.local', 1)"));
     t.exec("CALL changeRole(7, 20)");
     EXPECT_EQ(t.scalar("SELECT roleID FROM tkz_users WHERE id=20").toInt(), 7);
     EXPECT_EQ(t.scalar("SELECT roleID FROM tkz_users WHERE id=21").toInt(), 10);

@@ -27,7 +27,7 @@ QString stackFolder()
 
 int mode(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
 }
 
@@ -36,7 +36,7 @@ TEST(StackSecrets, FilesAreTheOwnersAlone)
     const QString run = stackFolder();
     ASSERT_FALSE(run.isEmpty()) << "VELMORA_CONFIG does not name the stack's settings";
     for (const char* name : {"db.secret", "smtp.secret", "ftp.secret", "velmora.ini", "stack.env",
-                             "mysql-tls/server-key.pem", "mysql-tls/ca-key.pem", "."}) {
+             "mysql-tls/server-key.pem", "mysql-tls/ca-key.pem", "."}) {
         SCOPED_TRACE(name);
         const QString path = QDir(run).filePath(QString::fromLatin1(name));
         if (!QFileInfo::exists(path) && QString(name) == "smtp.secret")
@@ -96,4 +96,4 @@ TEST(StackSecrets, NoPasswordOnACommandLine)
     EXPECT_GT(servers, 0) << "no server of the stack is running";
 }
 
-}  // namespace
+}   // namespace

@@ -31,7 +31,7 @@ const char kPkg[] = "http://schemas.openxmlformats.org/package/2006/relationship
 
 void add(zipFile zip, const char* name, const QByteArray& content)
 {
-    zip_fileinfo info{};
+    zip_fileinfo info {};
     // Stored, not deflated: the bytes of each run are what the reader parses.
     zipOpenNewFileInZip64(zip, name, &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0);
     zipWriteInFileInZip(zip, content.constData(), unsigned(content.size()));
@@ -52,15 +52,16 @@ bool writePackage(const QByteArray& input)
     pieces.append(input.mid(from));
     const QByteArray sheet = pieces.value(0);
     const QByteArray strings = pieces.value(1);
-    const QByteArray workbook = pieces.size() > 2
-        ? pieces.at(2)
-        : QByteArray("<workbook xmlns:r=\"") + kRel + "\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>";
+    const QByteArray workbook = pieces.size() > 2 ? pieces.at(2)
+                                                  : QByteArray("<workbook xmlns:r=\"") + kRel
+            + "\"><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>";
 
     zipFile zip = zipOpen64(g_path.constData(), APPEND_STATUS_CREATE);
     if (!zip)
         return false;
-    add(zip, "_rels/.rels", QByteArray("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" + kRel
-                                + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    add(zip, "_rels/.rels",
+        QByteArray("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" + kRel
+            + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
     add(zip, "xl/workbook.xml", workbook);
     add(zip, "xl/_rels/workbook.xml.rels",
         QByteArray("<Relationships xmlns=\"") + kPkg + "\"><Relationship Id=\"rId1\" Type=\"" + kRel
@@ -80,7 +81,7 @@ bool writeFile(const QByteArray& bytes)
     return std::fclose(f) == 0 && ok;
 }
 
-}  // namespace
+}   // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -88,8 +89,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     static char name[] = "xlsx_fuzz";
     static char* argv[] = {name, nullptr};
     new QCoreApplication(argc, argv);   // lives for the whole run
-    const QByteArray dir = qEnvironmentVariableIsSet("VELMORA_FUZZ_TMP") ? qgetenv("VELMORA_FUZZ_TMP")
-                                                                          : QDir::tempPath().toLocal8Bit();
+    const QByteArray dir =
+        qEnvironmentVariableIsSet("VELMORA_FUZZ_TMP") ? qgetenv("VELMORA_FUZZ_TMP") : QDir::tempPath().toLocal8Bit();
     g_path = dir + "/xlsx_fuzz." + QByteArray::number(qint64(::getpid())) + ".xlsx";
     return 0;
 }

@@ -17,17 +17,25 @@ TEST(ListsMenuTest, EachItemOpensItsWindow)
 {
     // The program is up to date: no update offer when the main window shows.
     TestDb db(listsFixture()
-              + QString(";\nINSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%1')").arg(UpdateCheck::ownVersion()));
+        + QString(";\nINSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%1')").arg(UpdateCheck::ownVersion()));
     DialogRecorder rec;
     DesktopRecorder desk;
     TFormMainMC* main = createMainWindow(db.writeConfig());
     DataMC->userID = 1;
     DataMC->areaID = 1;
     const QList<QPair<QString, QString>> items = {
-        {"N25", "FormParticipantNoApp"}, {"N26", "FormParticipantApp"},   {"N27", "FormParticipantSchool"},
-        {"N16", "FormListPartRegion"},   {"N40", "FormListSchoolAdmin"},  {"N42", "FormStudentSize"},
-        {"N113", "FormSizeDetail"},      {"N11", "FormSizeUsersClass"},   {"N115", "FormSchoolNotBoss"},
-        {"N116", "FormSchoolNotUser"},   {"N164", "FormSchoolNotSubject"}, {"N29", "FormSchoolNotPart"},
+        {"N25", "FormParticipantNoApp"},
+        {"N26", "FormParticipantApp"},
+        {"N27", "FormParticipantSchool"},
+        {"N16", "FormListPartRegion"},
+        {"N40", "FormListSchoolAdmin"},
+        {"N42", "FormStudentSize"},
+        {"N113", "FormSizeDetail"},
+        {"N11", "FormSizeUsersClass"},
+        {"N115", "FormSchoolNotBoss"},
+        {"N116", "FormSchoolNotUser"},
+        {"N164", "FormSchoolNotSubject"},
+        {"N29", "FormSchoolNotPart"},
     };
     for (const auto& item : items)
         main->trigger(item.first);
@@ -42,4 +50,4 @@ TEST(ListsMenuTest, EachItemOpensItsWindow)
     DataMC = nullptr;   // owned by the main window
 }
 
-}  // namespace
+}   // namespace

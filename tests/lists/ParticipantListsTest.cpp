@@ -42,26 +42,26 @@ TEST_F(ParticipantListsTest, YearListsFollowTheirFilters)
         const char* name;
         std::function<ParticipantYearList*()> open;
         QStringList fields;
-        QStringList activeYear;        // rows on opening
-        int otherYear;                 // key chosen next
+        QStringList activeYear;   // rows on opening
+        int otherYear;   // key chosen next
         QStringList otherRows;
     };
     const QList<Case> cases = {
         // A blocked pupil, a pupil without additional data and one without school are never listed;
         // a pupil who chose only last year is listed this year.
         {"no choice", [] { return new TFormParticipantNoApp; }, {"classStudy", "fioCalc", "nameSchool"},
-         {"7|Борисова Бэлла Борисовна|Лицей №2", "|Жукова Жанна Жоржевна|Школа №4"},
-         1, {"5|Алексеев Антон Андреевич|Гимназия №1", "|Жукова Жанна Жоржевна|Школа №4"}},
+            {"7|Борисова Бэлла Борисовна|Лицей №2", "|Жукова Жанна Жоржевна|Школа №4"}, 1,
+            {"5|Алексеев Антон Андреевич|Гимназия №1", "|Жукова Жанна Жоржевна|Школа №4"}},
         // Two choices, two rows.
         {"choices", [] { return new TFormParticipantApp; }, {"classStudy", "fioCalc", "nameEdu", "nameSchool"},
-         {"5|Алексеев Антон Андреевич|Математика|Гимназия №1", "5|Алексеев Антон Андреевич|Физика|Гимназия №1"},
-         1, {"7|Борисова Бэлла Борисовна|Математика|Лицей №2"}},
+            {"5|Алексеев Антон Андреевич|Математика|Гимназия №1", "5|Алексеев Антон Андреевич|Физика|Гимназия №1"}, 1,
+            {"7|Борисова Бэлла Борисовна|Математика|Лицей №2"}},
         // The school stage shows a blocked pupil's entry too, never another stage's.
         {"school stage", [] { return new TFormParticipantSchool; },
-         {"classStudy", "fioCalc", "result", "nameStatus", "nameSchool"},
-         {"5|Алексеев Антон Андреевич|12,5|Победитель школьного этапа|Гимназия №1",
-          "9|Васильев Виктор Викторович|30|Участник школьного этапа|Гимназия №1"},
-         1, {"6|Борисова Бэлла Борисовна|7|Участник школьного этапа|Лицей №2"}},
+            {"classStudy", "fioCalc", "result", "nameStatus", "nameSchool"},
+            {"5|Алексеев Антон Андреевич|12,5|Победитель школьного этапа|Гимназия №1",
+                "9|Васильев Виктор Викторович|30|Участник школьного этапа|Гимназия №1"},
+            1, {"6|Борисова Бэлла Борисовна|7|Участник школьного этапа|Лицей №2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,9 +113,9 @@ TEST_F(ParticipantListsTest, RegisteredPupilsAreReadFromTheChosenDateOnward)
     button(&w, "BitBtn5")->click();
     // The boundary day is included; no additional data or no school: not listed.
     EXPECT_EQ(rowsOf(w.list(), {"fioCalc", "classStudy", "ovz", "dateCreate", "nameOO", "ActiveCRT"}),
-              QStringList({"Жукова Жанна Жоржевна||Нет|15.09.2025|Школа №4|Да",
-                           "Алексеев Антон Андреевич|5|Нет|01.09.2025|Гимназия №1|Да",
-                           "Васильев Виктор Викторович|9|Нет|10.10.2025|Гимназия №1|Нет"}));
+        QStringList({"Жукова Жанна Жоржевна||Нет|15.09.2025|Школа №4|Да",
+            "Алексеев Антон Андреевич|5|Нет|01.09.2025|Гимназия №1|Да",
+            "Васильев Виктор Викторович|9|Нет|10.10.2025|Гимназия №1|Нет"}));
     for (const char* b : {"BitBtn2", "BitBtn3", "BitBtn4"})
         EXPECT_TRUE(button(&w, b)->isEnabled()) << b;
     const auto silver = [&](int row) {
@@ -167,8 +167,9 @@ TEST_F(ParticipantListsTest, DeletingGoesThroughTheProcedureAfterAWarning)
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
     EXPECT_EQ(rec.last().buttons, QMessageBox::Yes | QMessageBox::Cancel);
-    EXPECT_EQ(rec.last().text, "Пользователь\n\rВасильев Виктор Викторович\n\rБудет удален из БД. Восстановление будет "
-                               "не возможным.\n\rПродолжить?");
+    EXPECT_EQ(rec.last().text,
+        "Пользователь\n\rВасильев Виктор Викторович\n\rБудет удален из БД. Восстановление будет "
+        "не возможным.\n\rПродолжить?");
     EXPECT_EQ(users(102), 1);
 
     // Yes removes the account with what the server attaches to it; the
@@ -198,4 +199,4 @@ TEST_F(ParticipantListsTest, DeletingGoesThroughTheProcedureAfterAWarning)
     EXPECT_EQ(w.list()->value("id").toInt(), 100);
 }
 
-}  // namespace
+}   // namespace

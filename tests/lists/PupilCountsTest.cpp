@@ -2,9 +2,9 @@
 // and the registered pupils by class.
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QBarCategoryAxis>
 #include <QCheckBox>
 #include <QDir>
 #include <QImage>
@@ -174,7 +174,7 @@ TEST_F(PupilCountsTest, PicturesAreSavedUnderFreeNamesAndAreNotBlank)
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(rec.last().text, "Изображения сохранены в файлах:\n\r" + bars1 + "\n\r" + pie1);
     for (const QString& p : {statDir() + "/(0) Численность обучающихся .bmp", bars1,
-                             statDir() + "/(0) Доля обучающихся c ОВЗ .bmp", pie1}) {
+             statDir() + "/(0) Доля обучающихся c ОВЗ .bmp", pie1}) {
         EXPECT_GT(coloursIn(p), 3) << p.toStdString();
         EXPECT_EQ(QImageReader::imageFormat(p), "bmp");
     }
@@ -234,11 +234,11 @@ TEST_F(PupilCountsTest, RegisteredPupilsByClassWithTheirChart)
     EXPECT_EQ(valuesOf(bars->barSets().at(0)), QList<double>({1, 1, 1, 1}));
     EXPECT_EQ(categoriesOf(w.DBChart1), QStringList({" ", "5", "6", "7"}));
     EXPECT_EQ(w.DBChart1->chart()->title(),
-              "Количество зарегистрированных активных<br>участников по классам обучения<br>(заполнивших "
-              "дополнительные личные данные)");
+        "Количество зарегистрированных активных<br>участников по классам обучения<br>(заполнивших "
+        "дополнительные личные данные)");
     // Sorting by a title redraws the chart in the new order.
     w.DBGrid1->clickTitle("kol");
     EXPECT_EQ(valuesOf(barsOf(w.DBChart1)->barSets().at(0)).size(), 4);
 }
 
-}  // namespace
+}   // namespace

@@ -31,7 +31,7 @@ protected:
 struct Member {
     const char* name;
     std::function<ListWindow*()> open;
-    QStringList rows;       // nameSchool of the area's fixture
+    QStringList rows;   // nameSchool of the area's fixture
     QString emptyMessage;   // for an area without schools
 };
 
@@ -40,10 +40,10 @@ QList<Member> members()
     return {
         // Школа №4's only coordinator is blocked; a coordinator without school hides nothing.
         {"without coordinators", [] { return new TFormSchoolNotBoss; }, {"Школа №4"},
-         "Во всех ОО назначены координаторы"},
+            "Во всех ОО назначены координаторы"},
         // Counts of all zeros, or no counts at all, whatever pupils are registered.
         {"without pupils", [] { return new TFormSchoolNotUser; }, {"Лицей №2", "Школа №4"},
-         "Во всех ОО есть зарегистрированные ученики"},
+            "Во всех ОО есть зарегистрированные ученики"},
         // Лицей №2's applicant chose last year only; a pupil without school hides nothing.
         {"without applications", [] { return new TFormSchoolNotSubject; }, {"Лицей №2"}, QString()},
         {"without participants", [] { return new TFormSchoolNotPart; }, {"Лицей №2", "Школа №4"}, QString()},
@@ -112,8 +112,8 @@ void answerDialog(std::function<void(TFormListSchoolAdminEdit*)> fill, bool ok, 
         ASSERT_NE(dlg, nullptr);
         if (seen)
             *seen = {dlg->windowTitle(), dlg->BitBtn1->text(), dlg->BitBtn1->toolTip(), dlg->Memo1->toPlainText(),
-                     dlg->Memo3->toPlainText(), dlg->Edit1->text(), dlg->Edit2->text(),
-                     QString::number(dlg->statusIndex()), QString::number(dlg->activityIndex())};
+                dlg->Memo3->toPlainText(), dlg->Edit1->text(), dlg->Edit2->text(), QString::number(dlg->statusIndex()),
+                QString::number(dlg->activityIndex())};
         fill(dlg);
         (ok ? dlg->BitBtn1 : dlg->BitBtn2)->click();
         // A refused OK leaves the dialog open: close it as the user would.
@@ -126,10 +126,9 @@ TEST_F(SchoolListsTest, RegistryListsEverySchoolOfTheAreaWithInactiveOnesInSilve
 {
     TFormListSchoolAdmin w;
     EXPECT_EQ(rowsOf(w.list(), {"name", "adress", "phone", "email", "titleStatus", "isActiveCRT"}),
-              QStringList({"Гимназия №1|ул. Ленина, 1|+7 900 000-00-01|g1@x.ru|Городская|Да",
-                           "Лицей №2|Не определен|Не определен||Городская|Да",
-                           "Школа №3|ул. Мира, 3|3-33-33|s3@x.ru|Городская|Нет",
-                           "Школа №4|с. Луговое|4-44-44|s4@x.ru|Сельская|Да"}));
+        QStringList({"Гимназия №1|ул. Ленина, 1|+7 900 000-00-01|g1@x.ru|Городская|Да",
+            "Лицей №2|Не определен|Не определен||Городская|Да", "Школа №3|ул. Мира, 3|3-33-33|s3@x.ru|Городская|Нет",
+            "Школа №4|с. Луговое|4-44-44|s4@x.ru|Сельская|Да"}));
     const auto silver = [&](int row) {
         return w.list()->model()->data(w.list()->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
             == QColor(192, 192, 192);
@@ -170,14 +169,15 @@ TEST_F(SchoolListsTest, AddingChecksBothNamesThenStoresTheSchoolAndFindsIt)
         },
         true, &seen);
     w.DBGrid1->actions().at(0)->trigger();
-    EXPECT_EQ(seen.mid(0, 3), QStringList({"Добавление в БД новой образовательной организации", "Добавить",
-                                           "Добавить в БД образовательную организацию"}));
+    EXPECT_EQ(seen.mid(0, 3),
+        QStringList({"Добавление в БД новой образовательной организации", "Добавить",
+            "Добавить в БД образовательную организацию"}));
     EXPECT_EQ(seen.mid(7), QStringList({"0", "1"}));   // urban, active by default
     EXPECT_EQ(rec.count(), 2);
     EXPECT_EQ(db->count("tkz_schools WHERE area_id=1 AND name='Гимназия №1' AND fullname='Вторая гимназия\nс тем же "
                         "кратким именем' AND adress IS NULL AND phone IS NULL AND email='g5@x.ru' "
                         "AND schoolstatusID=2 AND isActive=0"),
-              1);
+        1);
     // Two schools of that short name: the cursor stands on the first.
     EXPECT_EQ(w.list()->text("name"), "Гимназия №1");
     EXPECT_EQ(w.list()->current(), 0);
@@ -191,11 +191,12 @@ TEST_F(SchoolListsTest, EditingShowsWhatIsStoredAndKeepsEmptyFieldsEmpty)
     QStringList seen;
     answerDialog([](TFormListSchoolAdminEdit* d) { d->Edit2->setText("2-22-22"); }, true, &seen);
     button(&w, "BitBtn5")->click();
-    EXPECT_EQ(seen, QStringList({"Изменение реквизитов ОО", "Изменить", "Внести изменения в БД", "Лицей №2", "", "",
-                                 "", "0", "1"}));
+    EXPECT_EQ(seen,
+        QStringList(
+            {"Изменение реквизитов ОО", "Изменить", "Внести изменения в БД", "Лицей №2", "", "", "", "0", "1"}));
     EXPECT_EQ(db->count("tkz_schools WHERE id=2 AND adress IS NULL AND phone='2-22-22' AND name='Лицей №2' "
                         "AND fullname='МБОУ Лицей №2'"),
-              1);
+        1);
     EXPECT_EQ(db->count("tkz_schools WHERE adress='Не определен' OR phone='Не определен' OR email='Не определен'"), 0);
     EXPECT_EQ(w.list()->current(), row);
 
@@ -210,7 +211,9 @@ TEST_F(SchoolListsTest, ToggleTwiceRestoresAndAnOddActivityBecomesInactive)
 {
     db->exec("UPDATE tkz_schools SET isActive=5 WHERE id=4");
     TFormListSchoolAdmin w;
-    const auto active = [&](int id) { return db->scalar(QString("SELECT isActive FROM tkz_schools WHERE id=%1").arg(id)).toInt(); };
+    const auto active = [&](int id) {
+        return db->scalar(QString("SELECT isActive FROM tkz_schools WHERE id=%1").arg(id)).toInt();
+    };
     w.list()->locate("name", "Школа №3");
     button(&w, "BitBtn2")->click();
     EXPECT_EQ(active(3), 1);
@@ -223,4 +226,4 @@ TEST_F(SchoolListsTest, ToggleTwiceRestoresAndAnOddActivityBecomesInactive)
     EXPECT_EQ(active(4), 0);
 }
 
-}  // namespace
+}   // namespace

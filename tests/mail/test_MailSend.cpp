@@ -8,8 +8,8 @@
 
 #include <memory>
 
-using smtptest::SmtpTestServer;
 using smtptest::readLetter;
+using smtptest::SmtpTestServer;
 
 namespace {
 
@@ -46,21 +46,21 @@ TEST_F(MailSendTest, PasswordLettersArriveWithTheirFrame)
         const char* subject;
         QString title;
         const char* password;
-        const char* htmlPassword;  // as it stands in the HTML source
-        const char* heading;       // the title as the frame writes it
+        const char* htmlPassword;   // as it stands in the HTML source
+        const char* heading;   // the title as the frame writes it
     };
     const Case cases[] = {
         {"new@area.test", "Изменение пароля", kNewPasswordTitle, "Qw3rtY7uIoP", "Qw3rtY7uIoP", "Ваш новый пароль:"},
         {"restored@area.test", "Восстановление пароля", kRestoredPasswordTitle, "KXBDMQAT", "KXBDMQAT", "Ваш пароль:"},
         // Typed passwords may hold markup characters; the reader must see them as typed.
         {"markup@area.test", "Изменение пароля", kNewPasswordTitle, "a<b>&c \"d\"", "a&lt;b&gt;&amp;c &quot;d&quot;",
-         "Ваш новый пароль:"},
+            "Ваш новый пароль:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recipient);
         const QString password = QString::fromUtf8(c.password);
         EXPECT_TRUE(MailSend(account(), QString::fromUtf8(c.subject), kPasswordLetterSender,
-                             passwordLetterBody(c.title, password), QString::fromUtf8(c.recipient)));
+            passwordLetterBody(c.title, password), QString::fromUtf8(c.recipient)));
 
         const QStringList files = server_->letters(QString::fromUtf8(c.recipient));
         ASSERT_EQ(files.size(), 1);
@@ -70,10 +70,10 @@ TEST_F(MailSendTest, PasswordLettersArriveWithTheirFrame)
         EXPECT_EQ(got["from_address"].toString(), server_->user());
         EXPECT_EQ(got["content_type_header"].toString(), QStringLiteral("text/html; charset=windows-1251"));
         EXPECT_EQ(got["body"].toString().trimmed(),
-                  QStringLiteral("<P align=\"center\"><B>") + QString::fromUtf8(c.heading)
-                      + QStringLiteral("</B></P><P align=\"center\"><B><font size=\"+2\">")
-                      + QString::fromUtf8(c.htmlPassword) + QStringLiteral("</font></B></P>")
-                      + QString::fromUtf8(kClosingNotes));
+            QStringLiteral("<P align=\"center\"><B>") + QString::fromUtf8(c.heading)
+                + QStringLiteral("</B></P><P align=\"center\"><B><font size=\"+2\">")
+                + QString::fromUtf8(c.htmlPassword) + QStringLiteral("</font></B></P>")
+                + QString::fromUtf8(kClosingNotes));
         EXPECT_TRUE(got["text"].toString().contains(QString::fromUtf8(c.heading) + password))
             << got["text"].toString().toStdString();
     }
@@ -84,11 +84,11 @@ TEST_F(MailSendTest, SendsToEveryAddressFromTheAccountMailbox)
     MailAccount a = account();
     a.fromAddress = QStringLiteral("noreply@olymp.test");
     EXPECT_TRUE(MailSend(a, QStringLiteral("Тема"), QString(), QStringLiteral("<p>x</p>"),
-                         QStringLiteral("one@school.test, two@school.test")));
+        QStringLiteral("one@school.test, two@school.test")));
     a.fromAddress.clear();
     a.fromName = QStringLiteral("Центр");
-    EXPECT_TRUE(MailSend(a, QStringLiteral("Тема"), QString(), QStringLiteral("<p>y</p>"),
-                         QStringLiteral("three@school.test")));
+    EXPECT_TRUE(MailSend(
+        a, QStringLiteral("Тема"), QString(), QStringLiteral("<p>y</p>"), QStringLiteral("three@school.test")));
 
     for (const char* who : {"one@school.test", "two@school.test"}) {
         const QStringList files = server_->letters(QString::fromUtf8(who));
@@ -113,7 +113,7 @@ TEST_F(MailSendTest, RejectedLoginThrowsTheClientsText)
     a.password = QStringLiteral("not-the-password");
     try {
         MailSend(a, QStringLiteral("Изменение пароля"), kPasswordLetterSender,
-                 passwordLetterBody(kNewPasswordTitle, QStringLiteral("x")), QStringLiteral("denied@area.test"));
+            passwordLetterBody(kNewPasswordTitle, QStringLiteral("x")), QStringLiteral("denied@area.test"));
         ADD_FAILURE() << "the letter was sent";
     } catch (const SmtpError& e) {
         EXPECT_TRUE(e.text().contains(QLatin1String("Login denied"))) << e.what();
@@ -121,4 +121,4 @@ TEST_F(MailSendTest, RejectedLoginThrowsTheClientsText)
     EXPECT_TRUE(server_->letters(QStringLiteral("denied@area.test")).isEmpty());
 }
 
-} // namespace
+}   // namespace

@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
-#include <algorithm>
 #include <QStringList>
+#include <algorithm>
 
 #include "GridDriver.h"
 #include "TestDb.h"
@@ -60,17 +60,27 @@ struct Pupil {
 
 inline QString pupilSql(const Pupil& p)
 {
-    QString sql = QStringLiteral(
-        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) "
-        "VALUES (%1, %2, '%3', '%4', '%5', 1, %6, %7);\n")
-        .arg(p.id).arg(p.role).arg(b64(p.surname), b64(p.name), b64(p.patronymic)).arg(p.school).arg(p.active);
+    QString sql =
+        QStringLiteral("INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) "
+                       "VALUES (%1, %2, '%3', '%4', '%5', 1, %6, %7);\n")
+            .arg(p.id)
+            .arg(p.role)
+            .arg(b64(p.surname), b64(p.name), b64(p.patronymic))
+            .arg(p.school)
+            .arg(p.active);
     sql += QStringLiteral(
         "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
         "areaID, statusparticipantID, result) VALUES (%1, %1, %2, %2, %3, 2, 2, 1, %4, %5);\n")
-        .arg(p.id).arg(p.classStudy).arg(p.edu).arg(p.status).arg(p.result, 0, 'g', 15);
+               .arg(p.id)
+               .arg(p.classStudy)
+               .arg(p.edu)
+               .arg(p.status)
+               .arg(p.result, 0, 'g', 15);
     if (p.gender != -2)
         sql += QStringLiteral("INSERT INTO tkz_users4add (usersID, gender, ovz) VALUES (%1, %2, %3);\n")
-                   .arg(p.id).arg(p.gender).arg(p.ovz);
+                   .arg(p.id)
+                   .arg(p.gender)
+                   .arg(p.ovz);
     return sql;
 }
 
@@ -91,8 +101,7 @@ public:
               db.signIn(1, 1);
               return new TFormCreateRatingFinal;
           })
-    {
-    }
+    { }
     GridDriver grid() const { return GridDriver(get()->DBGrid1); }
 };
 
@@ -132,4 +141,4 @@ inline void setClasses(TFormCreateRatingFinal* w, std::initializer_list<int> tic
             w->CheckBox[k - 1]->click();
 }
 
-}  // namespace rating
+}   // namespace rating

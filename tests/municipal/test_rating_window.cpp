@@ -18,13 +18,13 @@ namespace {
 
 // Class 11 of "Математика" with every kind of pupil the filters separate.
 const QList<Pupil> kFilterPupils = {
-    {201, "Анина", "Анна", "Андреевна", 11, 40, 3, kMath, 0, 0},      // girl, no ОВЗ
-    {202, "Борин", "Борис", "Борисович", 11, 35, 3, kMath, 1, 0},     // boy, no ОВЗ
-    {203, "Верина", "Вера", "Викторовна", 11, 30, 3, kMath, 0, 1},    // girl with ОВЗ
-    {204, "Глебов", "Глеб", "Глебович", 11, 25, 3, kMath},            // no additional data at all
+    {201, "Анина", "Анна", "Андреевна", 11, 40, 3, kMath, 0, 0},   // girl, no ОВЗ
+    {202, "Борин", "Борис", "Борисович", 11, 35, 3, kMath, 1, 0},   // boy, no ОВЗ
+    {203, "Верина", "Вера", "Викторовна", 11, 30, 3, kMath, 0, 1},   // girl with ОВЗ
+    {204, "Глебов", "Глеб", "Глебович", 11, 25, 3, kMath},   // no additional data at all
     {205, "Дарьина", "Дарья", "Денисовна", 11, 45, 3, kMath, 0, 0, 4, 0},   // inactive account
-    {206, "Егоров", "Егор", "Егорович", 11, 50, 3, kMath, 1, 0, 7},         // a school coordinator
-    {207, "Жанова", "Жанна", "Жановна", 10, 20, 3, kMath, 0, 0},      // class 10
+    {206, "Егоров", "Егор", "Егорович", 11, 50, 3, kMath, 1, 0, 7},   // a school coordinator
+    {207, "Жанова", "Жанна", "Жановна", 10, 20, 3, kMath, 0, 0},   // class 10
 };
 
 QString fio(const Pupil& p)
@@ -42,13 +42,14 @@ QStringList names(std::initializer_list<int> ids)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(RatingWindow, OpensOnTheFirstOlympiadWithItsLastGroupLoaded)
 {
-    TestDb db(fixture(kFilterPupils, QStringLiteral(
-        "INSERT INTO tkz_summingup (EduID, isActive, class10, class11, gender, ovz) VALUES (1, 1, 0, 1, 0, 1);\n"
-        "INSERT INTO tkz_summingup (EduID, isActive, class5, gender, ovz) VALUES (1, 0, 1, 1, 1)")));
+    TestDb db(fixture(kFilterPupils,
+        QStringLiteral(
+            "INSERT INTO tkz_summingup (EduID, isActive, class10, class11, gender, ovz) VALUES (1, 1, 0, 1, 0, 1);\n"
+            "INSERT INTO tkz_summingup (EduID, isActive, class5, gender, ovz) VALUES (1, 0, 1, 1, 1)")));
     RatingUnderTest window(db);
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
@@ -98,11 +99,10 @@ TEST(RatingWindow, FiltersMapToStoredValuesAndNeverListOthersAccounts)
         QStringList expected;   // highest score first
     };
     const Case cases[] = {
-        {0, 0, names({201, 202, 203, 204})},
-        {1, 0, names({201, 203})},        // "Ж" is gender 0
-        {2, 0, names({202})},             // "М" is gender 1
-        {0, 1, names({201, 202})},        // "Нет ОВЗ" is ovz 0
-        {0, 2, names({203})},             // "Есть ОВЗ" is ovz 1
+        {0, 0, names({201, 202, 203, 204})}, {1, 0, names({201, 203})},   // "Ж" is gender 0
+        {2, 0, names({202})},   // "М" is gender 1
+        {0, 1, names({201, 202})},   // "Нет ОВЗ" is ovz 0
+        {0, 2, names({203})},   // "Есть ОВЗ" is ovz 1
         {1, 1, names({201})},
         {0, 0, names({201, 202, 203, 204})},   // back to all: the pupil without extra data returns
     };
@@ -131,12 +131,13 @@ TEST(RatingWindow, UntickingTheLastClassKeepsTheList)
 
 TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
 {
-    TestDb db(fixture(kFilterPupils, QStringLiteral(
-        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) "
-        "VALUES (301, 4, '%1', '%2', '%3', 1, 1, 1);\n"
-        "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
-        "areaID, statusparticipantID, result) VALUES (301, 301, 11, 11, 2, 2, 2, 1, 3, 12)")
-        .arg(b64("Физиков"), b64("Фома"), b64("Фомич"))));
+    TestDb db(fixture(kFilterPupils,
+        QStringLiteral(
+            "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) "
+            "VALUES (301, 4, '%1', '%2', '%3', 1, 1, 1);\n"
+            "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
+            "areaID, statusparticipantID, result) VALUES (301, 301, 11, 11, 2, 2, 2, 1, 3, 12)")
+            .arg(b64("Физиков"), b64("Фома"), b64("Фомич"))));
     RatingUnderTest window(db);
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
@@ -147,15 +148,16 @@ TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
 
     w->DBLookupComboBox1->setCurrentIndex(1);   // "Физика": levelMunicipal = 0, no group
     ASSERT_EQ(w->DBLookupComboBox1->currentText(), "Физика");
-    EXPECT_EQ(listed(w), QStringList{"Физиков Фома Фомич"});
+    EXPECT_EQ(listed(w), QStringList {"Физиков Фома Фомич"});
     EXPECT_FALSE(w->editAllowed());
     for (QWidget* c : {(QWidget*)w->EditWinnerMin, (QWidget*)w->EditWinnerMax, (QWidget*)w->EditWinner,
-                       (QWidget*)w->BitBtn2, (QWidget*)w->RadioGroup1, (QWidget*)w->BitBtn3, (QWidget*)w->BitBtn5})
+             (QWidget*)w->BitBtn2, (QWidget*)w->RadioGroup1, (QWidget*)w->BitBtn3, (QWidget*)w->BitBtn5})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w->BitBtn4->isEnabled());
     EXPECT_EQ(w->RadioGroup1->itemIndex(), 1);
-    EXPECT_EQ(w->Label7->text(), "По этой олимпиаде редактирование закрыто администратором, но Вы можете "
-                                 "просматривать и экспортировать данные");
+    EXPECT_EQ(w->Label7->text(),
+        "По этой олимпиаде редактирование закрыто администратором, но Вы можете "
+        "просматривать и экспортировать данные");
     // The score cannot be edited in the grid, and clicks give no hints.
     const QModelIndex cell = w->DBGrid1->model()->index(0, w->DBGrid1->viewColumnOf("result"));
     EXPECT_FALSE(w->DBGrid1->model()->flags(cell) & Qt::ItemIsEditable);
@@ -211,8 +213,10 @@ TEST(RatingWindow, TableModeHintsForColumnsThatCannotBeTyped)
         QString hint;
     };
     const Case cases[] = {
-        {"fioCalc", "Это поле не может быть отредактировано в таблице.\n\rТаблично можно изменить только результат, статус и класс участия."},
-        {"classStudy", "Это поле не может быть отредактировано в таблице.\n\rТаблично можно изменить только результат, статус и класс участия."},
+        {"fioCalc",
+            "Это поле не может быть отредактировано в таблице.\n\rТаблично можно изменить только результат, статус и класс участия."},
+        {"classStudy",
+            "Это поле не может быть отредактировано в таблице.\n\rТаблично можно изменить только результат, статус и класс участия."},
         {"nameStatus", "Это поле редактируется кликом правой клавиши мыши.\n\rили в табличном режиме."},
         {"result", QString()},
         {"classPart", QString()},
@@ -258,9 +262,15 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
 
     // Each right click ticks the row's present status alone; each choice is
     // stored at once and the selection stays on the same row number.
-    const struct { int item, status; QColor colour; } choices[] = {
-        {1, 6, QColor(240, 128, 128)}, {2, 12, QColor(255, 218, 185)}, {3, 8, QColor(152, 251, 152)},
-        {4, 9, QColor(250, 250, 210)}, {0, 3, QColor()},
+    const struct {
+        int item, status;
+        QColor colour;
+    } choices[] = {
+        {1, 6, QColor(240, 128, 128)},
+        {2, 12, QColor(255, 218, 185)},
+        {3, 8, QColor(152, 251, 152)},
+        {4, 9, QColor(250, 250, 210)},
+        {0, 3, QColor()},
     };
     QString tickedBefore = "N6";
     for (const auto& c : choices) {
@@ -271,7 +281,7 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
         for (QAction* a : w->N)
             if (a->isChecked())
                 ticked << a->objectName();
-        EXPECT_EQ(ticked, QStringList{tickedBefore}) << c.status;
+        EXPECT_EQ(ticked, QStringList {tickedBefore}) << c.status;
         w->N[c.item]->trigger();
         w->PopupStatus->hide();
         EXPECT_EQ(statusOf(db, 203), c.status);
@@ -293,7 +303,7 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
     w->RadioGroup1->button(0)->click();
     EXPECT_TRUE(w->BitBtn3->isEnabled());
     EXPECT_FALSE(w->DBGrid1->model()->flags(w->DBGrid1->model()->index(0, w->DBGrid1->viewColumnOf("result")))
-                 & Qt::ItemIsEditable);
+        & Qt::ItemIsEditable);
     w->rating()->setCurrent(rowOf(w, 204));   // Глебов, 25 points, last of four
 
     QString seenStatus, seenName, seenResult;

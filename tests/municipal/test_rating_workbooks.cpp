@@ -39,13 +39,13 @@ const QList<Pupil> kPupils = {
     {211, "Петрова", "Александра", "Ивановна", 11, 15, 3, kMath},
 };
 
-const QString kInstruction = QStringLiteral(
-    "Для успешной загрузки файл Excel должен содержать минимум два столбца:\n\r"
-    "Столбец A - Фамилия Имя Отчество\n\rСтолбец B - Итоговый балл по олимпиаде\n\r"
-    "Данные должны быть размещены начиная со второй строки\n\r"
-    "Первая строка - наименование столбцов (может быть пустой)\n\r"
-    "Вся информация должна быть размещена на первом листе Excel\n\r"
-    "Для отделения мантиссы используйте запятую");
+const QString kInstruction =
+    QStringLiteral("Для успешной загрузки файл Excel должен содержать минимум два столбца:\n\r"
+                   "Столбец A - Фамилия Имя Отчество\n\rСтолбец B - Итоговый балл по олимпиаде\n\r"
+                   "Данные должны быть размещены начиная со второй строки\n\r"
+                   "Первая строка - наименование столбцов (может быть пустой)\n\r"
+                   "Вся информация должна быть размещена на первом листе Excel\n\r"
+                   "Для отделения мантиссы используйте запятую");
 
 QString run(const QString& program, const QStringList& args, const QByteArray& input = QByteArray())
 {
@@ -62,8 +62,8 @@ QString run(const QString& program, const QStringList& args, const QByteArray& i
 QString openpyxlBook(const QString& dir, const QJsonObject& cells)
 {
     const QString path = dir + "/openpyxl.xlsx";
-    const QJsonObject sheet{{"name", "Результаты"}, {"cells", cells}};
-    const QJsonObject book{{"sheets", QJsonArray{sheet}}};
+    const QJsonObject sheet {{"name", "Результаты"}, {"cells", cells}};
+    const QJsonObject book {{"sheets", QJsonArray {sheet}}};
     run("/usr/bin/python3", {VELMORA_SOURCE_DIR "/tests/oracles/xlsx_make.py", "openpyxl", path},
         QJsonDocument(book).toJson());
     return path;
@@ -78,8 +78,9 @@ QString libreOfficeBook(const QString& dir, const QStringList& csvLines)
         throw std::runtime_error("cannot write the CSV");
     csv.write(csvLines.join("\n").toUtf8() + "\n");
     csv.close();
-    run("libreoffice", {"-env:UserInstallation=file://" + dir + "/lo-profile", "--headless",
-                        "--infilter=CSV:59,34,76,1,,1049", "--convert-to", "xlsx", "--outdir", dir, csv.fileName()});
+    run("libreoffice",
+        {"-env:UserInstallation=file://" + dir + "/lo-profile", "--headless", "--infilter=CSV:59,34,76,1,,1049",
+            "--convert-to", "xlsx", "--outdir", dir, csv.fileName()});
     const QString path = dir + "/jury.xlsx";
     if (!QFileInfo::exists(path))
         throw std::runtime_error("LibreOffice made no workbook (is libreoffice-calc installed?)");
@@ -92,38 +93,40 @@ QJsonObject dumpXlsx(const QString& path)
     return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
 {
     QTemporaryDir tmp;
-    const QString openpyxl = openpyxlBook(tmp.path(), {
-        {"A1", "ФИО участника"}, {"B1", "Итоговый балл"},
-        {"A2", "Анина Анна Андреевна"}, {"B2", "17,5"},          // text with a decimal comma
-        {"A3", "Борин Борис Борисович"}, {"B3", 12.25},          // a number cell
-        {"A4", "Верина Вера Викторовна"},                        // no score: 0
-        {"A5", "Глебов  Глеб Глебович"}, {"B5", 8},              // two blanks: not found
-        {"A6", "Жанова Жанна Жановна"}, {"B6", 30},              // class 10, not listed
-        {"A7", "Дубль Дина Дмитриевна"}, {"B7", 50},
-        {"A8", "Петров Александр"}, {"B8", 1},                   // no patronymic: not found
-        {"A9", "Петров Александр Иванов"}, {"B9", 2},            // parts that only begin hers: not found
-        {"A10", "Петрова"}, {"B10", 3},                          // a surname alone: not found
-        {"A12", "Борин Борис Борисович"}, {"B12", 99},           // below the first empty row
-    });
-    const QString libre = libreOfficeBook(tmp.path(), {
-        "ФИО участника;Итоговый балл",
-        "Анина Анна Андреевна;17,5",
-        "Борин Борис Борисович;12,25",
-        "Верина Вера Викторовна;",
-        "Глебов  Глеб Глебович;8",
-        "Жанова Жанна Жановна;30",
-        "Дубль Дина Дмитриевна;50",
-        "Петров Александр;1",
-        "Петров Александр Иванов;2",
-        "Петрова;3",
-        ";",
-        "Борин Борис Борисович;99",
-    });
+    const QString openpyxl = openpyxlBook(tmp.path(),
+        {
+            {"A1", "ФИО участника"}, {"B1", "Итоговый балл"}, {"A2", "Анина Анна Андреевна"},
+            {"B2", "17,5"},   // text with a decimal comma
+            {"A3", "Борин Борис Борисович"}, {"B3", 12.25},   // a number cell
+            {"A4", "Верина Вера Викторовна"},   // no score: 0
+            {"A5", "Глебов  Глеб Глебович"}, {"B5", 8},   // two blanks: not found
+            {"A6", "Жанова Жанна Жановна"}, {"B6", 30},   // class 10, not listed
+            {"A7", "Дубль Дина Дмитриевна"}, {"B7", 50}, {"A8", "Петров Александр"},
+            {"B8", 1},   // no patronymic: not found
+            {"A9", "Петров Александр Иванов"}, {"B9", 2},   // parts that only begin hers: not found
+            {"A10", "Петрова"}, {"B10", 3},   // a surname alone: not found
+            {"A12", "Борин Борис Борисович"}, {"B12", 99},   // below the first empty row
+        });
+    const QString libre = libreOfficeBook(tmp.path(),
+        {
+            "ФИО участника;Итоговый балл",
+            "Анина Анна Андреевна;17,5",
+            "Борин Борис Борисович;12,25",
+            "Верина Вера Викторовна;",
+            "Глебов  Глеб Глебович;8",
+            "Жанова Жанна Жановна;30",
+            "Дубль Дина Дмитриевна;50",
+            "Петров Александр;1",
+            "Петров Александр Иванов;2",
+            "Петрова;3",
+            ";",
+            "Борин Борис Борисович;99",
+        });
     for (const QString& book : {openpyxl, libre}) {
         TestDb db(fixture(kPupils));
         RatingUnderTest window(db);
@@ -142,9 +145,10 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
         EXPECT_DOUBLE_EQ(resultOf(db, 209), 50) << book.toStdString();
         EXPECT_DOUBLE_EQ(resultOf(db, 210), 5) << book.toStdString();
         EXPECT_DOUBLE_EQ(resultOf(db, 211), 15) << book.toStdString();
-        EXPECT_EQ(rec.texts(), (QStringList{kInstruction,
-                                            "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\rЖанова Жанна Жановна\n\r"
-                                            "Петров Александр\n\rПетров Александр Иванов\n\rПетрова\n\r"}))
+        EXPECT_EQ(rec.texts(),
+            (QStringList {kInstruction,
+                "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\rЖанова Жанна Жановна\n\r"
+                "Петров Александр\n\rПетров Александр Иванов\n\rПетрова\n\r"}))
             << book.toStdString();
         // The list shows what is stored now, and the window is usable again.
         EXPECT_EQ(listed(w).first(), "Дубль Дина Дмитриевна");
@@ -167,19 +171,26 @@ TEST(ScoreImport, StopsAtTheFirstBadRowKeepingWhatCameBefore)
     const Case cases[] = {
         {"a decimal point", "12.5", QString()},
         {"refused by the server", 66,
-         "CREATE TRIGGER refuse_score BEFORE UPDATE ON tkz_application FOR EACH ROW "
-         "BEGIN IF NEW.result = 66 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no such score'; END IF; END"},
+            "CREATE TRIGGER refuse_score BEFORE UPDATE ON tkz_application FOR EACH ROW "
+            "BEGIN IF NEW.result = 66 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no such score'; END IF; END"},
     };
     for (const Case& c : cases) {
         QTemporaryDir tmp;
-        const QString book = openpyxlBook(tmp.path(), {
-            {"A2", "Анина Анна Андреевна"}, {"B2", "10"},
-            {"A3", "Глебов  Глеб Глебович"}, {"B3", "8"},
-            {"A4", "Анина Анна Андреевна"}, {"B4", "17,5"},
-            {"A5", "Борин Борис Борисович"}, {"B5", c.badScore},
-            {"A6", "Жанова Жанна Жановна"}, {"B6", "30"},     // not listed, but below the bad row
-            {"A7", "Верина Вера Викторовна"}, {"B7", "7"},
-        });
+        const QString book = openpyxlBook(tmp.path(),
+            {
+                {"A2", "Анина Анна Андреевна"},
+                {"B2", "10"},
+                {"A3", "Глебов  Глеб Глебович"},
+                {"B3", "8"},
+                {"A4", "Анина Анна Андреевна"},
+                {"B4", "17,5"},
+                {"A5", "Борин Борис Борисович"},
+                {"B5", c.badScore},
+                {"A6", "Жанова Жанна Жановна"},
+                {"B6", "30"},   // not listed, but below the bad row
+                {"A7", "Верина Вера Викторовна"},
+                {"B7", "7"},
+            });
         TestDb db(fixture(kPupils));
         if (!c.trigger.isEmpty())
             db.exec(c.trigger);
@@ -209,13 +220,19 @@ TEST(ScoreImport, ALockWaitGivenUpStoresNothing)
     // rating; the import waits for it, gives up, and must not keep the rows
     // it stored before: the whole file or nothing.
     QTemporaryDir tmp;
-    const QString book = openpyxlBook(tmp.path(), {
-        {"A2", "Анина Анна Андреевна"}, {"B2", "10"},
-        {"A3", "Борин Борис Борисович"}, {"B3", "11"},
-        {"A4", "Глебов  Глеб Глебович"}, {"B4", "8"},
-        {"A5", "Верина Вера Викторовна"}, {"B5", "12"},
-        {"A6", "Глебов Глеб Глебович"}, {"B6", "13"},
-    });
+    const QString book = openpyxlBook(tmp.path(),
+        {
+            {"A2", "Анина Анна Андреевна"},
+            {"B2", "10"},
+            {"A3", "Борин Борис Борисович"},
+            {"B3", "11"},
+            {"A4", "Глебов  Глеб Глебович"},
+            {"B4", "8"},
+            {"A5", "Верина Вера Викторовна"},
+            {"B5", "12"},
+            {"A6", "Глебов Глеб Глебович"},
+            {"B6", "13"},
+        });
     TestDb db(fixture(kPupils));
     RatingUnderTest window(db);
     DialogRecorder& rec = window.dialogs();
@@ -231,14 +248,14 @@ TEST(ScoreImport, ALockWaitGivenUpStoresNothing)
     w->BitBtn5->click();
     other.rollback();
 
-    EXPECT_EQ(rec.texts(), (QStringList{kInstruction, "Ошибка импорта"}));
+    EXPECT_EQ(rec.texts(), (QStringList {kInstruction, "Ошибка импорта"}));
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     // The workbook was asked for like any file: through the recordable chooser.
     ASSERT_EQ(rec.fileRequests().size(), 1);
     EXPECT_EQ(rec.fileRequests().first().kind, Dialogs::FileKind::OpenFile);
     EXPECT_EQ(rec.fileRequests().first().title, "Выберите файл MS Excel с результатами олимпиады");
     EXPECT_TRUE(rec.fileRequests().first().filter.contains("*.xlsx"));
-    for (const auto& [id, score] : {std::pair{201, 40.0}, {202, 35.0}, {203, 30.0}, {204, 25.0}})
+    for (const auto& [id, score] : {std::pair {201, 40.0}, {202, 35.0}, {203, 30.0}, {204, 25.0}})
         EXPECT_DOUBLE_EQ(resultOf(db, id), score) << id;
     EXPECT_TRUE(w->DBGrid1->isEnabled());
     EXPECT_FALSE(w->ProgressBar1->isVisible());
@@ -247,8 +264,8 @@ TEST(ScoreImport, ALockWaitGivenUpStoresNothing)
     rec.clear();
     rec.choose(book);
     w->BitBtn5->click();
-    EXPECT_EQ(rec.texts(), (QStringList{kInstruction, "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\r"}));
-    for (const auto& [id, score] : {std::pair{201, 10.0}, {202, 11.0}, {203, 12.0}, {204, 13.0}})
+    EXPECT_EQ(rec.texts(), (QStringList {kInstruction, "Не найдены участник(и):\n\rГлебов  Глеб Глебович\n\r"}));
+    for (const auto& [id, score] : {std::pair {201, 10.0}, {202, 11.0}, {203, 12.0}, {204, 13.0}})
         EXPECT_DOUBLE_EQ(resultOf(db, id), score) << id;
 }
 
@@ -258,12 +275,14 @@ TEST(ScoreImport, ALongWorkbookIsStoredWhole)
     // first row comes again in the last, and that later score counts.
     constexpr int kRows = 1100;
     QStringList users, apps;
-    QJsonObject cells{{"A1", "ФИО"}, {"B1", "Балл"}};
+    QJsonObject cells {{"A1", "ФИО"}, {"B1", "Балл"}};
     QLocale loc;
     for (int n = 0; n < kRows; ++n) {
         const int id = 1000 + n;
         const QString surname = QStringLiteral("Ученик%1").arg(id);
-        users << QStringLiteral("(%1, 4, '%2', '%3', '%4', 1, 1, 1)").arg(id).arg(b64(surname), b64("Имя"), b64("Отчество"));
+        users << QStringLiteral("(%1, 4, '%2', '%3', '%4', 1, 1, 1)")
+                     .arg(id)
+                     .arg(b64(surname), b64("Имя"), b64("Отчество"));
         apps << QStringLiteral("(%1, %1, 11, 11, 1, 2, 2, 1, 3, 0)").arg(id);
         cells.insert(QStringLiteral("A%1").arg(n + 2), surname + " Имя Отчество");
         cells.insert(QStringLiteral("B%1").arg(n + 2), loc.toString(n % 50 + 0.25));
@@ -272,10 +291,12 @@ TEST(ScoreImport, ALongWorkbookIsStoredWhole)
     cells.insert(QStringLiteral("B%1").arg(kRows + 2), "1,5");
     QTemporaryDir tmp;
     const QString book = openpyxlBook(tmp.path(), cells);
-    TestDb db(fixture({}, QStringLiteral(
-        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) VALUES %1;\n"
-        "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
-        "areaID, statusparticipantID, result) VALUES %2").arg(users.join(','), apps.join(','))));
+    TestDb db(fixture({},
+        QStringLiteral(
+            "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) VALUES %1;\n"
+            "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
+            "areaID, statusparticipantID, result) VALUES %2")
+            .arg(users.join(','), apps.join(','))));
     RatingUnderTest window(db);
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
@@ -283,18 +304,22 @@ TEST(ScoreImport, ALongWorkbookIsStoredWhole)
     rec.choose(book);
     w->BitBtn5->click();
 
-    EXPECT_EQ(rec.texts(), (QStringList{kInstruction, "Импорт завершен"}));
-    EXPECT_EQ(db.count(QStringLiteral("tkz_application WHERE id BETWEEN 1001 AND 2099 AND result = MOD(id - 1000, 50) + 0.25")),
-              kRows - 1);
+    EXPECT_EQ(rec.texts(), (QStringList {kInstruction, "Импорт завершен"}));
+    EXPECT_EQ(db.count(QStringLiteral(
+                  "tkz_application WHERE id BETWEEN 1001 AND 2099 AND result = MOD(id - 1000, 50) + 0.25")),
+        kRows - 1);
     EXPECT_DOUBLE_EQ(resultOf(db, 1000), 1.5);
 }
 
 TEST(ScoreImport, NothingToImport)
 {
     QTemporaryDir tmp;
-    const QString emptyFirstRow = openpyxlBook(tmp.path(), {
-        {"A1", "ФИО"}, {"A3", "Анина Анна Андреевна"}, {"B3", "17,5"},
-    });
+    const QString emptyFirstRow = openpyxlBook(tmp.path(),
+        {
+            {"A1", "ФИО"},
+            {"A3", "Анина Анна Андреевна"},
+            {"B3", "17,5"},
+        });
     QFile notABook(tmp.path() + "/scores.xlsx");
     ASSERT_TRUE(notABook.open(QIODevice::WriteOnly));
     notABook.write("ФИО;Балл\n");
@@ -305,9 +330,9 @@ TEST(ScoreImport, NothingToImport)
         bool error;
     };
     const Case cases[] = {
-        {QString(), QString(), false},                          // the file choice was cancelled
+        {QString(), QString(), false},   // the file choice was cancelled
         {emptyFirstRow, "Импорт завершен", false},
-        {notABook.fileName(), notABook.fileName(), true},       // the reader's error names the file
+        {notABook.fileName(), notABook.fileName(), true},   // the reader's error names the file
     };
     TestDb db(fixture(kPupils));
     RatingUnderTest window(db);
@@ -348,8 +373,9 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
     DesktopRecorder& desk = window.desktop();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
-    ASSERT_EQ(listed(w), (QStringList{"Анина Анна Андреевна", "Борин Борис Борисович", "Верина Вера Викторовна",
-                                      "Глебов Глеб Глебович"}));
+    ASSERT_EQ(listed(w),
+        (QStringList {
+            "Анина Анна Андреевна", "Борин Борис Борисович", "Верина Вера Викторовна", "Глебов Глеб Глебович"}));
     w->rating()->setCurrent(2);
     w->BitBtn4->click();
 
@@ -375,16 +401,16 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
     QStringList merges;
     for (const auto& m : dump["merges"].toArray())
         merges << m.toString();
-    EXPECT_EQ(merges, (QStringList{"A1:M1", "A2:M2", "A3:M3", "A4:G4", "H4:M4"}));
+    EXPECT_EQ(merges, (QStringList {"A1:M1", "A2:M2", "A3:M3", "A4:G4", "H4:M4"}));
     EXPECT_EQ(text("A1"), "Министерство образования Вельтинской области");
     EXPECT_EQ(text("A2"), "Образовательный центр \"Тавелин\". Муниципальное образование: Тестовский район");
     EXPECT_EQ(text("A3"), "Математика. Рейтинг муниципального этапа");
     EXPECT_EQ(text("A4"), "Сведения об участнике");
     EXPECT_EQ(text("H4"), "Сведения о наставнике");
 
-    const QStringList headers{"№ п/п", "Полное наименование ОО", "Фамилия, Имя, Отчество участника",
-                              "Класс обучения", "Класс участия", "Баллы", "Статус", "Тип наставника", "Фамилия",
-                              "Имя", "Отчество", "Место работы", "Должность"};
+    const QStringList headers {"№ п/п", "Полное наименование ОО", "Фамилия, Имя, Отчество участника", "Класс обучения",
+        "Класс участия", "Баллы", "Статус", "Тип наставника", "Фамилия", "Имя", "Отчество", "Место работы",
+        "Должность"};
     const double widths[] = {6, 40, 40, 9, 8, 8, 40, 30, 20, 20, 20, 40, 30};
     for (int c = 0; c < 13; ++c) {
         const QString col = QChar('A' + c);
@@ -397,14 +423,14 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
 
     const QStringList rows[] = {
         {"1.", "МБОУ \"Средняя школа №1\"", "Анина Анна Андреевна", "11", "11", "40", "Участник муниципального этапа",
-         "Учитель образовательной организации", "Учителева", "Мария", "Ивановна", "МБОУ \"Средняя школа №1\"",
-         "Учитель математики"},
+            "Учитель образовательной организации", "Учителева", "Мария", "Ивановна", "МБОУ \"Средняя школа №1\"",
+            "Учитель математики"},
         {"2.", "МБОУ \"Средняя школа №1\"", "Борин Борис Борисович", "11", "11", "35", "Участник муниципального этапа",
-         "", "", "", "", "", ""},
+            "", "", "", "", "", ""},
         {"3.", "МБОУ \"Средняя школа №1\"", "Верина Вера Викторовна", "11", "11", "30", "Участник муниципального этапа",
-         "Преподаватель вуза", "Профессоров", "Пётр", "Петрович", "Университет", "Доцент"},
+            "Преподаватель вуза", "Профессоров", "Пётр", "Петрович", "Университет", "Доцент"},
         {"4.", "МБОУ \"Средняя школа №1\"", "Глебов Глеб Глебович", "11", "11", "25", "Участник муниципального этапа",
-         "", "", "", "", "", ""},
+            "", "", "", "", "", ""},
     };
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 13; ++c)

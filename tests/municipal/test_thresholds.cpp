@@ -15,10 +15,10 @@ namespace {
 
 // Classes 9 and 10 are rated; class 11 must keep whatever it had.
 const QList<Pupil> kPupils = {
-    {101, "Алексеев", "Алексей", "Алексеевич", 9, 25, 9},     // added by hand: the pass overwrites it
+    {101, "Алексеев", "Алексей", "Алексеевич", 9, 25, 9},   // added by hand: the pass overwrites it
     {102, "Борисова", "Анна", "Петровна", 9, 20.01, 3},
     {103, "Васильев", "Борис", "Олегович", 10, 20, 3},
-    {104, "Григорьева", "Вера", "Ивановна", 10, 10, 14},      // marked absent by hand, scored 10
+    {104, "Григорьева", "Вера", "Ивановна", 10, 10, 14},   // marked absent by hand, scored 10
     {105, "Дмитриев", "Глеб", "Сергеевич", 10, 9.5, 6},
     {106, "Егорова", "Дарья", "Андреевна", 10, 0, 14},
     {107, "Жуков", "Егор", "Павлович", 11, 30, 8},
@@ -32,8 +32,12 @@ const QString kThresholds = QStringLiteral(
 
 QString thresholdsOf(const TestDb& db, int area, int cls)
 {
-    return db.scalar(QStringLiteral("SELECT CONCAT(prizeWinnerMin, '/', prizeWinnerMax, '/', Winner) FROM tkz_winnermo "
-                                    "WHERE areaID=%1 AND eduID=1 AND classStudy=%2").arg(area).arg(cls)).toString();
+    return db
+        .scalar(QStringLiteral("SELECT CONCAT(prizeWinnerMin, '/', prizeWinnerMax, '/', Winner) FROM tkz_winnermo "
+                               "WHERE areaID=%1 AND eduID=1 AND classStudy=%2")
+                    .arg(area)
+                    .arg(cls))
+        .toString();
 }
 
 QList<int> allStatuses(const TestDb& db)
@@ -51,7 +55,7 @@ void typeThresholds(TFormCreateRatingFinal* w, const QString& min, const QString
     w->EditWinner->setText(winner);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Thresholds, LoadedFromTheAreaAndTheMaximumSuggestsTheWinner)
 {
@@ -86,7 +90,7 @@ TEST(Thresholds, PreviewCountsTheListWithoutWriting)
     w->EditWinner->setText("abc");
     EXPECT_TRUE(w->LabelPreview->text().isEmpty());
     // Typing changed nothing stored.
-    EXPECT_EQ(allStatuses(db), (QList<int>{9, 3, 3, 14, 6, 14, 8, 3, 3}));
+    EXPECT_EQ(allStatuses(db), (QList<int> {9, 3, 3, 14, 6, 14, 8, 3, 3}));
     EXPECT_EQ(thresholdsOf(db, 1, 9), "5/8/22.5");
 }
 
@@ -138,7 +142,8 @@ TEST(Thresholds, ApplyStoresForEveryClassAndRewritesTheTickedClasses)
 TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
 {
     const QString kMax = QStringLiteral("Значение \"До\" не может быть меньше или равно значению \"От\"");
-    const QString kWinner = QStringLiteral("Значение \"Победитель От\" не может быть меньше или равно значению \" Призер До\"");
+    const QString kWinner =
+        QStringLiteral("Значение \"Победитель От\" не может быть меньше или равно значению \" Призер До\"");
     struct Case {
         const char *min, *max, *winner;
         QStringList boxes;
@@ -160,7 +165,7 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
         for (const auto& r : rec.records())
             EXPECT_EQ(r.kind, Dialogs::Kind::Error);
     }
-    EXPECT_EQ(allStatuses(db), (QList<int>{9, 3, 3, 14, 6, 14, 8, 3, 3}));
+    EXPECT_EQ(allStatuses(db), (QList<int> {9, 3, 3, 14, 6, 14, 8, 3, 3}));
     EXPECT_EQ(thresholdsOf(db, 1, 9), "5/8/22.5");
 
     // Text that is no number is reported and nothing is written either.
@@ -175,10 +180,9 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
 TEST(Thresholds, AFailingWinnersStatementLeavesEverythingAsItWas)
 {
     TestDb db(fixture(kPupils, kThresholds));
-    db.exec(QStringLiteral(
-        "CREATE TRIGGER refuse_winners BEFORE UPDATE ON tkz_application FOR EACH ROW "
-        "BEGIN IF NEW.statusparticipantID = 6 THEN "
-        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'winners are refused today'; END IF; END"));
+    db.exec(QStringLiteral("CREATE TRIGGER refuse_winners BEFORE UPDATE ON tkz_application FOR EACH ROW "
+                           "BEGIN IF NEW.statusparticipantID = 6 THEN "
+                           "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'winners are refused today'; END IF; END"));
     RatingUnderTest window(db);
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
@@ -190,7 +194,7 @@ TEST(Thresholds, AFailingWinnersStatementLeavesEverythingAsItWas)
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_TRUE(rec.last().text.contains("winners are refused today")) << rec.last().text.toStdString();
     // Neither the reset to participant nor the stored thresholds remain.
-    EXPECT_EQ(allStatuses(db), (QList<int>{9, 3, 3, 14, 6, 14, 8, 3, 3}));
+    EXPECT_EQ(allStatuses(db), (QList<int> {9, 3, 3, 14, 6, 14, 8, 3, 3}));
     for (int cls : {9, 10, 11})
         EXPECT_EQ(thresholdsOf(db, 1, cls), "5/8/22.5");
     EXPECT_FALSE(w->Lb->isVisible());

@@ -11,9 +11,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QJsonValue>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -35,7 +35,10 @@ inline QString sourceDir()
 #endif
 }
 
-inline QString python() { return QStringLiteral("/usr/bin/python3"); }
+inline QString python()
+{
+    return QStringLiteral("/usr/bin/python3");
+}
 
 // Runs a server process that prints "port <n>" and then "ready".
 inline int startAndReadPort(QProcess& process, const QString& program, const QStringList& args)
@@ -49,8 +52,8 @@ inline int startAndReadPort(QProcess& process, const QString& program, const QSt
     while (true) {
         while (!pending.contains('\n')) {
             if (process.state() != QProcess::Running || !process.waitForReadyRead(20000))
-                throw std::runtime_error("server did not become ready: "
-                                         + process.readAllStandardError().toStdString());
+                throw std::runtime_error(
+                    "server did not become ready: " + process.readAllStandardError().toStdString());
             pending += process.readAllStandardOutput();
         }
         const int nl = pending.indexOf('\n');
@@ -80,18 +83,16 @@ public:
         bool starttls = true;
     };
 
-    SmtpTestServer() : SmtpTestServer(Options{}) {}
+    SmtpTestServer() : SmtpTestServer(Options {}) { }
     explicit SmtpTestServer(Options options)
     {
         if (!dir_.isValid())
             throw std::runtime_error("no temporary folder");
-        QStringList args{sourceDir() + QStringLiteral("/scripts/smtp_server.py"),
-                         QStringLiteral("--port"), QStringLiteral("0"),
-                         QStringLiteral("--maildir"), maildir(),
-                         QStringLiteral("--user"), user(),
-                         QStringLiteral("--password-env"), QStringLiteral("VELMORA_TEST_SMTP_PASSWORD"),
-                         QStringLiteral("--certdir"), dir_.filePath(QStringLiteral("cert")),
-                         QStringLiteral("--pidfile"), dir_.filePath(QStringLiteral("smtp.pid"))};
+        QStringList args {sourceDir() + QStringLiteral("/scripts/smtp_server.py"), QStringLiteral("--port"),
+            QStringLiteral("0"), QStringLiteral("--maildir"), maildir(), QStringLiteral("--user"), user(),
+            QStringLiteral("--password-env"), QStringLiteral("VELMORA_TEST_SMTP_PASSWORD"), QStringLiteral("--certdir"),
+            dir_.filePath(QStringLiteral("cert")), QStringLiteral("--pidfile"),
+            dir_.filePath(QStringLiteral("smtp.pid"))};
         if (!options.starttls)
             args << QStringLiteral("--no-starttls");
         // The password in the environment, never on the command line.
@@ -131,9 +132,18 @@ private:
 };
 
 // QStrings compared as std::string so that a failure prints readable text.
-inline std::string str(const QString& s) { return s.toStdString(); }
-inline std::string str(const QJsonValue& v) { return v.toString().toStdString(); }
-inline std::string str(const char* s) { return s; }
+inline std::string str(const QString& s)
+{
+    return s.toStdString();
+}
+inline std::string str(const QJsonValue& v)
+{
+    return v.toString().toStdString();
+}
+inline std::string str(const char* s)
+{
+    return s;
+}
 
 // What a mail reader sees in a stored letter (see tests/net/mail_oracle.py):
 // subject, from_name, from_address, to, content_type_header, content_type,
@@ -145,11 +155,11 @@ inline QJsonObject readLetter(const QString& emlPath)
     p.start(python(), {sourceDir() + QStringLiteral("/tests/net/mail_oracle.py"), emlPath});
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error("mail_oracle failed: " + p.readAllStandardError().toStdString());
-    QJsonParseError err{};
+    QJsonParseError err {};
     const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &err);
     if (err.error != QJsonParseError::NoError)
         throw std::runtime_error("mail_oracle output: " + err.errorString().toStdString());
     return doc.object();
 }
 
-} // namespace smtptest
+}   // namespace smtptest

@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-using smtptest::SmtpTestServer;
 using smtptest::readLetter;
+using smtptest::SmtpTestServer;
 using smtptest::str;
 
 namespace {
@@ -68,14 +68,15 @@ TEST_F(SmtpClientTest, DeliversCyrillicHtmlLetterOverTlsWithLogin)
     // The body's line breaks travel as CRLF; a reader may give them back as LF.
     QString body = got["body"].toString();
     body.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    EXPECT_EQ(str(body), str(QStringLiteral("<P align=\"center\"><B>Ваш пароль:</B></P>\n"
-                                   "<p>Ёлка, щука, «кавычки» — тире, € и №</p>\n<p>конец</p>")));
+    EXPECT_EQ(str(body),
+        str(QStringLiteral("<P align=\"center\"><B>Ваш пароль:</B></P>\n"
+                           "<p>Ёлка, щука, «кавычки» — тире, € и №</p>\n<p>конец</p>")));
     EXPECT_TRUE(got["date_parsed"].toBool());
     EXPECT_TRUE(got["defects"].toArray().isEmpty()) << QJsonDocument(got["defects"].toArray()).toJson().toStdString();
     // The server notes how the letter came: ESMTPSA is TLS plus login.
     const QString received = got["received"].toString();
     EXPECT_TRUE(received.contains(QLatin1String("with ESMTPSA (AUTH LOGIN, TLS TLSv1.2"))
-                || received.contains(QLatin1String("with ESMTPSA (AUTH LOGIN, TLS TLSv1.3")))
+        || received.contains(QLatin1String("with ESMTPSA (AUTH LOGIN, TLS TLSv1.3")))
         << received.toStdString();
 }
 
@@ -117,7 +118,7 @@ TEST(SmtpRecipients, ParsesCheckedAddresses)
 {
     struct Case {
         const char* list;
-        QStringList expected;  // empty with bad = true: must be refused
+        QStringList expected;   // empty with bad = true: must be refused
         bool bad;
     };
     const Case cases[] = {
@@ -138,8 +139,8 @@ TEST(SmtpRecipients, ParsesCheckedAddresses)
         if (c.bad) {
             EXPECT_THROW(SmtpClient::parseRecipients(list), SmtpError) << c.list;
         } else {
-            EXPECT_EQ(str(SmtpClient::parseRecipients(list).join(QLatin1Char('|'))),
-                      str(c.expected.join(QLatin1Char('|'))));
+            EXPECT_EQ(
+                str(SmtpClient::parseRecipients(list).join(QLatin1Char('|'))), str(c.expected.join(QLatin1Char('|'))));
         }
     }
 }
@@ -149,14 +150,13 @@ class SilentServer {
 public:
     SilentServer()
     {
-        port_ = smtptest::startAndReadPort(
-            process_, smtptest::python(),
+        port_ = smtptest::startAndReadPort(process_, smtptest::python(),
             {QStringLiteral("-c"),
-             QStringLiteral("import socket, time\n"
-                            "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(4)\n"
-                            "print('port', s.getsockname()[1]); print('ready', flush=True)\n"
-                            "c = s.accept()\n"
-                            "time.sleep(120)\n")});
+                QStringLiteral("import socket, time\n"
+                               "s = socket.socket(); s.bind(('127.0.0.1', 0)); s.listen(4)\n"
+                               "print('port', s.getsockname()[1]); print('ready', flush=True)\n"
+                               "c = s.accept()\n"
+                               "time.sleep(120)\n")});
     }
     ~SilentServer() { smtptest::stop(process_); }
     int port() const { return port_; }
@@ -168,18 +168,18 @@ private:
 
 struct Refusal {
     const char* name;
-    bool starttls;                                        // what the SMTP server offers
-    bool silent;                                          // a peer that never answers instead
+    bool starttls;   // what the SMTP server offers
+    bool silent;   // a peer that never answers instead
     std::function<void(SmtpServerSettings&, SmtpLetter&, const SmtpTestServer&)> change;
-    const char* expected;                                 // part of the error text
+    const char* expected;   // part of the error text
 };
 
-class SmtpRefusalTest : public ::testing::TestWithParam<Refusal> {};
+class SmtpRefusalTest : public ::testing::TestWithParam<Refusal> { };
 
 TEST_P(SmtpRefusalTest, ThrowsAndDeliversNothing)
 {
     const Refusal& r = GetParam();
-    SmtpTestServer server(SmtpTestServer::Options{r.starttls});
+    SmtpTestServer server(SmtpTestServer::Options {r.starttls});
     std::unique_ptr<SilentServer> silent;
     if (r.silent)
         silent = std::make_unique<SilentServer>();
@@ -208,43 +208,39 @@ TEST_P(SmtpRefusalTest, ThrowsAndDeliversNothing)
     EXPECT_TRUE(server.letters().isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Smtp, SmtpRefusalTest,
+INSTANTIATE_TEST_SUITE_P(Smtp, SmtpRefusalTest,
     ::testing::Values(
         // Such a server has no certificate; the client must stop before it would need one.
-        Refusal{"NoStarttls", false, false,
-                [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer&) { s.caFile.clear(); }, "STARTTLS"},
-        Refusal{"WrongPassword", true, false,
-                [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer&) { s.password += QLatin1Char('x'); },
-                "535"},
-        Refusal{"UntrustedCertificate", true, false,
-                [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer&) { s.caFile.clear(); },
-                "certificate"},
-        Refusal{"OtherCaFile", true, false,
-                [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer& server) {
-                    // A second server's certificate: valid PEM, but not the signer.
-                    const SmtpTestServer other;
-                    const QString copy = server.scratch(QStringLiteral("other-ca.pem"));
-                    ASSERT_TRUE(QFile::copy(other.certFile(), copy));
-                    s.caFile = copy;
-                },
-                "certificate"},
-        Refusal{"MissingCaFile", true, false,
-                [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer& server) {
-                    s.caFile = server.scratch(QStringLiteral("absent.pem"));
-                },
-                "absent.pem"},
-        Refusal{"NoRecipient", true, false,
-                [](SmtpServerSettings&, SmtpLetter& l, const SmtpTestServer&) { l.to = {QStringLiteral(" ")}; },
-                "получателя"},
-        Refusal{"BadRecipient", true, false,
-                [](SmtpServerSettings&, SmtpLetter& l, const SmtpTestServer&) {
-                    l.to = {QStringLiteral("someone@area.test"), QStringLiteral("nobody")};
-                },
-                "nobody"},
-        Refusal{"SilentServerTimesOut", true, true,
-                [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer&) { s.timeoutSec = 1; },
-                "timed out"}),
+        Refusal {"NoStarttls", false, false,
+            [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer&) { s.caFile.clear(); }, "STARTTLS"},
+        Refusal {"WrongPassword", true, false,
+            [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer&) { s.password += QLatin1Char('x'); }, "535"},
+        Refusal {"UntrustedCertificate", true, false,
+            [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer&) { s.caFile.clear(); }, "certificate"},
+        Refusal {"OtherCaFile", true, false,
+            [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer& server) {
+                // A second server's certificate: valid PEM, but not the signer.
+                const SmtpTestServer other;
+                const QString copy = server.scratch(QStringLiteral("other-ca.pem"));
+                ASSERT_TRUE(QFile::copy(other.certFile(), copy));
+                s.caFile = copy;
+            },
+            "certificate"},
+        Refusal {"MissingCaFile", true, false,
+            [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer& server) {
+                s.caFile = server.scratch(QStringLiteral("absent.pem"));
+            },
+            "absent.pem"},
+        Refusal {"NoRecipient", true, false,
+            [](SmtpServerSettings&, SmtpLetter& l, const SmtpTestServer&) { l.to = {QStringLiteral(" ")}; },
+            "получателя"},
+        Refusal {"BadRecipient", true, false,
+            [](SmtpServerSettings&, SmtpLetter& l, const SmtpTestServer&) {
+                l.to = {QStringLiteral("someone@area.test"), QStringLiteral("nobody")};
+            },
+            "nobody"},
+        Refusal {"SilentServerTimesOut", true, true,
+            [](SmtpServerSettings& s, SmtpLetter&, const SmtpTestServer&) { s.timeoutSec = 1; }, "timed out"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
-} // namespace
+}   // namespace

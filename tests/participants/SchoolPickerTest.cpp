@@ -16,7 +16,8 @@ void answerPicker(int row, const char* button, QStringList* seen)
     QTimer::singleShot(0, [=] {
         auto* dlg = qobject_cast<TFormSchoolMO*>(QApplication::activeModalWidget());
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Список ОО (школ) Вашего муниципального образования для выбора места работы"));
+        EXPECT_EQ(dlg->windowTitle(),
+            QStringLiteral("Список ОО (школ) Вашего муниципального образования для выбора места работы"));
         auto* list = dlg->findChild<QListWidget*>(QStringLiteral("ListBox1"));
         for (int i = 0; i < list->count(); ++i)
             seen->append(list->item(i)->text());
@@ -25,16 +26,19 @@ void answerPicker(int row, const char* button, QStringList* seen)
         dlg->findChild<QPushButton*>(QString::fromLatin1(button))->click();
     });
 }
-}  // namespace
+}   // namespace
 
 TEST(SchoolPicker, ReturnsTheChosenNameOrNothing)
 {
-    const QStringList names = {QStringLiteral("МБОУ СОШ №2"), QStringLiteral("МАОУ Лицей \"Вектор\""),
-                               QStringLiteral("Гимназия №1")};
-    struct { int row; const char* button; QString expected; } cases[] = {
-        {1, "BitBtn1", names.at(1)},
-        {2, "BitBtn2", QString()},   // cancelled
-        {-1, "BitBtn1", QString()},  // nothing chosen
+    const QStringList names = {
+        QStringLiteral("МБОУ СОШ №2"), QStringLiteral("МАОУ Лицей \"Вектор\""), QStringLiteral("Гимназия №1")};
+    struct {
+        int row;
+        const char* button;
+        QString expected;
+    } cases[] = {
+        {1, "BitBtn1", names.at(1)}, {2, "BitBtn2", QString()},   // cancelled
+        {-1, "BitBtn1", QString()},   // nothing chosen
     };
     for (const auto& c : cases) {
         QStringList seen;
@@ -50,9 +54,9 @@ TEST(SchoolPicker, ControlsAndWidth)
     TFormSchoolMO dlg({QStringLiteral("A")});
     EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Выбрать"));
     EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->toolTip(),
-              QStringLiteral("Выбрать ОО (школу) в качестве места работы"));
+        QStringLiteral("Выбрать ОО (школу) в качестве места работы"));
     EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->text(), QStringLiteral("Отмена"));
     EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->toolTip(),
-              QStringLiteral("Отменить выбор и закрыть окно выбора"));
+        QStringLiteral("Отменить выбор и закрыть окно выбора"));
     EXPECT_EQ(FormSchoolMO.data(), &dlg);
 }

@@ -16,8 +16,8 @@
 namespace {
 
 const QString kAll = QStringLiteral("В отчете отобразить ВСЕ общеобразовательные мероприятия");
-const QString kIncomplete = QStringLiteral(
-    "Не у всех участников заполнены дополнительные данные. Такие участники не будут отражены в отчете");
+const QString kIncomplete =
+    QStringLiteral("Не у всех участников заполнены дополнительные данные. Такие участники не будут отражены в отчете");
 
 QJsonObject htmlDump(const QString& path)
 {
@@ -86,13 +86,14 @@ TEST_F(AppExportTest, ShortHtmlPage)
     EXPECT_EQ(lines.size(), 9 + 3 * 3 + 4 + 22 + 5 * 22 + 4);
     EXPECT_EQ(lines.at(3), "<form Name=\"resultTest\">");
     EXPECT_EQ(lines.at(8), "<table align=\"CENTER\" border=\"1\" cellspacing=\"0\" cellpadding=\"0\">");
-    EXPECT_EQ(lines.at(16), "<th colspan=\"20\">" + kAll
-                                + ". Краткая заявка на проживание (участие) в общеобразовательном мероприятии регионального этапа.</th>");
-    EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList{"</table>", "</body>", "</form>", "</html>"}));
+    EXPECT_EQ(lines.at(16),
+        "<th colspan=\"20\">" + kAll
+            + ". Краткая заявка на проживание (участие) в общеобразовательном мероприятии регионального этапа.</th>");
+    EXPECT_EQ(lines.mid(lines.size() - 4), (QStringList {"</table>", "</body>", "</form>", "</html>"}));
     EXPECT_EQ(page["rows"].toArray().size(), 3 + 2 + 5);   // 1005 (missing person) and 1006 (no venue) left out
-    EXPECT_EQ(colspans(row(page, 0)), QStringList{"20"});
-    EXPECT_EQ(texts(row(page, 1)), QStringList{"Образовательный центр \"Тавелин\""});
-    EXPECT_EQ(colspans(row(page, 3)), (QStringList{"10", "10"}));
+    EXPECT_EQ(colspans(row(page, 0)), QStringList {"20"});
+    EXPECT_EQ(texts(row(page, 1)), QStringList {"Образовательный центр \"Тавелин\""});
+    EXPECT_EQ(colspans(row(page, 3)), (QStringList {"10", "10"}));
     EXPECT_EQ(row(page, 3).at(1).toObject()["attrs"].toObject()["bgcolor"].toString(), "FFFFCC");
     const QJsonArray headings = row(page, 4);
     ASSERT_EQ(headings.size(), 20);
@@ -117,10 +118,11 @@ TEST_F(AppExportTest, ShortHtmlPage)
     QStringList numbers;
     for (int i = 5; i < 10; ++i)
         numbers << row(page, i).at(0).toObject()["text"].toString();
-    EXPECT_EQ(numbers, (QStringList{"1.", "2.", "3.", "4.", "5."}));
+    EXPECT_EQ(numbers, (QStringList {"1.", "2.", "3.", "4.", "5."}));
 
     // The same export again: the next free number.
-    EXPECT_EQ(QFileInfo(run(w, kAll, 0, 1)).fileName(), QStringLiteral("(1)Краткая_заявка_(") + kAll + ")_" + today() + ".html");
+    EXPECT_EQ(QFileInfo(run(w, kAll, 0, 1)).fileName(),
+        QStringLiteral("(1)Краткая_заявка_(") + kAll + ")_" + today() + ".html");
 }
 
 TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
@@ -130,12 +132,12 @@ TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
     TFormAppExport w;
     const QString path = run(w, kAll, 1, 1);
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(rec.texts(), QStringList{kIncomplete});   // Кузнецов has no additional data
+    EXPECT_EQ(rec.texts(), QStringList {kIncomplete});   // Кузнецов has no additional data
     const QJsonObject page = htmlDump(path);
     // Петров, Сидорова (two teachers, one row), Лебедев, Ким; not Кузнецов.
     ASSERT_EQ(page["rows"].toArray().size(), 5 + 4);
-    EXPECT_EQ(colspans(row(page, 2)), QStringList{"38"});
-    EXPECT_EQ(colspans(row(page, 3)), (QStringList{"21", "7", "10"}));
+    EXPECT_EQ(colspans(row(page, 2)), QStringList {"38"});
+    EXPECT_EQ(colspans(row(page, 3)), (QStringList {"21", "7", "10"}));
     EXPECT_EQ(row(page, 4).size(), 38);
     EXPECT_EQ(row(page, 4).at(21).toObject()["attrs"].toObject()["bgcolor"].toString(), "FFFFCC");
     EXPECT_FALSE(row(page, 4).at(28).toObject()["attrs"].toObject().contains("bgcolor"));
@@ -179,12 +181,12 @@ TEST_F(AppExportTest, ShortWorkbook)
     const QString path = run(w, "Химия", 0, 0);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("(0)Краткая_заявка_(Химия)_") + today() + ".xlsx");
-    EXPECT_EQ(rec.texts(), QStringList{QStringLiteral("Таблица сохранена в файле:\n\r") + path});
+    EXPECT_EQ(rec.texts(), QStringList {QStringLiteral("Таблица сохранена в файле:\n\r") + path});
     const QJsonObject d = dumpWorkbook(path);
     EXPECT_EQ(d["title"].toString(), "Краткая заявка на участие (проживание) в региональном этапе");
-    EXPECT_EQ(d["merges"].toVariant().toStringList(), (QStringList{"A1:T1", "A2:T2", "A3:T3", "A4:J4"}));
+    EXPECT_EQ(d["merges"].toVariant().toStringList(), (QStringList {"A1:T1", "A2:T2", "A3:T3", "A4:J4"}));
     EXPECT_EQ(cellOf(d, "A3")["v"].toString(),
-              "Химия. Краткая заявка на проживание (участие) в общеобразовательном мероприятии регионального этапа.");
+        "Химия. Краткая заявка на проживание (участие) в общеобразовательном мероприятии регионального этапа.");
     EXPECT_EQ(cellOf(d, "A4")["v"].toString(), "Участник");
     EXPECT_EQ(cellOf(d, "K4")["v"].toString(), "Сопровождающий");
     EXPECT_EQ(jsonAt(d, "heights.5").toDouble(), 120.0);
@@ -196,9 +198,9 @@ TEST_F(AppExportTest, ShortWorkbook)
     for (int c = 0; c < 20; ++c)
         EXPECT_NEAR(charWidth(d, QString(QChar('A' + c))), widths[c], 0.01) << c;
     // Rows 6 and 7: Кузнецов and Ким in either order.
-    QStringList surnames{cellOf(d, "C6")["v"].toString(), cellOf(d, "C7")["v"].toString()};
+    QStringList surnames {cellOf(d, "C6")["v"].toString(), cellOf(d, "C7")["v"].toString()};
     surnames.sort();
-    EXPECT_EQ(surnames, (QStringList{QStringLiteral("Ким<b>&\""), "Кузнецов"}));
+    EXPECT_EQ(surnames, (QStringList {QStringLiteral("Ким<b>&\""), "Кузнецов"}));
     EXPECT_EQ(cellOf(d, "A7")["v"].toInt(), 2);
     for (const char* c : {"K4", "T4", "K6", "T7"})
         EXPECT_EQ(cellOf(d, c)["fill"].toString(), "F9FFB8") << c;
@@ -218,7 +220,7 @@ TEST_F(AppExportTest, FullWorkbook)
     EXPECT_EQ(rec.count(), 1);   // only the saved-file box: nobody lacks data here
     const QJsonObject d = dumpWorkbook(path);
     EXPECT_EQ(d["merges"].toVariant().toStringList(),
-              (QStringList{"A1:AL1", "A2:AL2", "A3:AL3", "A4:U4", "AC4:AL4", "V4:AB4"}));
+        (QStringList {"A1:AL1", "A2:AL2", "A3:AL3", "A4:U4", "AC4:AL4", "V4:AB4"}));
     EXPECT_EQ(cellOf(d, "V4")["v"].toString(), "Учитель (наставник), подготовивший участника");
     EXPECT_EQ(cellOf(d, "AL5")["v"].toString(), "Дата отъезда сопровождающего");
     for (const char* c : {"G5", "H5", "J5", "K5", "L5", "N5", "P5", "R5", "AF5"})
@@ -256,9 +258,10 @@ TEST_F(AppExportTest, FullWorkbook)
 TEST_F(AppExportTest, AskBeforeMoreThan998WorkbookRows)
 {
     // 994 more entries of Петров: 999 rows of the short form in all.
-    db->exec("INSERT INTO tkz_application (userID, classStudy, educationlListID, levelolimpID, periodID, areaID, actionareaID, maintainerID, statusparticipantID)"
-             " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 994)"
-             " SELECT 100, 9, 1, 3, 2, 1, 2, 1, 4 FROM n");
+    db->exec(
+        "INSERT INTO tkz_application (userID, classStudy, educationlListID, levelolimpID, periodID, areaID, actionareaID, maintainerID, statusparticipantID)"
+        " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 994)"
+        " SELECT 100, 9, 1, 3, 2, 1, 2, 1, 4 FROM n");
     DialogRecorder rec;
     DesktopRecorder desktop;
     TFormAppExport w;
@@ -266,8 +269,9 @@ TEST_F(AppExportTest, AskBeforeMoreThan998WorkbookRows)
     EXPECT_TRUE(run(w, kAll, 0, 0).isEmpty());
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
-    EXPECT_EQ(rec.last().text, QStringLiteral("Отчет будет состоять из 999 записей. Его формирование может занять некоторое время.\n\r"
-                                              "ПРЕРВАТЬ создание отчета?"));
+    EXPECT_EQ(rec.last().text,
+        QStringLiteral("Отчет будет состоять из 999 записей. Его формирование может занять некоторое время.\n\r"
+                       "ПРЕРВАТЬ создание отчета?"));
     EXPECT_EQ(QDir(db->outputDir() + "/Заявки").entryList(QDir::Files).size(), 0);
     // An HTML page never asks.
     rec.clear();
@@ -290,7 +294,7 @@ TEST_F(AppExportTest, FederalStageAndFailures)
     TFormAppExport w;
     w.RadioGroupLevel->setItemIndex(1);
     EXPECT_TRUE(run(w, kAll, 0, 1).isEmpty());
-    EXPECT_EQ(rec.texts(), QStringList{"Вам не доступен федеральный этап"});
+    EXPECT_EQ(rec.texts(), QStringList {"Вам не доступен федеральный этап"});
     w.RadioGroupLevel->setItemIndex(0);
 
     // The folder leads where no file can be made: the workbook's error box, no file, no open.
@@ -307,4 +311,4 @@ TEST_F(AppExportTest, FederalStageAndFailures)
     EXPECT_TRUE(w.BitBtn2->isEnabled());
 }
 
-}  // namespace
+}   // namespace

@@ -17,7 +17,7 @@ protected:
         QStringList out;
         for (int r = 0; r < ds->recordCount(); ++r)
             out << ds->value(r, "fioCalc").toString() + "|" + ds->value(r, "classStudy").toString() + "|"
-                       + ds->value(r, "CODEuser").toString();
+                    + ds->value(r, "CODEuser").toString();
         out.sort();
         return out;
     }
@@ -30,14 +30,15 @@ TEST_F(CodeTableTest, CodesOfTheAreasPupils)
     QPushButton* exportBtn = w.findChild<QPushButton*>("BitBtn4");
     EXPECT_EQ(w.DBLookupComboBox1->currentText(), "Математика");
     // By the pupil's area, not the entry's: 107 lives elsewhere, 108's entry names area 2; 106's is of another period.
-    EXPECT_EQ(rows(w.list()), (QStringList{"Лебедев Лев Львович|9|МАТ_108", "Петров Иван Сергеевич|9|МАТ_100",
-                                           "Сидорова Анна Олеговна|10|МАТ_101"}));
+    EXPECT_EQ(rows(w.list()),
+        (QStringList {
+            "Лебедев Лев Львович|9|МАТ_108", "Петров Иван Сергеевич|9|МАТ_100", "Сидорова Анна Олеговна|10|МАТ_101"}));
     EXPECT_TRUE(exportBtn->isEnabled());
     w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText("Физика/Астрономия"));
     EXPECT_EQ(w.list()->recordCount(), 1);
     EXPECT_TRUE(w.list()->value(0, "CODEuser").isNull());   // NULL prefix: no code
     w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText("Химия"));
-    EXPECT_EQ(rows(w.list()), QStringList{"Кузнецов Олег Игоревич|9|_102"});   // empty prefix
+    EXPECT_EQ(rows(w.list()), QStringList {"Кузнецов Олег Игоревич|9|_102"});   // empty prefix
 
     db->exec("DELETE FROM tkz_application WHERE educationlListID=3");
     w.reload();
@@ -60,9 +61,9 @@ TEST_F(CodeTableTest, WorkbookStaysInsideItsFolder)
 
     const QJsonObject d = dumpWorkbook(path);
     EXPECT_EQ(d["title"].toString(), "Таблица кодирования работ");
-    EXPECT_EQ(d["merges"].toVariant().toStringList(), (QStringList{"A1:D1", "A2:D2", "A3:D3"}));
+    EXPECT_EQ(d["merges"].toVariant().toStringList(), (QStringList {"A1:D1", "A2:D2", "A3:D3"}));
     EXPECT_EQ(cellOf(d, "A2")["v"].toString(),
-              QStringLiteral("Образовательный центр \"Тавелин\". Муниципальное образование: Вельтинский район"));
+        QStringLiteral("Образовательный центр \"Тавелин\". Муниципальное образование: Вельтинский район"));
     EXPECT_EQ(cellOf(d, "A3")["v"].toString(), "Физика/Астрономия. Таблица кодирования работ");
     EXPECT_EQ(cellOf(d, "B4")["v"].toString(), "Фамилия, Имя, Отчество участника");
     EXPECT_EQ(cellOf(d, "A5")["v"].toString(), "1.");
@@ -86,7 +87,7 @@ TEST_F(CodeTableTest, WorkbookStaysInsideItsFolder)
         codes << cellOf(m, "D" + QString::number(5 + r))["v"].toString();
     }
     codes.sort();
-    EXPECT_EQ(codes, (QStringList{"МАТ_100", "МАТ_101", "МАТ_108"}));
+    EXPECT_EQ(codes, (QStringList {"МАТ_100", "МАТ_101", "МАТ_108"}));
 }
 
-}  // namespace
+}   // namespace

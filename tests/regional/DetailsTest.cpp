@@ -34,8 +34,12 @@ protected:
     }
     QString details(int id) const
     {
-        return db->scalar(QStringLiteral("SELECT concat_ws('|', actionareaID, hotel, IFNULL(dateIn,'-'), IFNULL(dateOut,'-'), maintainerID)"
-                                         " FROM tkz_application WHERE id=%1").arg(id)).toString();
+        return db
+            ->scalar(QStringLiteral(
+                "SELECT concat_ws('|', actionareaID, hotel, IFNULL(dateIn,'-'), IFNULL(dateOut,'-'), maintainerID)"
+                " FROM tkz_application WHERE id=%1")
+                         .arg(id))
+            .toString();
     }
 };
 
@@ -46,7 +50,7 @@ TEST_F(DetailsTest, ListsEntriesWithPersonAndVenue)
     // Sorted by the stored (encoded) names; 1005 (missing person) and 1006 (no venue) are left out.
     QList<int> listed = ids(w.list());
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (QList<int>{1001, 1002, 1008}));
+    EXPECT_EQ(listed, (QList<int> {1001, 1002, 1008}));
     Dataset* ds = w.list();
     int petrov = -1;
     for (int r = 0; r < ds->recordCount(); ++r)
@@ -55,7 +59,8 @@ TEST_F(DetailsTest, ListsEntriesWithPersonAndVenue)
     EXPECT_EQ(ds->value(petrov, "fioCalc").toString(), "Петров Иван Сергеевич");
     EXPECT_EQ(ds->value(petrov, "phoneCalc").toString(), "+7 900 100-00-00");
     EXPECT_EQ(ds->value(petrov, "fioM").toString(), "Андреев Андрей Андреевич");
-    EXPECT_EQ(ds->model()->data(ds->model()->index(petrov, 0), Qt::BackgroundRole).value<QColor>(), QColor(152, 251, 152));
+    EXPECT_EQ(
+        ds->model()->data(ds->model()->index(petrov, 0), Qt::BackgroundRole).value<QColor>(), QColor(152, 251, 152));
     // An entry without dates shows today.
     for (int r = 0; r < ds->recordCount(); ++r)
         if (ds->value(r, "id").toInt() == 1002)
@@ -67,7 +72,7 @@ TEST_F(DetailsTest, ListsEntriesWithPersonAndVenue)
     w.reload();
     listed = ids(w.list());
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (QList<int>{1001, 1002}));
+    EXPECT_EQ(listed, (QList<int> {1001, 1002}));
 }
 
 TEST_F(DetailsTest, OneEntryStartsFromItsRow)
@@ -106,7 +111,8 @@ TEST_F(DetailsTest, OneEntryStartsFromItsRow)
 TEST_F(DetailsTest, GroupOfThreeGetsTheSameValuesAfterBothChecks)
 {
     DialogRecorder rec;
-    db->exec("UPDATE tkz_application SET maintainerID=1, actionareaID=2, hotel=1, dateIn='2026-01-01', dateOut='2026-01-02' WHERE id=1008");
+    db->exec(
+        "UPDATE tkz_application SET maintainerID=1, actionareaID=2, hotel=1, dateIn='2026-01-01', dateOut='2026-01-02' WHERE id=1008");
     TFormAppCreateEditReg w;
     select(w, {0, 1, 2});
     const QDate in(2026, 4, 10), out(2026, 4, 8);   // departure before arrival is accepted
@@ -130,7 +136,7 @@ TEST_F(DetailsTest, GroupOfThreeGetsTheSameValuesAfterBothChecks)
         d->BitBtn1->click();
     });
     w.BitBtn2->click();
-    EXPECT_EQ(checks, (QStringList{"Не определен сопровождающий", "Не определена площадка проведения мероприятия"}));
+    EXPECT_EQ(checks, (QStringList {"Не определен сопровождающий", "Не определена площадка проведения мероприятия"}));
     for (int id : {1001, 1002, 1008})
         EXPECT_EQ(details(id), "1|1|2026-04-10|2026-04-08|5") << id;
     EXPECT_EQ(details(1004), "1|1|2026-03-02|2026-03-03|1");   // another olympiad, untouched
@@ -144,8 +150,9 @@ TEST_F(DetailsTest, GroupFailingOnTheThirdEntryChangesNothing)
     select(w, {0, 1, 2});
     // The entry updated last fails, after the first two went through.
     const int third = w.list()->value(2, "id").toInt();
-    db->exec(QStringLiteral("CREATE TRIGGER refuse_third BEFORE UPDATE ON tkz_application FOR EACH ROW"
-                            " BEGIN IF NEW.id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END")
+    db->exec(QStringLiteral(
+        "CREATE TRIGGER refuse_third BEFORE UPDATE ON tkz_application FOR EACH ROW"
+        " BEGIN IF NEW.id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END")
                  .arg(third));
     const QString before1 = details(1001), before2 = details(1002), before3 = details(1008);
     onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
@@ -174,8 +181,8 @@ TEST_F(DetailsTest, NothingSelectedIsReportedAfterApply)
         d->BitBtn1->click();
     });
     w.BitBtn2->click();
-    EXPECT_EQ(rec.texts(), QStringList{"Нет выбранных кандидатов для изменения реквизитов"});
+    EXPECT_EQ(rec.texts(), QStringList {"Нет выбранных кандидатов для изменения реквизитов"});
     EXPECT_EQ(db->count("tkz_application WHERE maintainerID=3"), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateEdit>
-#include <QListWidget>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -50,7 +50,7 @@ TEST_F(MaintainerTest, ListsTheAreaWithoutThePlaceholderInBothColours)
     QList<int> ids;
     for (int r = 0; r < ds->recordCount(); ++r)
         ids << ds->value(r, "id").toInt();
-    EXPECT_EQ(ids, (QList<int>{1, 2, 3, 5}));   // by surname; 146 and the other area's person left out
+    EXPECT_EQ(ids, (QList<int> {1, 2, 3, 5}));   // by surname; 146 and the other area's person left out
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Формирование списка сопровождающих"));
     EXPECT_EQ(background(ds, rowOf(ds, 1)), QColor(240, 128, 128));   // needs a hotel
     EXPECT_EQ(background(ds, rowOf(ds, 2)), QColor(192, 192, 192));   // inactive wins over the hotel
@@ -58,8 +58,9 @@ TEST_F(MaintainerTest, ListsTheAreaWithoutThePlaceholderInBothColours)
     QStringList titles;
     for (const GridColumn& c : w.DBGrid1->columns())
         titles << c.title;
-    EXPECT_EQ(titles, (QStringList{"Фамилия", "Имя", "Отчество", "Должность", "Место работы", "E-Mail", "№ телефона",
-                                   "Нужна гост-ца", "Заезд", "Выезд", "Активн."}));
+    EXPECT_EQ(titles,
+        (QStringList {"Фамилия", "Имя", "Отчество", "Должность", "Место работы", "E-Mail", "№ телефона",
+            "Нужна гост-ца", "Заезд", "Выезд", "Активн."}));
     for (const char* b : {"BitBtn3", "BitBtn2", "BitBtn6", "BitBtn4", "BitBtn5"})
         EXPECT_TRUE(button(&w, b)->isEnabled()) << b;
 
@@ -100,11 +101,13 @@ TEST_F(MaintainerTest, AddChecksTheSixFieldsAndNormalisesNames)
         button(d, "BitBtn1")->click();
     });
     button(&w, "BitBtn5")->click();
-    EXPECT_EQ(messages, (QStringList{"Не введена фамилия", "Не введено имя", "Не введено отчество", "Не введено место работы",
-                                     "Не введена должность", "Не введен номер телефона"}));
+    EXPECT_EQ(messages,
+        (QStringList {"Не введена фамилия", "Не введено имя", "Не введено отчество", "Не введено место работы",
+            "Не введена должность", "Не введен номер телефона"}));
     QSqlQuery q(db->db());
-    ASSERT_TRUE(q.exec("SELECT surname, name, patronymic, hotel, dateIn, dateOut, educationalOrg, post, phone, eMail, isActive, areaID"
-                       " FROM tkz_maintainer WHERE surname LIKE 'Я%'"));
+    ASSERT_TRUE(q.exec(
+        "SELECT surname, name, patronymic, hotel, dateIn, dateOut, educationalOrg, post, phone, eMail, isActive, areaID"
+        " FROM tkz_maintainer WHERE surname LIKE 'Я%'"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "Яковлев");
     EXPECT_EQ(q.value(1).toString(), "Яков");
@@ -150,9 +153,9 @@ TEST_F(MaintainerTest, EditStartsFromTheRowAndPicksASchool)
         button(d, "BitBtn1")->click();
     });
     button(&w, "BitBtn3")->click();
-    EXPECT_EQ(offered, (QStringList{"Альфа-школа", "Гимназия №2", "СОШ №1"}));
+    EXPECT_EQ(offered, (QStringList {"Альфа-школа", "Гимназия №2", "СОШ №1"}));
     EXPECT_EQ(db->scalar("SELECT concat(educationalOrg,'|',post,'|',hotel) FROM tkz_maintainer WHERE id=1").toString(),
-              "Гимназия №2|директор|0");
+        "Гимназия №2|директор|0");
     EXPECT_EQ(w.list()->text("surname"), "Андреев");
 
     // A person without stored dates opens on today's.
@@ -205,9 +208,9 @@ TEST_F(MaintainerTest, ExportColoursTheRows)
     EXPECT_TRUE(path.endsWith(QStringLiteral("(0) Сопровождающие ") + today() + ".xlsx")) << path.toStdString();
     EXPECT_TRUE(path.contains(QStringLiteral("Списки")));
     const QJsonObject dump = dumpWorkbook(path);
-    EXPECT_EQ(jsonAt(dump, "merges").toVariant().toStringList(), (QStringList{"A1:L1", "A2:L2", "A3:L3"}));
+    EXPECT_EQ(jsonAt(dump, "merges").toVariant().toStringList(), (QStringList {"A1:L1", "A2:L2", "A3:L3"}));
     EXPECT_EQ(cellOf(dump, "A2")["v"].toString(),
-              QStringLiteral("Образовательный центр \"Тавелин\"\n\rМуниципальное образование: Вельтинский район"));
+        QStringLiteral("Образовательный центр \"Тавелин\"\n\rМуниципальное образование: Вельтинский район"));
     EXPECT_EQ(cellOf(dump, "A3")["v"].toString(), QStringLiteral("Список сопровождающих"));
     EXPECT_EQ(cellOf(dump, "L4")["v"].toString(), QStringLiteral("Акт-ть"));
     EXPECT_EQ(jsonAt(dump, "heights.2").toDouble(), 40.0);
@@ -229,4 +232,4 @@ TEST_F(MaintainerTest, ExportColoursTheRows)
     EXPECT_EQ(desktop.requests().first().target, path);
 }
 
-}  // namespace
+}   // namespace

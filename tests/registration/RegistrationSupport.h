@@ -33,15 +33,15 @@ inline void PrintTo(const QString& s, std::ostream* os)
 inline QString registrationFixture()
 {
     return QStringLiteral(
-               "INSERT INTO tkz_areas (id, name) VALUES (1, 'Вельтинский район'), (2, 'Озёрный район');\n"
-               "INSERT INTO tkz_schools (id, area_id, name, isActive) VALUES (1, 1, 'Гимназия №2', 1),"
-               " (2, 1, 'МБОУ СОШ №1', 1), (3, 1, 'Закрытая школа', 0), (4, 2, 'Лицей', 1);\n"
-               "INSERT INTO tkz_subjects (id, name) VALUES (1, 'Математика'), (2, 'Физика'), (3, 'Химия');\n"
-               "INSERT INTO tkz_periods (id, name, active) VALUES (1, '2023-2024', 0), (2, '2024-2025', 1);\n"
-               "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, password, areaID, schoolID,"
-               " dateCreate, dateLastEnter, isActive) VALUES"
-               " (1, 3, '%1', '%2', '%3', '', 'mk@x.ru', 'h', 1, 1, NULL, NULL, 1),"
-               " (5, 7, '%4', '%2', '%3', '', 'taken@x.ru', 'h', 2, 4, NULL, NULL, 1)")
+        "INSERT INTO tkz_areas (id, name) VALUES (1, 'Вельтинский район'), (2, 'Озёрный район');\n"
+        "INSERT INTO tkz_schools (id, area_id, name, isActive) VALUES (1, 1, 'Гимназия №2', 1),"
+        " (2, 1, 'МБОУ СОШ №1', 1), (3, 1, 'Закрытая школа', 0), (4, 2, 'Лицей', 1);\n"
+        "INSERT INTO tkz_subjects (id, name) VALUES (1, 'Математика'), (2, 'Физика'), (3, 'Химия');\n"
+        "INSERT INTO tkz_periods (id, name, active) VALUES (1, '2023-2024', 0), (2, '2024-2025', 1);\n"
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, password, areaID, schoolID,"
+        " dateCreate, dateLastEnter, isActive) VALUES"
+        " (1, 3, '%1', '%2', '%3', '', 'mk@x.ru', 'h', 1, 1, NULL, NULL, 1),"
+        " (5, 7, '%4', '%2', '%3', '', 'taken@x.ru', 'h', 2, 4, NULL, NULL, 1)")
         .arg(b64("Тестов"), b64("Тест"), b64("Тестович"), b64("Чужой"));
 }
 
@@ -77,14 +77,14 @@ inline QStringList cp1251Lines(const QString& path)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys, json\n"
-                            "data = open(sys.argv[1], 'rb').read()\n"
-                            "assert data.endswith(b'\\r\\n'), 'no CR LF at the end'\n"
-                            "text = data.decode('cp1251')\n"
-                            "assert '\\n' not in text.replace('\\r\\n', ''), 'a bare line feed'\n"
-                            "json.dump(text[:-2].split('\\r\\n'), sys.stdout)\n"),
-             path});
+        {QStringLiteral("-c"),
+            QStringLiteral("import sys, json\n"
+                           "data = open(sys.argv[1], 'rb').read()\n"
+                           "assert data.endswith(b'\\r\\n'), 'no CR LF at the end'\n"
+                           "text = data.decode('cp1251')\n"
+                           "assert '\\n' not in text.replace('\\r\\n', ''), 'a bare line feed'\n"
+                           "json.dump(text[:-2].split('\\r\\n'), sys.stdout)\n"),
+            path});
     EXPECT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QStringList out;
@@ -98,10 +98,10 @@ inline bool bcryptAccepts(const QString& password, const QString& hash)
 {
     QProcess p;
     p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import bcrypt, sys\n"
-                            "print(bcrypt.checkpw(sys.argv[1].encode(), sys.argv[2].encode()))\n"),
-             password, hash});
+        {QStringLiteral("-c"),
+            QStringLiteral("import bcrypt, sys\n"
+                           "print(bcrypt.checkpw(sys.argv[1].encode(), sys.argv[2].encode()))\n"),
+            password, hash});
     EXPECT_TRUE(p.waitForFinished(30000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return p.readAllStandardOutput().trimmed() == "True";

@@ -16,8 +16,12 @@ TEST(RegistrationMenu, ItemsOpenTheirWindowsAndCloseButtonsCloseThem)
     DataMC->userID = 1;
     DataMC->areaID = 1;
     const QList<std::pair<const char*, const char*>> items = {
-        {"N35", "FormRegistrExpert"}, {"N36", "FormRegistrCoord"}, {"N18", "FormEmergencyAppend"},
-        {"N19", "FormEmergencyAdd"},  {"N23", "FormDeleteUser"},   {"N24", "FormChangeRole"},
+        {"N35", "FormRegistrExpert"},
+        {"N36", "FormRegistrCoord"},
+        {"N18", "FormEmergencyAppend"},
+        {"N19", "FormEmergencyAdd"},
+        {"N23", "FormDeleteUser"},
+        {"N24", "FormChangeRole"},
         {"N39", "FormChangeGenData"},
     };
     for (const auto& [item, window] : items) {
@@ -35,4 +39,4 @@ TEST(RegistrationMenu, ItemsOpenTheirWindowsAndCloseButtonsCloseThem)
     DataMC = nullptr;
 }
 
-}  // namespace
+}   // namespace

@@ -21,20 +21,20 @@ namespace {
 QString pupilsFixture()
 {
     return QStringLiteral(
-               "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, schoolID, isActive) VALUES"
-               " (40, 4, '%1', '%3', '%4', '%5', 'kravtsov@x.ru', 1, 1, 1),"
-               " (41, 4, '%2', '%3', '%4', '', 'krylov@x.ru', 1, 2, 1);\n"
-               "INSERT INTO tkz_users4add (id, usersID, classStudy, birthday, citizenship, gender, snils, INN, ovz) VALUES"
-               " (7, 40, 8, '2011-05-04', 'РФ', 1, '%6', '1234', 0),"
-               " (8, 41, 10, '2009-01-02', 'Казахстан', 0, '', '', 1);\n"
-               "INSERT INTO tkz_application (userID, classStudy, classPart, educationlListID, levelolimpID, periodID, areaID) VALUES"
-               " (40, 8, 8, 1, 1, 2, 1), (40, 8, 10, 2, 2, 2, 1), (40, 7, 7, 1, 1, 1, 1);\n"
-               "INSERT INTO tkz_application_reg (userID, classStudy, classPart, educationListID, periodID, areaID) VALUES"
-               " (40, 8, 8, 1, 2, 1), (40, 7, 7, 1, 1, 1);\n"
-               "INSERT INTO tkz_userseducation (usersID, educationListID, periodsID, classPart) VALUES"
-               " (40, 1, 2, 8), (40, 2, 2, 9), (40, 1, 1, 7);\n"
-               "INSERT INTO tkz_userseducation_reg (usersID, educationListID, periodsID, classPart) VALUES"
-               " (40, 1, 2, 8), (40, 1, 1, 7)")
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, schoolID, isActive) VALUES"
+        " (40, 4, '%1', '%3', '%4', '%5', 'kravtsov@x.ru', 1, 1, 1),"
+        " (41, 4, '%2', '%3', '%4', '', 'krylov@x.ru', 1, 2, 1);\n"
+        "INSERT INTO tkz_users4add (id, usersID, classStudy, birthday, citizenship, gender, snils, INN, ovz) VALUES"
+        " (7, 40, 8, '2011-05-04', 'РФ', 1, '%6', '1234', 0),"
+        " (8, 41, 10, '2009-01-02', 'Казахстан', 0, '', '', 1);\n"
+        "INSERT INTO tkz_application (userID, classStudy, classPart, educationlListID, levelolimpID, periodID, areaID) VALUES"
+        " (40, 8, 8, 1, 1, 2, 1), (40, 8, 10, 2, 2, 2, 1), (40, 7, 7, 1, 1, 1, 1);\n"
+        "INSERT INTO tkz_application_reg (userID, classStudy, classPart, educationListID, periodID, areaID) VALUES"
+        " (40, 8, 8, 1, 2, 1), (40, 7, 7, 1, 1, 1);\n"
+        "INSERT INTO tkz_userseducation (usersID, educationListID, periodsID, classPart) VALUES"
+        " (40, 1, 2, 8), (40, 2, 2, 9), (40, 1, 1, 7);\n"
+        "INSERT INTO tkz_userseducation_reg (usersID, educationListID, periodsID, classPart) VALUES"
+        " (40, 1, 2, 8), (40, 1, 1, 7)")
         .arg(b64("Кравцов"), b64("Крылов"), b64("Пётр"), b64("Петрович"), b64("+7 900"), b64("123-456-789 01"));
 }
 
@@ -50,12 +50,12 @@ protected:
     {
         QStringList parts;
         for (const char* sql :
-             {"SELECT GROUP_CONCAT(CONCAT_WS(',', surname, name, patronymic, phone, schoolID) ORDER BY id) FROM tkz_users",
-              "SELECT GROUP_CONCAT(CONCAT_WS(',', usersID, classStudy) ORDER BY id) FROM tkz_users4add",
-              "SELECT GROUP_CONCAT(CONCAT_WS(',', id, classStudy, classPart) ORDER BY id) FROM tkz_application",
-              "SELECT GROUP_CONCAT(CONCAT_WS(',', id, classStudy, classPart) ORDER BY id) FROM tkz_application_reg",
-              "SELECT GROUP_CONCAT(CONCAT_WS(',', id, classPart) ORDER BY id) FROM tkz_userseducation",
-              "SELECT GROUP_CONCAT(CONCAT_WS(',', id, classPart) ORDER BY id) FROM tkz_userseducation_reg"})
+            {"SELECT GROUP_CONCAT(CONCAT_WS(',', surname, name, patronymic, phone, schoolID) ORDER BY id) FROM tkz_users",
+                "SELECT GROUP_CONCAT(CONCAT_WS(',', usersID, classStudy) ORDER BY id) FROM tkz_users4add",
+                "SELECT GROUP_CONCAT(CONCAT_WS(',', id, classStudy, classPart) ORDER BY id) FROM tkz_application",
+                "SELECT GROUP_CONCAT(CONCAT_WS(',', id, classStudy, classPart) ORDER BY id) FROM tkz_application_reg",
+                "SELECT GROUP_CONCAT(CONCAT_WS(',', id, classPart) ORDER BY id) FROM tkz_userseducation",
+                "SELECT GROUP_CONCAT(CONCAT_WS(',', id, classPart) ORDER BY id) FROM tkz_userseducation_reg"})
             parts << text(sql);
         return parts.join(" | ");
     }
@@ -96,7 +96,8 @@ TEST_F(ParticipantDataTest, EditorsFollowTheCurrentPupilAndSaveOnlyThen)
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Данные обновлены.");
     QSqlQuery q(db->db());
-    ASSERT_TRUE(q.exec("SELECT citizenship, gender, classStudy, birthday, snils, INN, ovz FROM tkz_users4add WHERE id=8"));
+    ASSERT_TRUE(
+        q.exec("SELECT citizenship, gender, classStudy, birthday, snils, INN, ovz FROM tkz_users4add WHERE id=8"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString(), "Казахстан");
     EXPECT_EQ(q.value(1).toInt(), 0);
@@ -144,7 +145,8 @@ TEST_F(ParticipantDataTest, AdditionalDataChecks)
     TFormEmergencyAdd w;
     button(&w, "BitBtn2")->click();
     ASSERT_EQ(w.shownRecord(), 7);
-    const QString before = text("SELECT CONCAT_WS(',', citizenship, gender, classStudy, ovz) FROM tkz_users4add WHERE id=7");
+    const QString before =
+        text("SELECT CONCAT_WS(',', citizenship, gender, classStudy, ovz) FROM tkz_users4add WHERE id=7");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " / " + c.text.toStdString());
         DialogRecorder rec;
@@ -160,7 +162,8 @@ TEST_F(ParticipantDataTest, AdditionalDataChecks)
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
         EXPECT_EQ(rec.last().text, c.message);
         EXPECT_EQ(w.focusWidget(), field);
-        EXPECT_EQ(text("SELECT CONCAT_WS(',', citizenship, gender, classStudy, ovz) FROM tkz_users4add WHERE id=7"), before);
+        EXPECT_EQ(
+            text("SELECT CONCAT_WS(',', citizenship, gender, classStudy, ovz) FROM tkz_users4add WHERE id=7"), before);
     }
     // The Cyrillic М passes.
     DialogRecorder rec;
@@ -221,19 +224,24 @@ TEST_F(ParticipantDataTest, CorrectionCarriesTheClassIntoTheCurrentYear)
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Данные обновлены.");
 
-    EXPECT_EQ(text("SELECT CONCAT_WS(',', surname, name, patronymic, phone, schoolID, email) FROM tkz_users WHERE id=40"),
-              QStringList({b64("Кравцов-Орлов"), b64("Павел"), b64("Петрович"), b64("+7 999"), "2", "kravtsov@x.ru"})
-                  .join(","));
+    EXPECT_EQ(
+        text("SELECT CONCAT_WS(',', surname, name, patronymic, phone, schoolID, email) FROM tkz_users WHERE id=40"),
+        QStringList({b64("Кравцов-Орлов"), b64("Павел"), b64("Петрович"), b64("+7 999"), "2", "kravtsov@x.ru"})
+            .join(","));
     EXPECT_EQ(number("SELECT classStudy FROM tkz_users4add WHERE usersID=40"), 9);
     // This year's entries hold the new class, also where the pupil took part
     // in a higher class; last year's keep theirs.
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(periodID, ':', classStudy, '/', classPart) ORDER BY id) FROM tkz_application"),
-              "2:9/9,2:9/9,1:7/7");
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(periodID, ':', classStudy, '/', classPart) ORDER BY id) FROM tkz_application_reg"),
-              "2:9/9,1:7/7");
-    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(periodsID, ':', classPart) ORDER BY id) FROM tkz_userseducation"), "2:9,2:9,1:7");
+    EXPECT_EQ(
+        text("SELECT GROUP_CONCAT(CONCAT(periodID, ':', classStudy, '/', classPart) ORDER BY id) FROM tkz_application"),
+        "2:9/9,2:9/9,1:7/7");
+    EXPECT_EQ(
+        text(
+            "SELECT GROUP_CONCAT(CONCAT(periodID, ':', classStudy, '/', classPart) ORDER BY id) FROM tkz_application_reg"),
+        "2:9/9,1:7/7");
+    EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(periodsID, ':', classPart) ORDER BY id) FROM tkz_userseducation"),
+        "2:9,2:9,1:7");
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(periodsID, ':', classPart) ORDER BY id) FROM tkz_userseducation_reg"),
-              "2:9,1:7");
+        "2:9,1:7");
     // The list shows the corrected pupil.
     EXPECT_EQ(w.list()->text("surnameCalc"), "Кравцов-Орлов");
     EXPECT_EQ(w.list()->text("name"), "МБОУ СОШ №1");
@@ -266,8 +274,8 @@ TEST_F(ParticipantDataTest, EmptyNamesAreRefused)
         const char* edit;
         QString message;
     };
-    for (const Case& c : {Case{"Editsurname", "Не введена фамилия"}, Case{"Editname", "Не введено имя"},
-                          Case{"Editpatronymic", "Не введено отчество"}}) {
+    for (const Case& c : {Case {"Editsurname", "Не введена фамилия"}, Case {"Editname", "Не введено имя"},
+             Case {"Editpatronymic", "Не введено отчество"}}) {
         SCOPED_TRACE(c.edit);
         DialogRecorder rec;
         TFormChangeGenData w;
@@ -283,4 +291,4 @@ TEST_F(ParticipantDataTest, EmptyNamesAreRefused)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QScrollArea>
 #include <QThread>
 #include <QToolButton>
 #include <functional>
@@ -72,8 +72,10 @@ TEST_F(RegisterAccountTest, ExpertWithTwoSubjects)
     const int id = idOf("expert@x.ru");
     ASSERT_GT(id, 5);
     QSqlQuery q(db->db());
-    ASSERT_TRUE(q.exec(QString("SELECT roleID, surname, name, patronymic, phone, areaID, schoolID, dateCreate, dateLastEnter,"
-                               " isActive, password FROM tkz_users WHERE id=%1").arg(id)));
+    ASSERT_TRUE(
+        q.exec(QString("SELECT roleID, surname, name, patronymic, phone, areaID, schoolID, dateCreate, dateLastEnter,"
+                       " isActive, password FROM tkz_users WHERE id=%1")
+                   .arg(id)));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 11);
     EXPECT_EQ(q.value(1).toString(), b64("Иванова-Петрова"));
@@ -91,27 +93,30 @@ TEST_F(RegisterAccountTest, ExpertWithTwoSubjects)
     EXPECT_FALSE(bcryptAccepts(" Пароль 1 ", hash));
 
     EXPECT_EQ(text(QString("SELECT CONCAT(placeWork, '|', postWork) FROM tkz_users3add WHERE user_id=%1").arg(id)),
-              "Не определено|Не определена");
+        "Не определено|Не определена");
     EXPECT_EQ(text(QString("SELECT GROUP_CONCAT(educationListID ORDER BY educationListID) FROM tkz_userseducation"
-                           " WHERE usersID=%1").arg(id)),
-              "1,3");
+                           " WHERE usersID=%1")
+                       .arg(id)),
+        "1,3");
 
     // The file is named as typed, holds the names normalised and the
     // credentials as stored, and only its owner may read it.
     const QString path = recordPath("  иванова-петрова  анна SERGEEVNA.txt");
     ASSERT_TRUE(QFileInfo::exists(path)) << QDir(folder()).entryList().join(",").toStdString();
-    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
-              QFile::Permissions());
-    EXPECT_EQ(cp1251Lines(path), QStringList({
-                                     "           Дата регистрации: " + today(),
-                                     "                 Роль в АИС: Эксперт школьного этапа",
-                                     "                    Фамилия: Иванова-Петрова",
-                                     "                        Имя: Анна",
-                                     "                   Отчество: Sergeevna",
-                                     QString(96, '_'),
-                                     "Логин (E-Mail): expert@x.ru",
-                                     "        Пароль: Пароль 1",
-                                 }));
+    EXPECT_EQ(
+        QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QFile::Permissions());
+    EXPECT_EQ(cp1251Lines(path),
+        QStringList({
+            "           Дата регистрации: " + today(),
+            "                 Роль в АИС: Эксперт школьного этапа",
+            "                    Фамилия: Иванова-Петрова",
+            "                        Имя: Анна",
+            "                   Отчество: Sergeevna",
+            QString(96, '_'),
+            "Логин (E-Mail): expert@x.ru",
+            "        Пароль: Пароль 1",
+        }));
 
     // Pressing again is refused: the login exists now.
     rec.clear();
@@ -157,7 +162,7 @@ TEST_F(RegisterAccountTest, PupilWithClassAndPlaceholderBirthday)
     ASSERT_TRUE(w.DBLookupComboBox3->setKeyValue(2));
     w.findChild<QRadioButton*>("RadioClassStudy9")->setChecked(true);
     fill(&w, {"EditSurName", "EditName", "EditPatronymic", "EditEMail", "EditPhone"},
-         {"сидоров", "иван", "иванович", "pupil@x.ru", "89001112233"});
+        {"сидоров", "иван", "иванович", "pupil@x.ru", "89001112233"});
     button(&w, "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Участник сидоров успешно зарегистрирован в БД");
@@ -165,7 +170,8 @@ TEST_F(RegisterAccountTest, PupilWithClassAndPlaceholderBirthday)
     const int id = idOf("pupil@x.ru");
     QSqlQuery q(db->db());
     ASSERT_TRUE(q.exec(QString("SELECT roleID, surname, schoolID, areaID, DATE(dateCreate), isActive, password, phone"
-                               " FROM tkz_users WHERE id=%1").arg(id)));
+                               " FROM tkz_users WHERE id=%1")
+                           .arg(id)));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 4);
     EXPECT_EQ(q.value(1).toString(), b64("Сидоров"));
@@ -182,17 +188,17 @@ TEST_F(RegisterAccountTest, PupilWithClassAndPlaceholderBirthday)
     EXPECT_EQ(number(QString("SELECT COUNT(*) FROM tkz_users3add WHERE user_id=%1").arg(id)), 0);
 
     EXPECT_EQ(cp1251Lines(recordPath("сидоров иван иванович.txt")),
-              QStringList({
-                  "Дата экстренной регистрации: " + today(),
-                  "                    Фамилия: Сидоров",
-                  "                        Имя: Иван",
-                  "                   Отчество: Иванович",
-                  "             Класс обучения: 9",
-                  "Образовательная организация: МБОУ СОШ №1",
-                  QString(96, '_'),
-                  "Логин (E-Mail): pupil@x.ru",
-                  "        Пароль: " + generated,
-              }));
+        QStringList({
+            "Дата экстренной регистрации: " + today(),
+            "                    Фамилия: Сидоров",
+            "                        Имя: Иван",
+            "                   Отчество: Иванович",
+            "             Класс обучения: 9",
+            "Образовательная организация: МБОУ СОШ №1",
+            QString(96, '_'),
+            "Логин (E-Mail): pupil@x.ru",
+            "        Пароль: " + generated,
+        }));
 }
 
 TEST(RegistrationRules, PlaceholderBirthdayIsClassPlusSixYearsBack)
@@ -207,10 +213,10 @@ TEST_F(RegisterAccountTest, ChecksRunInOrderAndStopAtTheFirst)
 {
     struct Case {
         const char* window;
-        QStringList values;        // surname, name, patronymic, login, password
-        bool subject;              // (expert) a subject checked
+        QStringList values;   // surname, name, patronymic, login, password
+        bool subject;   // (expert) a subject checked
         QString message;
-        const char* focused;       // index into the window's edit names, or null
+        const char* focused;   // index into the window's edit names, or null
     };
     const QList<Case> cases = {
         {"expert", {"", "", "", "", ""}, false, "Не определена предметная область", nullptr},
@@ -300,7 +306,8 @@ TEST_F(RegisterAccountTest, DependentRowsGoToTheAccountTheInsertMade)
         int otherId = 0;
         const int id = Registration::insertAccount(a, QString(), [&](int) {
             QSqlQuery other(db->db());
-            ASSERT_TRUE(other.exec(QString("INSERT INTO tkz_users (roleID, email, areaID) VALUES (4, 'site%1@x.ru', 1)").arg(role)))
+            ASSERT_TRUE(other.exec(
+                QString("INSERT INTO tkz_users (roleID, email, areaID) VALUES (4, 'site%1@x.ru', 1)").arg(role)))
                 << other.lastError().text().toStdString();
             otherId = other.lastInsertId().toInt();
         });
@@ -363,8 +370,9 @@ TEST_F(RegisterAccountTest, SimultaneousRegistrationsOfOneLoginLeaveOneAccount)
         EXPECT_EQ(accounts(login), 1);
         EXPECT_TRUE((results[0] > 0) != (results[1] > 0)) << results[0] << " " << results[1];
         EXPECT_EQ(number(QString("SELECT COUNT(*) FROM tkz_users3add A JOIN tkz_users U ON U.id=A.user_id"
-                                 " WHERE U.email='%1'").arg(login)),
-                  1);
+                                 " WHERE U.email='%1'")
+                             .arg(login)),
+            1);
     }
 }
 
@@ -382,7 +390,8 @@ TEST_F(RegisterAccountTest, TypedNamesNeverLeaveTheRecordFolder)
     EXPECT_FALSE(inFolder.first().contains('/'));
     EXPECT_FALSE(inFolder.first().contains(".."));
     // Nothing was written beside the folder or above the output base.
-    EXPECT_EQ(QDir(db->outputDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"Экстренная регистрация"}));
+    EXPECT_EQ(QDir(db->outputDir()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList({"Экстренная регистрация"}));
     const QStringList lines = cp1251Lines(folder() + "/" + inFolder.first());
     EXPECT_EQ(lines.at(2), "                    Фамилия: ../../Петров");
 }
@@ -404,4 +413,4 @@ TEST_F(RegisterAccountTest, UnwritableFolderIsReportedNotSuccess)
     EXPECT_EQ(accounts("pupil@x.ru"), 1);
 }
 
-}  // namespace
+}   // namespace

@@ -22,20 +22,20 @@ namespace {
 QString searchFixture()
 {
     return QStringLiteral(
-               "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, schoolID, isActive) VALUES"
-               " (20, 4, '%1', '%6', '%7', '%8', 'ivanov@x.ru', 1, 1, 1),"
-               " (21, 4, '%2', '%6', '%7', '', 'ivanova@x.ru', 1, 2, 1),"
-               " (22, 4, '%3', '%6', '%7', '', 'smith@x.ru', 1, 1, 1),"
-               " (23, 4, '%4', '%6', '%7', '', 'petrov@x.ru', 1, 1, 0),"
-               " (24, 4, '%5', '%6', '%7', '', 'sidorov@x.ru', 1, 1, 1),"
-               " (25, 4, '%1', '%6', '%7', '', 'other@x.ru', 2, 4, 1),"
-               " (30, 7, '%9', '%6', '%7', 'KzcgMQ==', 'rolev@x.ru', 1, 1, 1),"
-               " (31, 54279, '%9', '%6', '%7', '', 'service@x.ru', 1, 1, 1);\n"
-               "INSERT INTO tkz_users4add (usersID, classStudy) VALUES (20, 8), (21, 9), (22, 10), (23, 8), (25, 7);\n"
-               "INSERT INTO tkz_application (userID, classStudy, classPart, educationlListID, levelolimpID, periodID, areaID)"
-               " VALUES (30, 8, 8, 1, 1, 2, 1)")
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, phone, email, areaID, schoolID, isActive) VALUES"
+        " (20, 4, '%1', '%6', '%7', '%8', 'ivanov@x.ru', 1, 1, 1),"
+        " (21, 4, '%2', '%6', '%7', '', 'ivanova@x.ru', 1, 2, 1),"
+        " (22, 4, '%3', '%6', '%7', '', 'smith@x.ru', 1, 1, 1),"
+        " (23, 4, '%4', '%6', '%7', '', 'petrov@x.ru', 1, 1, 0),"
+        " (24, 4, '%5', '%6', '%7', '', 'sidorov@x.ru', 1, 1, 1),"
+        " (25, 4, '%1', '%6', '%7', '', 'other@x.ru', 2, 4, 1),"
+        " (30, 7, '%9', '%6', '%7', 'KzcgMQ==', 'rolev@x.ru', 1, 1, 1),"
+        " (31, 54279, '%9', '%6', '%7', '', 'service@x.ru', 1, 1, 1);\n"
+        "INSERT INTO tkz_users4add (usersID, classStudy) VALUES (20, 8), (21, 9), (22, 10), (23, 8), (25, 7);\n"
+        "INSERT INTO tkz_application (userID, classStudy, classPart, educationlListID, levelolimpID, periodID, areaID)"
+        " VALUES (30, 8, 8, 1, 1, 2, 1)")
         .arg(b64("Иванов"), b64("Иванова"), b64("Smith"), b64("Петров"), b64("Сидоров"), b64("Пётр"), b64("Петрович"),
-             b64("+7 900"), b64("Ролев"));
+            b64("+7 900"), b64("Ролев"));
 }
 
 class SearchAndAccountsTest : public RegistrationDbTest {
@@ -89,8 +89,8 @@ TEST_F(SearchAndAccountsTest, SearchFindsByEncodedFragment)
         {"Smith", {"Smith/22"}},
         // Letter case is ignored on the encoded text, not on the name.
         {"smith", {}},
-        {"Петров", {}},      // blocked
-        {"Сидоров", {}},     // no additional row
+        {"Петров", {}},   // blocked
+        {"Сидоров", {}},   // no additional row
         {"", {"Smith/22", "Иванов/20", "Иванова/21"}},
     };
     TFormEmergencyAdd w;
@@ -111,9 +111,9 @@ TEST_F(SearchAndAccountsTest, SearchFindsByEncodedFragment)
 TEST_F(SearchAndAccountsTest, UserSearchLimits)
 {
     struct Case {
-        int accounts;          // namesakes in the area
-        bool deleteListed;     // the delete window lists them (below 998)
-        bool roleListed;       // the role window lists them (below 2000)
+        int accounts;   // namesakes in the area
+        bool deleteListed;   // the delete window lists them (below 998)
+        bool roleListed;   // the role window lists them (below 2000)
     };
     const QList<Case> cases = {{997, true, true}, {998, false, true}, {2000, false, false}};
     int have = 0;
@@ -123,8 +123,8 @@ TEST_F(SearchAndAccountsTest, UserSearchLimits)
         have = c.accounts;
         for (bool deleting : {true, false}) {
             DialogRecorder rec;
-            std::unique_ptr<UserSearchWindow> w(deleting ? static_cast<UserSearchWindow*>(new TFormDeleteUser)
-                                                         : new TFormChangeRole);
+            std::unique_ptr<UserSearchWindow> w(
+                deleting ? static_cast<UserSearchWindow*>(new TFormDeleteUser) : new TFormChangeRole);
             w->Edit1->setText("Массовый");
             w->BitBtn2->click();
             const bool listed = deleting ? c.deleteListed : c.roleListed;
@@ -135,9 +135,10 @@ TEST_F(SearchAndAccountsTest, UserSearchLimits)
             } else {
                 ASSERT_EQ(rec.count(), 1);
                 EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
-                EXPECT_EQ(rec.last().text, QString("Результат поиска содержит %1 записей.\n\rЭто очень много.\n\r"
-                                                   "Измените условия поиска (увеличьте количество символов в строке для поиска)")
-                                               .arg(c.accounts));
+                EXPECT_EQ(rec.last().text,
+                    QString("Результат поиска содержит %1 записей.\n\rЭто очень много.\n\r"
+                            "Измените условия поиска (увеличьте количество символов в строке для поиска)")
+                        .arg(c.accounts));
                 EXPECT_EQ(w->list()->recordCount(), 0);
                 EXPECT_FALSE(w->BitBtn3->isEnabled());
             }
@@ -170,8 +171,9 @@ TEST_F(SearchAndAccountsTest, DeleteAsksThenRemovesThroughTheProcedure)
     EXPECT_EQ(w.list()->text("nameRole"), "Школьный координатор");
     EXPECT_EQ(w.list()->text("nameA"), "Вельтинский район");
     EXPECT_EQ(w.list()->text("phoneCalc"), "+7 1");
-    const QString question = "Пользователь\n\rРолев Пётр Петрович\n\rБудет удален из БД. Восстановление будет не возможным."
-                             "\n\rПродолжить?";
+    const QString question =
+        "Пользователь\n\rРолев Пётр Петрович\n\rБудет удален из БД. Восстановление будет не возможным."
+        "\n\rПродолжить?";
     {
         DialogRecorder rec;
         rec.answer(QMessageBox::Cancel);
@@ -200,8 +202,8 @@ TEST_F(SearchAndAccountsTest, OwnAccountIsNeitherDeletedNorGivenAnotherRole)
     for (bool deleting : {true, false}) {
         SCOPED_TRACE(deleting);
         DialogRecorder rec;
-        std::unique_ptr<UserSearchWindow> w(deleting ? static_cast<UserSearchWindow*>(new TFormDeleteUser)
-                                                     : new TFormChangeRole);
+        std::unique_ptr<UserSearchWindow> w(
+            deleting ? static_cast<UserSearchWindow*>(new TFormDeleteUser) : new TFormChangeRole);
         w->Edit1->setText("Тестов");
         w->BitBtn2->click();
         ASSERT_EQ(w->list()->recordCount(), 1);
@@ -209,8 +211,9 @@ TEST_F(SearchAndAccountsTest, OwnAccountIsNeitherDeletedNorGivenAnotherRole)
         w->BitBtn3->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
-        EXPECT_EQ(rec.last().text, deleting ? "Нельзя удалить собственную учетную запись."
-                                            : "Нельзя изменить роль собственной учетной записи.");
+        EXPECT_EQ(rec.last().text,
+            deleting ? "Нельзя удалить собственную учетную запись."
+                     : "Нельзя изменить роль собственной учетной записи.");
         EXPECT_EQ(number("SELECT roleID FROM tkz_users WHERE id=1"), 3);
     }
 }
@@ -245,8 +248,9 @@ TEST_F(SearchAndAccountsTest, RoleChangeOffersOtherActiveRolesAndCallsTheProcedu
     EXPECT_EQ(seen.caption, "Назначение новой роли пользователю");
     EXPECT_EQ(seen.heading, "Школьный координатор: Ролев Пётр Петрович");
     // Active roles but 2, 5, 6, 8, 9 and the current one, by name.
-    EXPECT_EQ(seen.roles, QStringList({"Муниципальный координатор", "Участник", "Эксперт муниципального этапа",
-                                       "Эксперт школьного этапа"}));
+    EXPECT_EQ(seen.roles,
+        QStringList(
+            {"Муниципальный координатор", "Участник", "Эксперт муниципального этапа", "Эксперт школьного этапа"}));
     EXPECT_EQ(number("SELECT roleID FROM tkz_users WHERE id=30"), 7);
 
     DialogRecorder rec;
@@ -258,4 +262,4 @@ TEST_F(SearchAndAccountsTest, RoleChangeOffersOtherActiveRolesAndCallsTheProcedu
     EXPECT_EQ(w.list()->value("id").toInt(), 30);
 }
 
-}  // namespace
+}   // namespace

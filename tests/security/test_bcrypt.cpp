@@ -14,7 +14,10 @@
 
 namespace {
 
-std::string str(const QString& s) { return s.toStdString(); }
+std::string str(const QString& s)
+{
+    return s.toStdString();
+}
 
 // The message of the BcryptError that f raises, or "(no error)".
 std::string errorOf(const std::function<void()>& f)
@@ -55,7 +58,10 @@ json.dump(out, sys.stdout)
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
-QString hexUtf8(const QString& s) { return QString::fromLatin1(s.toUtf8().toHex()); }
+QString hexUtf8(const QString& s)
+{
+    return QString::fromLatin1(s.toUtf8().toHex());
+}
 
 // Passwords around the 55-byte limit, in one and two bytes per character.
 QStringList oraclePasswords()
@@ -65,20 +71,23 @@ QStringList oraclePasswords()
         QString(),
         QStringLiteral("correct horse battery staple"),
         QStringLiteral("Пароль_Олимпиада-2024"),
-        QString(55, QLatin1Char('x')),                                 // exactly 55 bytes
-        QStringLiteral("0123456789").repeated(6),                      // 60 bytes
-        cyr.left(28),                                                  // 56 bytes
-        cyr.left(27) + QLatin1Char('z'),                               // 55 bytes, last one ASCII
+        QString(55, QLatin1Char('x')),   // exactly 55 bytes
+        QStringLiteral("0123456789").repeated(6),   // 60 bytes
+        cyr.left(28),   // 56 bytes
+        cyr.left(27) + QLatin1Char('z'),   // 55 bytes, last one ASCII
         QStringLiteral("ключ 🔑 with a four-byte character"),
     };
 }
 
-} // namespace
+}   // namespace
 
 TEST(Bcrypt, PublishedVectorsVerifyAndNearMissesDoNot)
 {
     // OpenBSD / jBCrypt vectors (all within 55 bytes).
-    const struct { const char* password; const char* hash; } vectors[] = {
+    const struct {
+        const char* password;
+        const char* hash;
+    } vectors[] = {
         {"", "$2a$06$DCq7YPn5Rq63x1Lad4cll.TV4S6ytwfsfvkgY8jIucDrjc8deX1s."},
         {"", "$2a$10$k1wbIrmNyFAPwPVPSVa/zecw2BCEnBwVS2GbrmgzxFUOqW9dk4TCW"},
         {"a", "$2a$08$cfcvVd2aQ8CMvoMpP2EBfeodLEkkFJ9umNEfPD18.hUF62qqlC/V."},
@@ -101,8 +110,7 @@ TEST(Bcrypt, PublishedVectorsVerifyAndNearMissesDoNot)
         ASSERT_TRUE(TBCrypt::TryParseHashString(hash, version, salt, cost));
         EXPECT_EQ(str(version), "2a");
         EXPECT_EQ(salt.size(), 16);
-        EXPECT_EQ(str(TBCrypt::FormatPasswordHashForBsd(cost, salt, TBCrypt::HashPassword(pw, salt, cost))),
-                  v.hash);
+        EXPECT_EQ(str(TBCrypt::FormatPasswordHashForBsd(cost, salt, TBCrypt::HashPassword(pw, salt, cost))), v.hash);
     }
 }
 
@@ -111,7 +119,7 @@ TEST(Bcrypt, PythonHashesVerifyHere)
     const QStringList passwords = oraclePasswords();
     QJsonArray requests;
     for (const QString& pw : passwords)
-        requests.append(QJsonObject{{"op", "hash"}, {"pw", hexUtf8(pw)}, {"cost", 4}});
+        requests.append(QJsonObject {{"op", "hash"}, {"pw", hexUtf8(pw)}, {"cost", 4}});
     const QJsonArray hashes = python(requests);
     ASSERT_EQ(hashes.size(), passwords.size());
 
@@ -130,11 +138,11 @@ TEST(Bcrypt, OurHashesVerifyInPython)
     QJsonArray requests;
     for (const QString& pw : passwords) {
         ours << TBCrypt::HashPassword(pw, 4);
-        requests.append(QJsonObject{{"op", "check"}, {"pw", hexUtf8(pw)}, {"hash", ours.last()}});
+        requests.append(QJsonObject {{"op", "check"}, {"pw", hexUtf8(pw)}, {"hash", ours.last()}});
         // Python's bcrypt takes up to 72 bytes: past 55 it must disagree.
-        requests.append(QJsonObject{{"op", "checkFull"}, {"pw", hexUtf8(pw)}, {"hash", ours.last()}});
+        requests.append(QJsonObject {{"op", "checkFull"}, {"pw", hexUtf8(pw)}, {"hash", ours.last()}});
         // And a wrong password must fail there too.
-        requests.append(QJsonObject{{"op", "check"}, {"pw", hexUtf8(QLatin1Char('!') + pw)}, {"hash", ours.last()}});
+        requests.append(QJsonObject {{"op", "check"}, {"pw", hexUtf8(QLatin1Char('!') + pw)}, {"hash", ours.last()}});
     }
     const QJsonArray answers = python(requests);
     ASSERT_EQ(answers.size(), 3 * passwords.size());
@@ -154,7 +162,7 @@ TEST(Bcrypt, HashPasswordWritesFreshCost10Strings)
     const QString b = TBCrypt::HashPassword(pw);
     EXPECT_EQ(a.size(), 60);
     EXPECT_TRUE(a.startsWith(QLatin1String("$2a$10$"))) << str(a);
-    EXPECT_NE(a, b);  // a new salt each time
+    EXPECT_NE(a, b);   // a new salt each time
     EXPECT_TRUE(TBCrypt::CheckPassword(pw, a));
     EXPECT_TRUE(TBCrypt::CheckPassword(pw, b));
     EXPECT_FALSE(TBCrypt::CheckPassword(QStringLiteral("секрет42"), a));
@@ -189,12 +197,12 @@ TEST(Bcrypt, StoredStringsThatParseButNeverVerify)
     QString tail = good;
     tail[59] = tail[59] == QLatin1Char('.') ? QLatin1Char('/') : QLatin1Char('.');
     const QString cases[] = {
-        capital,                                 // "$2A$"
-        QStringLiteral("$2$") + good.mid(4),     // the old prefix
-        good + QLatin1Char('x'),                 // extra character after the 60th
-        good.left(59),                           // one character short
-        tail,                                    // last hash character changed
-        good.toLower(),                          // letter case is significant
+        capital,   // "$2A$"
+        QStringLiteral("$2$") + good.mid(4),   // the old prefix
+        good + QLatin1Char('x'),   // extra character after the 60th
+        good.left(59),   // one character short
+        tail,   // last hash character changed
+        good.toLower(),   // letter case is significant
     };
     for (const QString& s : cases)
         EXPECT_FALSE(TBCrypt::CheckPassword(pw, s)) << str(s);
@@ -212,8 +220,11 @@ TEST(Bcrypt, StoredStringsThatParseButNeverVerify)
 TEST(Bcrypt, BrokenStoredStringsRaiseTheirErrors)
 {
     const QString good = QStringLiteral("$2a$06$DCq7YPn5Rq63x1Lad4cll.TV4S6ytwfsfvkgY8jIucDrjc8deX1s.");
-    const QString rest = good.mid(7);  // salt and hash
-    const struct { QString stored; const char* error; } cases[] = {
+    const QString rest = good.mid(7);   // salt and hash
+    const struct {
+        QString stored;
+        const char* error;
+    } cases[] = {
         {QStringLiteral("$2y$06$") + rest, "Invalid hash string"},
         {QStringLiteral("$2b$06$") + rest, "Invalid hash string"},
         {good.left(27), "Invalid hash string"},
@@ -234,16 +245,14 @@ TEST(Bcrypt, SetupRejectsBadCostKeyAndSalt)
 {
     const QByteArray salt(16, '\x5a');
     const QByteArray key("k", 2);
-    EXPECT_EQ(errorOf([&] { TBCrypt::HashPassword(QStringLiteral("p"), 3); }),
-              "Blowfish: Cost (3) must be between 4..31");
-    EXPECT_EQ(errorOf([&] { TBCrypt::CryptCore(32, key, salt); }),
-              "Blowfish: Cost (32) must be between 4..31");
+    EXPECT_EQ(
+        errorOf([&] { TBCrypt::HashPassword(QStringLiteral("p"), 3); }), "Blowfish: Cost (3) must be between 4..31");
+    EXPECT_EQ(errorOf([&] { TBCrypt::CryptCore(32, key, salt); }), "Blowfish: Cost (32) must be between 4..31");
     EXPECT_EQ(errorOf([&] { TBCrypt::CryptCore(4, QByteArray(57, 'k'), salt); }),
-              "Blowfish: Key must be between 1 and 56 bytes long");
+        "Blowfish: Key must be between 1 and 56 bytes long");
     EXPECT_EQ(errorOf([&] { TBCrypt::CryptCore(4, QByteArray(), salt); }),
-              "Blowfish: Key must be between 1 and 56 bytes long");
-    EXPECT_EQ(errorOf([&] { TBCrypt::CryptCore(4, key, salt.left(15)); }),
-              "Blowfish: salt must be 16 bytes");
+        "Blowfish: Key must be between 1 and 56 bytes long");
+    EXPECT_EQ(errorOf([&] { TBCrypt::CryptCore(4, key, salt.left(15)); }), "Blowfish: salt must be 16 bytes");
     EXPECT_EQ(errorOf([&] { TBCrypt::CryptCore(4, QByteArray(56, 'k'), salt); }), "(no error)");
 }
 
@@ -260,20 +269,21 @@ TEST(Bcrypt, BsdBase64)
     EXPECT_EQ(str(TBCrypt::BsdBase64Encode(QByteArray::fromHex("000000ffffff"), 6)), "....9999");
 
     EXPECT_EQ(errorOf([&] { TBCrypt::BsdBase64Encode(data, data.size() + 1); }), "Invalid length");
-    EXPECT_EQ(errorOf([&] { TBCrypt::BsdBase64Decode(QStringLiteral("abcde")); }),
-              "Invalid base64 hash string");
-    EXPECT_EQ(errorOf([&] { TBCrypt::BsdBase64Decode(QStringLiteral("ab=c")); }),
-              "Invalid base64 hash string");
-    EXPECT_EQ(errorOf([&] { TBCrypt::BsdBase64Decode(QStringLiteral("abж")); }),
-              "Invalid base64 hash string");
+    EXPECT_EQ(errorOf([&] { TBCrypt::BsdBase64Decode(QStringLiteral("abcde")); }), "Invalid base64 hash string");
+    EXPECT_EQ(errorOf([&] { TBCrypt::BsdBase64Decode(QStringLiteral("ab=c")); }), "Invalid base64 hash string");
+    EXPECT_EQ(errorOf([&] { TBCrypt::BsdBase64Decode(QStringLiteral("abж")); }), "Invalid base64 hash string");
 }
 
 TEST(Bcrypt, Utf8OfUnpairedSurrogatesIsTheReplacementCharacter)
 {
     const QString pairAndStrays = QStringLiteral("я🔑") + QChar(0xD800) + QLatin1Char('a') + QChar(0xDC00);
     EXPECT_EQ(TBCrypt::WideStringToUtf8(pairAndStrays).toHex().toStdString(),
-              "d18f" "f09f9491" "efbfbd" "61" "efbfbd");
+        "d18f"
+        "f09f9491"
+        "efbfbd"
+        "61"
+        "efbfbd");
     // A stray surrogate is not the same password as a literal "?".
     EXPECT_NE(TBCrypt::HashPassword(QString(QChar(0xD800)), QByteArray(16, '\1'), 4),
-              TBCrypt::HashPassword(QStringLiteral("?"), QByteArray(16, '\1'), 4));
+        TBCrypt::HashPassword(QStringLiteral("?"), QByteArray(16, '\1'), 4));
 }

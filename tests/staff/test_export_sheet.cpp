@@ -87,8 +87,8 @@ TEST_F(ExportSheetTest, NamesCountFromZeroNeverOverwriteAndKeepTheBlanksOfThePre
     // The label is put away and the bar is back at the start.
     EXPECT_TRUE(progress.label()->isHidden());
     EXPECT_EQ(progress.value(), 0);
-    EXPECT_EQ(dumpXlsx(saved.at(0)).value("cells").toObject().value("B7").toObject().value("v").toString(),
-              "Пустой район");
+    EXPECT_EQ(
+        dumpXlsx(saved.at(0)).value("cells").toObject().value("B7").toObject().value("v").toString(), "Пустой район");
 }
 
 // A slash in the area's name or in the short date of the user's locale
@@ -112,16 +112,15 @@ TEST_F(ExportSheetTest, SlashesInTheNameKeepTheFileInItsFolder)
     EXPECT_EQ(saved, expected);
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + expected);
-    EXPECT_EQ(QDir(listDir()).entryList(QDir::Files), QStringList{QFileInfo(expected).fileName()});
+    EXPECT_EQ(QDir(listDir()).entryList(QDir::Files), QStringList {QFileInfo(expected).fileName()});
 }
 
 // Each way an export can fail tells the user once, writes no file, opens
 // nothing and gives the list back enabled on the row it was on.
 TEST_F(ExportSheetTest, FailuresTellTheUserAndLeaveNothingBehind)
 {
-    const QString saveError =
-        "Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\r"
-        "РЕКОМЕНДАЦИЯ:\n\rПеред экспортом данных откройте MS Excel и создайте пустой лист.";
+    const QString saveError = "Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\r"
+                              "РЕКОМЕНДАЦИЯ:\n\rПеред экспортом данных откройте MS Excel и создайте пустой лист.";
     struct Case {
         const char* name;
         std::function<void(SheetDescription&)> prepare;
@@ -130,28 +129,28 @@ TEST_F(ExportSheetTest, FailuresTellTheUserAndLeaveNothingBehind)
     };
     const QList<Case> cases = {
         {"folder cannot be made",
-         [&](SheetDescription&) {
-             // A base "folder" that is a plain file: no folder can be made in it, even by root.
-             Settings s = db->settings();
-             s.outputBase = db->outputDir() + "/base-is-a-file";
-             QFile f(s.outputBase);
-             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-             startModule(s);
-         },
-         Dialogs::Kind::Error, "Не удалось создать папку \"Списки\""},
+            [&](SheetDescription&) {
+                // A base "folder" that is a plain file: no folder can be made in it, even by root.
+                Settings s = db->settings();
+                s.outputBase = db->outputDir() + "/base-is-a-file";
+                QFile f(s.outputBase);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                startModule(s);
+            },
+            Dialogs::Kind::Error, "Не удалось создать папку \"Списки\""},
         {"file cannot be written",
-         [&](SheetDescription& d) {
-             // The folder exists but nobody can create files in it.
-             d.folder = "Заявки";
-             QFile::remove(db->outputDir() + "/Заявки");
-             ASSERT_TRUE(QFile::link("/proc", db->outputDir() + "/Заявки"));
-         },
-         Dialogs::Kind::Error, saveError},
+            [&](SheetDescription& d) {
+                // The folder exists but nobody can create files in it.
+                d.folder = "Заявки";
+                QFile::remove(db->outputDir() + "/Заявки");
+                ASSERT_TRUE(QFile::link("/proc", db->outputDir() + "/Заявки"));
+            },
+            Dialogs::Kind::Error, saveError},
         {"a cell cannot be written",
-         [&](SheetDescription& d) {
-             d.writeRow = [](Workbook& wb, int, const Dataset&, int) { wb.range(QStringLiteral("not a cell")); };
-         },
-         Dialogs::Kind::Error, QString()},
+            [&](SheetDescription& d) {
+                d.writeRow = [](Workbook& wb, int, const Dataset&, int) { wb.range(QStringLiteral("not a cell")); };
+            },
+            Dialogs::Kind::Error, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,4 +178,4 @@ TEST_F(ExportSheetTest, FailuresTellTheUserAndLeaveNothingBehind)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -50,9 +50,13 @@ protected:
     }
     static bool silver(Dataset* ds, int row)
     {
-        return ds->model()->data(ds->model()->index(row, 0), Qt::BackgroundRole).value<QColor>() == QColor(192, 192, 192);
+        return ds->model()->data(ds->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
+            == QColor(192, 192, 192);
     }
-    int activity(int id) const { return db->scalar(QString("SELECT isActive FROM tkz_users WHERE id=%1").arg(id)).toInt(); }
+    int activity(int id) const
+    {
+        return db->scalar(QString("SELECT isActive FROM tkz_users WHERE id=%1").arg(id)).toInt();
+    }
 
     std::unique_ptr<TestDb> db;
 };
@@ -67,38 +71,38 @@ TEST_F(ListAccountsTest, ExportLaysOutEachSheet)
         QString prefix, title;
         QStringList headers;
         QList<int> widths;
-        QString last;                  // last column letter
-        QList<QStringList> rows;       // expected rows (without the number), any order
-        QString inactive;              // text in column B or C of the one greyed row
+        QString last;   // last column letter
+        QList<QStringList> rows;   // expected rows (without the number), any order
+        QString inactive;   // text in column B or C of the one greyed row
     };
     const QList<Case> cases = {
-        {"municipal experts", [] { return new TFormListExpertM; },
-         "Муниципальные эксперты. Вельтинский район", "Список муниципальных экспертов. Вельтинский район",
-         {"№ п/п", "Предметная область", "ФИО эксперта", "№ телефона", "E-Mail", "Образовательная организация",
-          "Активность в АИС"},
-         {5, 30, 40, 15, 30, 45, 11}, "G",
-         {{"Математика", "Иванов Пётр Сергеевич", "+7 900 111-22-33", "ivanov@x.ru", "МБОУ СОШ №1", "Да"},
-          {"Физика", "Иванов Пётр Сергеевич", "+7 900 111-22-33", "ivanov@x.ru", "МБОУ СОШ №1", "Да"},
-          {"Химия", "Андреева Анна Ивановна", "8 (812) 000-00-01", "andreeva@x.ru", "Гимназия №2", "Нет"},
-          {"Математика", "Борисов Борис Борисович", "", "borisov@x.ru", "МБОУ СОШ №1", "Нет"}},
-         "Андреева Анна Ивановна"},
-        {"school experts", [] { return new TFormListExpertS; },
-         "Школьные эксперты. Вельтинский район", "Список школьных экспертов. Вельтинский район",
-         {"№ п/п", "Предметная область", "ФИО эксперта", "№ телефона", "E-Mail", "Образовательная организация",
-          "Активность в АИС"},
-         {5, 30, 40, 15, 30, 45, 11}, "G",
-         {{"Физика", "Сидоров Олег Петрович", "+7 901 000-11-22", "sidorov@x.ru", "Гимназия №2", "Да"},
-          {"Математика", "Кузнецова Анна Ивановна", "", "kuz@x.ru", "МБОУ СОШ №1", "Нет"}},
-         "Кузнецова Анна Ивановна"},
-        {"school coordinators", [] { return new TFormListSchool; },
-         "Школьные координаторы. Вельтинский район", "Список школьных координаторов. Вельтинский район",
-         {"№ п/п", "Фамилия", "Имя", "Отчество", "№ телефона", "E-Mail", "Образовательная организация",
-          "Дата регистрации", "Дата последнего входа в АИС", "Активн. в АИС"},
-         {6, 20, 20, 20, 20, 40, 40, 12, 12, 8}, "J",
-         {{"Петрова", "Мария", "Олеговна", "+7 902 333-44-55", "petrova@x.ru", "МБОУ СОШ №1", "01.09.2023",
-           "05.03.2024", "Да"},
-          {"Смирнов", "Олег", "Игоревич", "", "smirnov@x.ru", "Гимназия №2", "15.01.2022", "", "Нет"}},
-         "Смирнов"},
+        {"municipal experts", [] { return new TFormListExpertM; }, "Муниципальные эксперты. Вельтинский район",
+            "Список муниципальных экспертов. Вельтинский район",
+            {"№ п/п", "Предметная область", "ФИО эксперта", "№ телефона", "E-Mail", "Образовательная организация",
+                "Активность в АИС"},
+            {5, 30, 40, 15, 30, 45, 11}, "G",
+            {{"Математика", "Иванов Пётр Сергеевич", "+7 900 111-22-33", "ivanov@x.ru", "МБОУ СОШ №1", "Да"},
+                {"Физика", "Иванов Пётр Сергеевич", "+7 900 111-22-33", "ivanov@x.ru", "МБОУ СОШ №1", "Да"},
+                {"Химия", "Андреева Анна Ивановна", "8 (812) 000-00-01", "andreeva@x.ru", "Гимназия №2", "Нет"},
+                {"Математика", "Борисов Борис Борисович", "", "borisov@x.ru", "МБОУ СОШ №1", "Нет"}},
+            "Андреева Анна Ивановна"},
+        {"school experts", [] { return new TFormListExpertS; }, "Школьные эксперты. Вельтинский район",
+            "Список школьных экспертов. Вельтинский район",
+            {"№ п/п", "Предметная область", "ФИО эксперта", "№ телефона", "E-Mail", "Образовательная организация",
+                "Активность в АИС"},
+            {5, 30, 40, 15, 30, 45, 11}, "G",
+            {{"Физика", "Сидоров Олег Петрович", "+7 901 000-11-22", "sidorov@x.ru", "Гимназия №2", "Да"},
+                {"Математика", "Кузнецова Анна Ивановна", "", "kuz@x.ru", "МБОУ СОШ №1", "Нет"}},
+            "Кузнецова Анна Ивановна"},
+        {"school coordinators", [] { return new TFormListSchool; }, "Школьные координаторы. Вельтинский район",
+            "Список школьных координаторов. Вельтинский район",
+            {"№ п/п", "Фамилия", "Имя", "Отчество", "№ телефона", "E-Mail", "Образовательная организация",
+                "Дата регистрации", "Дата последнего входа в АИС", "Активн. в АИС"},
+            {6, 20, 20, 20, 20, 40, 40, 12, 12, 8}, "J",
+            {{"Петрова", "Мария", "Олеговна", "+7 902 333-44-55", "petrova@x.ru", "МБОУ СОШ №1", "01.09.2023",
+                 "05.03.2024", "Да"},
+                {"Смирнов", "Олег", "Игоревич", "", "smirnov@x.ru", "Гимназия №2", "15.01.2022", "", "Нет"}},
+            "Смирнов"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,7 +157,7 @@ TEST_F(ListAccountsTest, ExportLaysOutEachSheet)
                 line << cellOf(x, QString(QChar('A' + col - 1)) + QString::number(r)).value("v").toString();
             seen << line;
             const QString key = c.name == QString("school coordinators") ? ds->value(i, "surnameCalc").toString()
-                                                                          : ds->value(i, "fioCalc").toString();
+                                                                         : ds->value(i, "fioCalc").toString();
             EXPECT_TRUE(line.contains(key)) << "row " << r << " is not the grid's row " << i;
             const bool grey = line.contains(c.inactive);
             for (int col = 1; col <= cols; ++col) {
@@ -255,7 +259,11 @@ TEST_F(ListAccountsTest, TitleClickSortsByTheStoredColumn)
 {
     TFormListSchool w;
     Dataset* ds = w.list();
-    struct Case { const char* field; const char* orderBy; const char* stored; };
+    struct Case {
+        const char* field;
+        const char* orderBy;
+        const char* stored;
+    };
     const Case cases[] = {
         {"surnameCalc", "ORDER BY surname", "surname"},
         {"email", "ORDER BY email", "email"},
@@ -277,16 +285,17 @@ TEST_F(ListAccountsTest, TitleClickSortsByTheStoredColumn)
     for (int r = 0; r < e.list()->recordCount(); ++r)
         stored << e.list()->value(r, "surname").toString();
     QStringList sorted = stored;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(stored, sorted);
     e.toggleButton->click();
     EXPECT_EQ(e.list()->sql().last(), QString("ORDER BY surname"));
 }
 
 // Fills the password dialog once it is up; returns what it saw.
-struct PasswordDialogSeen { QString caption, ok, okHint, heading; };
+struct PasswordDialogSeen {
+    QString caption, ok, okHint, heading;
+};
 void answerPasswordDialog(const QString& text, bool accept, PasswordDialogSeen* seen)
 {
     QTimer::singleShot(0, [=] {
@@ -309,7 +318,12 @@ TEST_F(ListAccountsTest, NewPasswordOfACoordinatorIsStoredAsItsHash)
     ds->setCurrent(smirnov);
     auto stored = [&] { return db->scalar("SELECT password FROM tkz_users WHERE id=31").toString(); };
 
-    struct Case { const char* name; QString typed; bool accept; const char* message; };
+    struct Case {
+        const char* name;
+        QString typed;
+        bool accept;
+        const char* message;
+    };
     const Case cases[] = {
         {"cancelled", "secret", false, nullptr},
         {"blank", "   ", true, "Не введен новый пароль"},
@@ -341,4 +355,4 @@ TEST_F(ListAccountsTest, NewPasswordOfACoordinatorIsStoredAsItsHash)
     }
 }
 
-}  // namespace
+}   // namespace

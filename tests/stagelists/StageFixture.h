@@ -17,8 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
-#include <ostream>
 #include <memory>
+#include <ostream>
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
@@ -42,25 +42,24 @@ constexpr int kNow = 3;   // the active period
 inline QString baseSql()
 {
     return QStringLiteral(
-               "INSERT INTO tkz_areas (id, name) VALUES (1, 'Тестовский район'), (2, 'Соседний район');\n"
-               "INSERT INTO tkz_periods (id, name, active) VALUES (1, '2022-2023', 0), (2, '2023-2024', 0), "
-               "(3, '2024-2025', 1);\n"
-               "INSERT INTO tkz_schools (id, area_id, name, fullname) VALUES (1, 1, 'СОШ 1', 'СОШ 1'), "
-               "(2, 1, 'Лицей', 'Лицей'), (3, 2, 'Гимназия', 'Гимназия');\n"
-               "INSERT INTO tkz_educationallist (id, nameEdu, ElementarySchool, isActive, PrefixEncrypt, passingScore) VALUES "
-               "(1, 'Математика', 0, 1, 'MAT', 0), (2, 'Физика', 0, 1, 'PHY', 0);\n"
-               "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) VALUES "
-               "(1, 3, '%1', '%2', '%3', 1, NULL, 1), (2, 3, '%1', '%2', '%3', 2, NULL, 1);\n")
+        "INSERT INTO tkz_areas (id, name) VALUES (1, 'Тестовский район'), (2, 'Соседний район');\n"
+        "INSERT INTO tkz_periods (id, name, active) VALUES (1, '2022-2023', 0), (2, '2023-2024', 0), "
+        "(3, '2024-2025', 1);\n"
+        "INSERT INTO tkz_schools (id, area_id, name, fullname) VALUES (1, 1, 'СОШ 1', 'СОШ 1'), "
+        "(2, 1, 'Лицей', 'Лицей'), (3, 2, 'Гимназия', 'Гимназия');\n"
+        "INSERT INTO tkz_educationallist (id, nameEdu, ElementarySchool, isActive, PrefixEncrypt, passingScore) VALUES "
+        "(1, 'Математика', 0, 1, 'MAT', 0), (2, 'Физика', 0, 1, 'PHY', 0);\n"
+        "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) VALUES "
+        "(1, 3, '%1', '%2', '%3', 1, NULL, 1), (2, 3, '%1', '%2', '%3', 2, NULL, 1);\n")
         .arg(b64(QStringLiteral("Координатов")), b64(QStringLiteral("Коорд")), b64(QStringLiteral("Коордович")));
 }
 
 // A pupil (role 4) with the additional row that carries the gender (1 boy, 0 girl).
 inline QString pupil(int id, const QString& surname, const QString& name, int area = 1, int school = 1, int gender = 1)
 {
-    return QStringLiteral(
-               "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) "
-               "VALUES (%1, 4, '%2', '%3', '%4', %5, %6, 1);\n"
-               "INSERT INTO tkz_users4add (usersID, gender) VALUES (%1, %7);\n")
+    return QStringLiteral("INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) "
+                          "VALUES (%1, 4, '%2', '%3', '%4', %5, %6, 1);\n"
+                          "INSERT INTO tkz_users4add (usersID, gender) VALUES (%1, %7);\n")
         .arg(id)
         .arg(b64(surname), b64(name), b64(QStringLiteral("Иванович")))
         .arg(area)
@@ -85,9 +84,9 @@ struct Entry {
 inline QString entry(const Entry& e)
 {
     return QStringLiteral(
-               "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
-               "areaID, koordID, actionareaID, hotel, maintainerID, statusparticipantID, result, dateReg) VALUES "
-               "(%1, %2, %3, %4, %5, %6, %7, %8, 99, 5, 1, 7, %9, %10, '%11');\n")
+        "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
+        "areaID, koordID, actionareaID, hotel, maintainerID, statusparticipantID, result, dateReg) VALUES "
+        "(%1, %2, %3, %4, %5, %6, %7, %8, 99, 5, 1, 7, %9, %10, '%11');\n")
         .arg(e.id)
         .arg(e.user)
         .arg(e.classStudy)
@@ -180,4 +179,4 @@ inline QString today()
     return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
-}  // namespace stage
+}   // namespace stage

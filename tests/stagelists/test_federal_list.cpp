@@ -27,13 +27,12 @@ QString federalFixture()
 {
     QString sql = baseSql();
     sql += pupil(201, "Алексеев", "Артём", 1, 1, 1) + pupil(202, "Белова", "Белла", 1, 1, 0)
-         + pupil(203, "Волков", "Вадим", 1, 2, 1) + pupil(204, "Голубева", "Гала", 1, 2, 0)
-         + pupil(205, "Дроздов", "Дан", 1, 1, 1) + pupil(206, "Ершова", "Ева", 1, 1, 0)
-         + pupil(207, "Жаров", "Жора", 1, 2, 1);
+        + pupil(203, "Волков", "Вадим", 1, 2, 1) + pupil(204, "Голубева", "Гала", 1, 2, 0)
+        + pupil(205, "Дроздов", "Дан", 1, 1, 1) + pupil(206, "Ершова", "Ева", 1, 1, 0)
+        + pupil(207, "Жаров", "Жора", 1, 2, 1);
     sql += entry({2001, 201, 1, 9, 9, 25}) + entry({2002, 202, 1, 9, 9, 19.5}) + entry({2003, 203, 1, 10, 10, 30})
-         + entry({2004, 204, 1, 10, 10, 29}) + entry({2005, 205, 1, 11, 11, 90}) + entry({2006, 206, 1, 11, 11, 60})
-         + entry({2106, 206, 2, 11, 11, 0, 3, kNow, 1, kMath, "2024-11-01 09:00:00"})
-         + entry({2007, 207, 1, 9, 10, 31});
+        + entry({2004, 204, 1, 10, 10, 29}) + entry({2005, 205, 1, 11, 11, 90}) + entry({2006, 206, 1, 11, 11, 60})
+        + entry({2106, 206, 2, 11, 11, 0, 3, kNow, 1, kMath, "2024-11-01 09:00:00"}) + entry({2007, 207, 1, 9, 10, 31});
     sql += "INSERT INTO tkz_winnermo (id, areaID, eduID, classStudy, prizeWinnerMin, prizeWinnerMax, Winner) VALUES "
            "(1, 1, 1, 9, 20, 40, 50), (2, 1, 1, 10, 30, 45, 60), (3, 2, 1, 11, 0, 1, 2);\n";
     return sql;
@@ -44,7 +43,8 @@ QList<int> listedUsers(const TestDb& db)
     QList<int> out;
     QSqlQuery q(db.db());
     q.exec(QString("SELECT userID FROM tkz_application WHERE levelolimpID=2 AND periodID=%1 AND educationlListID=1 "
-                   "ORDER BY userID").arg(kNow));
+                   "ORDER BY userID")
+               .arg(kNow));
     while (q.next())
         out << q.value(0).toInt();
     return out;
@@ -52,7 +52,7 @@ QList<int> listedUsers(const TestDb& db)
 
 class FederalList : public ::testing::Test {
 protected:
-    TestDb db{federalFixture()};
+    TestDb db {federalFixture()};
 };
 
 TEST_F(FederalList, RebuildByPerClassScoresReplacesTheList)
@@ -176,8 +176,9 @@ TEST_F(FederalList, AddAllWithTheGirlsFilterLeavesTheBoysEntries)
     EXPECT_EQ(listedUsers(db), QList<int>({202, 204, 205}));
     // Added all at once: the school entries' registration dates.
     EXPECT_EQ(db.scalar("SELECT DATE_FORMAT(dateReg, '%Y-%m-%d %H:%i:%s') FROM tkz_application WHERE userID=202 "
-                        "AND levelolimpID=2").toString(),
-              "2024-10-01 10:00:00");
+                        "AND levelolimpID=2")
+                  .toString(),
+        "2024-10-01 10:00:00");
 }
 
 TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
@@ -188,7 +189,7 @@ TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
         int stored;
         bool refused;
     };
-    for (const Case& c : {Case{10, 11, true}, Case{11, 11, false}}) {
+    for (const Case& c : {Case {10, 11, true}, Case {11, 11, false}}) {
         SCOPED_TRACE(c.chosen);
         db.exec("UPDATE tkz_application SET classPart=10 WHERE id=2106");
         w->readCandidateSet();
@@ -218,7 +219,7 @@ TEST_F(FederalList, PassingScoreOfOneClass)
         double stored;
         bool error;
     };
-    for (const Case& c : {Case{"35,5", 35.5, false}, Case{"много", 35.5, true}}) {
+    for (const Case& c : {Case {"35,5", 35.5, false}, Case {"много", 35.5, true}}) {
         SCOPED_TRACE(c.typed);
         DialogRecorder rec;
         whenShown<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
@@ -286,11 +287,11 @@ TEST_F(FederalList, PreliminaryWorkbookInNameOrder)
     EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + path);
     const QJsonObject x = dumpWorkbook(path);
     EXPECT_EQ(x["merges"].toArray(), QJsonArray({"A1:F1", "A2:F2", "A3:F3"}));
-    EXPECT_EQ(cellOf(x, "A3")["v"].toString(), "Предварительный список заявки на участие в муниципальном этапе\n\rМатематика");
+    EXPECT_EQ(cellOf(x, "A3")["v"].toString(),
+        "Предварительный список заявки на участие в муниципальном этапе\n\rМатематика");
     EXPECT_EQ(cellOf(x, "C4")["v"].toString(), "Результат школьного этапа");
     const QStringList rows[] = {{"Алексеев Артём Иванович", "25", "СОШ 1", "9", "10"},
-                                {"Волков Вадим Иванович", "30", "Лицей", "10", "10"},
-                                {"Ершова Ева Иванович", "60", "СОШ 1", "11", "11"}};
+        {"Волков Вадим Иванович", "30", "Лицей", "10", "10"}, {"Ершова Ева Иванович", "60", "СОШ 1", "11", "11"}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 5; ++c)
             EXPECT_EQ(cellOf(x, QString(QChar('B' + c)) + QString::number(5 + r))["v"].toString(), rows[r][c]);
@@ -298,4 +299,4 @@ TEST_F(FederalList, PreliminaryWorkbookInNameOrder)
     EXPECT_TRUE(cellOf(x, "A8").isEmpty());
 }
 
-}  // namespace
+}   // namespace

@@ -19,8 +19,9 @@ namespace {
 
 const char* kFirstCheck = "Минимальный проходной балл призера не может быть больше или равным максимальному.\n\r"
                           "Уменьшите минимальный балл или увеличьте максимальный балл призера";
-const char* kSecondCheck = "Максимальный проходной балл призера не может быть больше или равным проходному победителя.\n\r"
-                           "Уменьшите максимальный балл призера или увеличьте проходной балл победителя";
+const char* kSecondCheck =
+    "Максимальный проходной балл призера не может быть больше или равным проходному победителя.\n\r"
+    "Уменьшите максимальный балл призера или увеличьте проходной балл победителя";
 
 QString scoreFixture()
 {
@@ -34,7 +35,7 @@ QString scoreFixture()
 
 class PassingScore : public ::testing::Test {
 protected:
-    TestDb db{scoreFixture()};
+    TestDb db {scoreFixture()};
     QList<double> stored(int id) const
     {
         QSqlQuery q(db.db());
@@ -59,8 +60,11 @@ TEST_F(PassingScore, ListsTheActiveOlympiadsOfTheChosenClass)
     EXPECT_FALSE(w->BitBtn3->isEnabled());   // table mode at start
     w->GroupBoxClass->button(4)->click();
     EXPECT_EQ(olympiads(w.get()), QStringList({"Математика"}));
-    EXPECT_EQ(w->list()->model()->data(w->list()->model()->index(0, w->list()->fieldIndex("prizeWinnerMin")),
-                                       Qt::DisplayRole).toString(), "5");
+    EXPECT_EQ(w->list()
+                  ->model()
+                  ->data(w->list()->model()->index(0, w->list()->fieldIndex("prizeWinnerMin")), Qt::DisplayRole)
+                  .toString(),
+        "5");
 }
 
 TEST_F(PassingScore, DialogChecksTheOrderAndSuggestsTheWinnerScore)
@@ -150,11 +154,11 @@ TEST_F(PassingScore, Workbook)
     const QJsonObject x = dumpWorkbook(path);
     EXPECT_EQ(x["merges"].toArray(), QJsonArray({"A1:E1", "A2:E2", "A3:E3"}));
     EXPECT_EQ(cellOf(x, "A2")["v"].toString(),
-              "Образовательный центр \"Тавелин\"\n\rМуниципальное образование: Тестовский район ,11 класс");
+        "Образовательный центр \"Тавелин\"\n\rМуниципальное образование: Тестовский район ,11 класс");
     EXPECT_EQ(cellOf(x, "A3")["v"].toString(), "Проходные баллы для школьного и муниципальных этапов");
     EXPECT_EQ(x["heights"].toObject()["2"].toDouble(), 40);
-    const QStringList headers = {"№ п/п", "Олимпиада", "Минимальные баллы для призера", "Максимальные баллы для призера",
-                                 "Проходные баллы для победителя"};
+    const QStringList headers = {"№ п/п", "Олимпиада", "Минимальные баллы для призера",
+        "Максимальные баллы для призера", "Проходные баллы для победителя"};
     const QList<double> widths = {4, 50, 15, 15, 15};
     for (int c = 0; c < 5; ++c) {
         const QString col(QChar('A' + c));
@@ -175,4 +179,4 @@ TEST_F(PassingScore, Workbook)
     EXPECT_TRUE(cellOf(x, "A7").isEmpty());
 }
 
-}  // namespace
+}   // namespace

@@ -26,28 +26,30 @@ QString regionFixture()
 {
     QString sql = baseSql();
     sql += pupil(101, "Андреев", "Антон") + pupil(102, "Борисова", "Бэла", 1, 2, 0) + pupil(103, "Васильев", "Виктор")
-         + pupil(104, "Григорьева", "Галина", 1, 2, 0) + pupil(105, "Дмитриев", "Денис") + pupil(106, "Егорова", "Елена", 2, 3, 0)
-         + pupil(107, "Жуков", "Жан") + pupil(108, "Зайцева", "Зоя", 1, 1, 0);
+        + pupil(104, "Григорьева", "Галина", 1, 2, 0) + pupil(105, "Дмитриев", "Денис")
+        + pupil(106, "Егорова", "Елена", 2, 3, 0) + pupil(107, "Жуков", "Жан") + pupil(108, "Зайцева", "Зоя", 1, 1, 0);
     sql += entry({1001, 101, 2, 9, 9, 9.5}) + entry({1002, 102, 2, 10, 10, 10}) + entry({1003, 103, 2, 11, 11, 100})
-         + entry({1004, 104, 2, 9, 9, 55}) + entry({1005, 105, 2, 10, 10, 40}) + entry({1105, 105, 3, 10, 10, 0, 4, kNow, 2})
-         + entry({1006, 106, 2, 10, 10, 70, 3, kNow, 2}) + entry({1007, 107, 2, 10, 9, 30}) + entry({1107, 107, 3, 10, 9, 0, 4})
-         + entry({1008, 108, 2, 9, 10, 35}) + entry({1108, 108, 3, 9, 10, 0, 4});
+        + entry({1004, 104, 2, 9, 9, 55}) + entry({1005, 105, 2, 10, 10, 40})
+        + entry({1105, 105, 3, 10, 10, 0, 4, kNow, 2}) + entry({1006, 106, 2, 10, 10, 70, 3, kNow, 2})
+        + entry({1007, 107, 2, 10, 9, 30}) + entry({1107, 107, 3, 10, 9, 0, 4}) + entry({1008, 108, 2, 9, 10, 35})
+        + entry({1108, 108, 3, 9, 10, 0, 4});
     return sql;
 }
 
 class RegionList : public ::testing::Test {
 protected:
-    TestDb db{regionFixture()};
+    TestDb db {regionFixture()};
 };
 
 TEST_F(RegionList, CandidatesAreTheAreasMunicipalEntriesNotOnAnyRegionalList)
 {
     Opened<TFormAppCreateRegion> w(db);
     EXPECT_EQ(w->windowTitle(), "Формирование списка (заявки) на участие в региональном этапе олимпиад");
-    EXPECT_EQ(names(w->StringGrid1), QStringList({"Андреев Антон Иванович", "Борисова Бэла Иванович",
-                                                  "Васильев Виктор Иванович", "Григорьева Галина Иванович"}));
-    EXPECT_EQ(names(w->StringGrid2),
-              QStringList({"Дмитриев Денис Иванович", "Жуков Жан Иванович", "Зайцева Зоя Иванович"}));
+    EXPECT_EQ(names(w->StringGrid1),
+        QStringList({"Андреев Антон Иванович", "Борисова Бэла Иванович", "Васильев Виктор Иванович",
+            "Григорьева Галина Иванович"}));
+    EXPECT_EQ(
+        names(w->StringGrid2), QStringList({"Дмитриев Денис Иванович", "Жуков Жан Иванович", "Зайцева Зоя Иванович"}));
     // The municipal result of each list entry, "text=id" pairs behind the grid.
     EXPECT_EQ(column(w->StringGrid2, 1), QStringList({"40", "30", "35"}));
     EXPECT_EQ(w->StringGrid1->list(0).strings().first(), "Андреев Антон Иванович=1001");
@@ -68,7 +70,7 @@ TEST_F(RegionList, ShiftRangeMovesExactlyTheShownIds)
     Opened<TFormAppCreateRegion> w(db);
     w->StringGrid1->horizontalHeader()->sectionClicked(2);   // "Результат"
     EXPECT_EQ(column(w->StringGrid1, 2), QStringList({"9,5", "10", "55", "100"}));
-    w->StringGrid1->selectRange(1, 2);                         // Борисова (10), Григорьева (55)
+    w->StringGrid1->selectRange(1, 2);   // Борисова (10), Григорьева (55)
     w->SpeedButton1->click();
 
     EXPECT_EQ(entries(db, 102, 3), 1);
@@ -76,9 +78,10 @@ TEST_F(RegionList, ShiftRangeMovesExactlyTheShownIds)
     EXPECT_EQ(entries(db, 101, 3), 0);
     EXPECT_EQ(entries(db, 103, 3), 0);
     QSqlQuery q(db.db());
-    ASSERT_TRUE(q.exec("SELECT statusparticipantID, result, koordID, classStudy, classPart, areaID, actionareaID, hotel, "
-                       "maintainerID, TIMESTAMPDIFF(MINUTE, dateReg, NOW()) FROM tkz_application "
-                       "WHERE userID=104 AND levelolimpID=3"));
+    ASSERT_TRUE(
+        q.exec("SELECT statusparticipantID, result, koordID, classStudy, classPart, areaID, actionareaID, hotel, "
+               "maintainerID, TIMESTAMPDIFF(MINUTE, dateReg, NOW()) FROM tkz_application "
+               "WHERE userID=104 AND levelolimpID=3"));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 4);
     EXPECT_EQ(q.value(1).toDouble(), 0);
@@ -122,8 +125,10 @@ TEST_F(RegionList, AddAllKeepsTheRegistrationDateAndSkipsFilteredClasses)
     EXPECT_EQ(rec.count(), 0);   // no question
     for (int user : {101, 102, 104})
         EXPECT_EQ(db.scalar(QString("SELECT DATE_FORMAT(dateReg, '%Y-%m-%d %H:%i:%s') FROM tkz_application "
-                                    "WHERE userID=%1 AND levelolimpID=3").arg(user)).toString(),
-                  "2024-10-01 10:00:00");
+                                    "WHERE userID=%1 AND levelolimpID=3")
+                                .arg(user))
+                      .toString(),
+            "2024-10-01 10:00:00");
     EXPECT_EQ(entries(db, 103, 3), 0);
     EXPECT_EQ(w->StringGrid1->rows(), 0);
     EXPECT_FALSE(w->SpeedButton2->isEnabled());
@@ -173,8 +178,8 @@ TEST_F(RegionList, RowColourAndHeaders)
 {
     Opened<TFormAppCreateRegion> w(db);
     QAbstractItemModel* m = w->StringGrid2->model();
-    const int zhukov = rowOfName(w->StringGrid2, "Жуков");     // 10 / 9
-    const int zaitseva = rowOfName(w->StringGrid2, "Зайцева"); // 9 / 10
+    const int zhukov = rowOfName(w->StringGrid2, "Жуков");   // 10 / 9
+    const int zaitseva = rowOfName(w->StringGrid2, "Зайцева");   // 9 / 10
     EXPECT_EQ(m->data(m->index(zhukov, 2), Qt::BackgroundRole).value<QColor>(), QColor(240, 128, 128));
     EXPECT_FALSE(m->data(m->index(zaitseva, 2), Qt::BackgroundRole).isValid());
     for (QAbstractItemModel* model : {m, w->StringGrid1->model()}) {
@@ -192,7 +197,7 @@ TEST_F(RegionList, TwoConnectionsMovingOnePupilLeaveOneEntry)
     const int row = rowOfName(w->StringGrid1, "Андреев");
     ASSERT_GE(row, 0);
     std::promise<void> inserted;
-    std::atomic<bool> sawWait{false};
+    std::atomic<bool> sawWait {false};
     std::thread other([&] {
         {
             QSqlDatabase c = QSqlDatabase::addDatabase("QMYSQL", "second-coordinator");
@@ -204,7 +209,8 @@ TEST_F(RegionList, TwoConnectionsMovingOnePupilLeaveOneEntry)
             c.open();
             QSqlQuery q(c);
             q.exec("START TRANSACTION");
-            q.prepare(SqlCatalog::lines("GETappCreateRegIns").join('\n').replace(":koordID", "2").replace(":id", "1001"));
+            q.prepare(
+                SqlCatalog::lines("GETappCreateRegIns").join('\n').replace(":koordID", "2").replace(":id", "1001"));
             q.exec();
             inserted.set_value();
             // Commit once our statement runs (it waits on the row just inserted).
@@ -243,10 +249,10 @@ TEST_F(RegionList, PreliminaryWorkbook)
     EXPECT_EQ(x["merges"].toArray(), QJsonArray({"A1:F1", "A2:F2", "A3:F3"}));
     EXPECT_EQ(cellOf(x, "A1")["v"].toString(), "Министерство образования Вельтинской области");
     EXPECT_EQ(cellOf(x, "A2")["v"].toString(), "Образовательный центр \"Тавелин\"\n\rMО: Тестовский район");
-    EXPECT_EQ(cellOf(x, "A3")["v"].toString(),
-              "Предварительный список заявки на участие в региональном этапе\n\rМатематика");
+    EXPECT_EQ(
+        cellOf(x, "A3")["v"].toString(), "Предварительный список заявки на участие в региональном этапе\n\rМатематика");
     const QStringList headers = {"№ п/п", "ФИО участника", "Результат муниципального этапа",
-                                 "Образовательная организация", "Класс обучения", "Класс участия"};
+        "Образовательная организация", "Класс обучения", "Класс участия"};
     const QList<double> widths = {6, 50, 15, 50, 15, 15};
     for (int c = 0; c < 6; ++c) {
         const QString col(QChar('A' + c));
@@ -284,4 +290,4 @@ TEST_F(RegionList, PreliminaryWorkbook)
     EXPECT_EQ(rec.last().text, "Нет данных для экспорта");
 }
 
-}  // namespace
+}   // namespace

@@ -20,17 +20,17 @@ QString victoryFixture()
 {
     QString sql = baseSql();
     sql += pupil(301, "Орлов", "Олег") + pupil(302, "Павлова", "Полина", 1, 2, 0) + pupil(303, "Рябов", "Роман")
-         + pupil(304, "Соколов", "Семён") + pupil(305, "Титов", "Тимур", 2, 3);
+        + pupil(304, "Соколов", "Семён") + pupil(305, "Титов", "Тимур", 2, 3);
     sql += entry({3011, 301, 2, 8, 9, 80, 6, 2}) + entry({3012, 301, 2, 7, 7, 70, 6, 1})
-         + entry({3021, 302, 2, 9, 9, 60, 6, 1}) + entry({3031, 303, 2, 9, 9, 50, 12, 2})
-         + entry({3041, 304, 2, 9, 9, 90, 6, 2}) + entry({3042, 304, 2, 10, 10, 0, 3, kNow})
-         + entry({3051, 305, 2, 9, 9, 95, 6, 2, 2});
+        + entry({3021, 302, 2, 9, 9, 60, 6, 1}) + entry({3031, 303, 2, 9, 9, 50, 12, 2})
+        + entry({3041, 304, 2, 9, 9, 90, 6, 2}) + entry({3042, 304, 2, 10, 10, 0, 3, kNow})
+        + entry({3051, 305, 2, 9, 9, 95, 6, 2, 2});
     return sql;
 }
 
 class VictoryOld : public ::testing::Test {
 protected:
-    TestDb db{victoryFixture()};
+    TestDb db {victoryFixture()};
 };
 
 QStringList shown(TFormVictoryOld* d)
@@ -54,7 +54,8 @@ TEST_F(VictoryOld, OneOrTwoYearsBackOnlyWinnersNotListedYet)
         EXPECT_EQ(shown(&d), QStringList({"Орлов Олег Иванович 9"}));
         EXPECT_TRUE(d.BitBtn1->isEnabled());
         d.RadioItem[1]->click();
-        EXPECT_EQ(shown(&d), QStringList({"Орлов Олег Иванович 7", "Орлов Олег Иванович 9", "Павлова Полина Иванович 9"}));
+        EXPECT_EQ(
+            shown(&d), QStringList({"Орлов Олег Иванович 7", "Орлов Олег Иванович 9", "Павлова Полина Иванович 9"}));
 
         // Every row chosen: Орлов once, though he won twice.
         d.DBGrid1->selectAll();
@@ -66,8 +67,10 @@ TEST_F(VictoryOld, OneOrTwoYearsBackOnlyWinnersNotListedYet)
     EXPECT_EQ(entries(db, 303, 2), 0);
     EXPECT_EQ(entries(db, 304, 2), 1);
     QSqlQuery q(db.db());
-    ASSERT_TRUE(q.exec(QString("SELECT periodID, levelolimpID, statusparticipantID, result, koordID, areaID, classStudy, "
-                               "classPart FROM tkz_application WHERE userID=302 AND periodID=%1").arg(kNow)));
+    ASSERT_TRUE(
+        q.exec(QString("SELECT periodID, levelolimpID, statusparticipantID, result, koordID, areaID, classStudy, "
+                       "classPart FROM tkz_application WHERE userID=302 AND periodID=%1")
+                   .arg(kNow)));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), kNow);
     EXPECT_EQ(q.value(1).toInt(), 2);
@@ -104,4 +107,4 @@ TEST_F(VictoryOld, NothingChosenIsTold)
     DataMC = nullptr;
 }
 
-}  // namespace
+}   // namespace

@@ -27,10 +27,10 @@ TransferSettings quick(const QString& ca = QString())
 QList<MultipartField> uploadFields(const QString& path)
 {
     return {MultipartField::file("attach", path, "application/x-rar-compressed", QFileInfo(path).fileName()),
-            MultipartField::text("newNameFile", "MAT_5_2_77.pdf")};
+        MultipartField::text("newNameFile", "MAT_5_2_77.pdf")};
 }
 
-}  // namespace
+}   // namespace
 
 TEST(HttpClientTest, PostCarriesPartsInOrderWithTypesNamesAndBrowserHeaders)
 {
@@ -39,10 +39,10 @@ TEST(HttpClientTest, PostCarriesPartsInOrderWithTypesNamesAndBrowserHeaders)
     HttpClient http(quick());
     const QString url = server.base() + "hostUploadWork.php";
     http.postMultipart(url,
-                       {MultipartField::file("attach", path, "application/x-rar-compressed", "Иванов Иван Иванович.pdf"),
-                        MultipartField::text("newNameFile", "MAT_5_2_77.pdf"),
-                        MultipartField::text("NameCodeFile", "MAT_5_2_77.pdf"), MultipartField::text("userID", "77")},
-                       url);
+        {MultipartField::file("attach", path, "application/x-rar-compressed", "Иванов Иван Иванович.pdf"),
+            MultipartField::text("newNameFile", "MAT_5_2_77.pdf"),
+            MultipartField::text("NameCodeFile", "MAT_5_2_77.pdf"), MultipartField::text("userID", "77")},
+        url);
     const QList<QJsonObject> posts = server.posts("hostUploadWork.php");
     ASSERT_EQ(posts.size(), 1);
     const QJsonObject headers = posts[0]["headers"].toObject();
@@ -127,13 +127,14 @@ TEST(HttpClientTest, DownloadWritesTheBodyAndLeavesNothingOnFailure)
     old.close();
     for (const char* name : {"missing.pdf", "slow.pdf"}) {
         SCOPED_TRACE(name);
-        EXPECT_THROW(http.download(HttpClient::fileUrl(server.base(), "untestedwork/", name), out.filePath("b.pdf")),
-                     HttpError);
+        EXPECT_THROW(
+            http.download(HttpClient::fileUrl(server.base(), "untestedwork/", name), out.filePath("b.pdf")), HttpError);
         EXPECT_EQ(readAll(out.filePath("b.pdf")), QByteArray("earlier"));
-        EXPECT_THROW(http.download(HttpClient::fileUrl(server.base(), "untestedwork/", name), out.filePath("c.pdf")),
-                     HttpError);
+        EXPECT_THROW(
+            http.download(HttpClient::fileUrl(server.base(), "untestedwork/", name), out.filePath("c.pdf")), HttpError);
     }
-    EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden).size(), 2) << out.entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
+    EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden).size(), 2)
+        << out.entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
 }
 
 TEST(HttpClientTest, CancelStopsARunningTransfer)
@@ -143,7 +144,7 @@ TEST(HttpClientTest, CancelStopsARunningTransfer)
     TransferSettings s = quick();
     s.stallTimeoutSec = 60;
     HttpClient http(s);
-    std::atomic_bool cancel{false};
+    std::atomic_bool cancel {false};
     http.setCancelFlag(&cancel);
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -179,10 +180,10 @@ TEST(FtpClientTest, ListsBareNamesAndFailsOnWrongAccountMissingFolderAndClosedPo
     FileServer server;
     server.put("untestedwork", "MAT_5_2_77.pdf", "a");
     server.put("untestedwork", "Иванов.pdf", "b");
-    FtpSettings s{"127.0.0.1", server.ftpPort(), FileServer::ftpUser(), FileServer::ftpPassword(), false, quick()};
+    FtpSettings s {"127.0.0.1", server.ftpPort(), FileServer::ftpUser(), FileServer::ftpPassword(), false, quick()};
     QStringList names = FtpClient(s).listNames("untestedwork/");
     names.sort();
-    EXPECT_EQ(names, (QStringList{"MAT_5_2_77.pdf", "Иванов.pdf"}));
+    EXPECT_EQ(names, (QStringList {"MAT_5_2_77.pdf", "Иванов.pdf"}));
     EXPECT_TRUE(FtpClient(s).listNames("testedwork/").isEmpty());
 
     FtpSettings wrong = s;
@@ -200,9 +201,9 @@ TEST(FtpClientTest, ExplicitTlsIsRequiredAndVerified)
     o.tls = true;
     FileServer server({}, o);
     server.put("testedwork", "PHY_6_2_9.pdf", "a");
-    FtpSettings s{"127.0.0.1", server.ftpPort(), FileServer::ftpUser(), FileServer::ftpPassword(), true,
-                  quick(server.caFile())};
-    EXPECT_EQ(FtpClient(s).listNames("testedwork/"), QStringList{"PHY_6_2_9.pdf"});
+    FtpSettings s {
+        "127.0.0.1", server.ftpPort(), FileServer::ftpUser(), FileServer::ftpPassword(), true, quick(server.caFile())};
+    EXPECT_EQ(FtpClient(s).listNames("testedwork/"), QStringList {"PHY_6_2_9.pdf"});
     FtpSettings unverified = s;
     unverified.transfer.caFile.clear();
     EXPECT_THROW(FtpClient(unverified).listNames("testedwork/"), FtpError);

@@ -21,8 +21,8 @@ protected:
     {
         db = worksDb("INSERT INTO `tkz_untestedwork` (`areas_id`,`user_id`,`period_id`,`educationallistID`,`bodyFile`) "
                      "VALUES (1,101,2,5,'MAT_5_2_101.pdf'),(2,301,2,5,'MAT_5_2_301.pdf')"
-                     + (sql.isEmpty() ? QString() : ";\n" + sql));
-        server = std::make_unique<FileServer>(faults, FtpOptions{}, false);
+            + (sql.isEmpty() ? QString() : ";\n" + sql));
+        server = std::make_unique<FileServer>(faults, FtpOptions {}, false);
         server->useInDataModule(3);
     }
     int records(const QString& where = "1") const { return db->count("`tkz_testedwork` WHERE " + where); }
@@ -35,7 +35,7 @@ const char* kTwoRecords =
     "INSERT INTO `tkz_testedwork` (`id`,`areas_id`,`user_id`,`period_id`,`educationList_id`,`bodyFile`) VALUES "
     "(11,1,101,2,5,'MAT_5_2_101.pdf'),(12,1,101,2,5,'MAT_5_2_101.pdf'),(13,1,102,2,5,'MAT_5_2_102.pdf')";
 
-}  // namespace
+}   // namespace
 
 TEST_F(UploadCheckWorkTest, UploadByNumberFilesTheWorkUnderItsArea)
 {
@@ -66,7 +66,7 @@ TEST_F(UploadCheckWorkTest, UploadByNumberFilesTheWorkUnderItsArea)
     EXPECT_EQ(readAll(server->stored("testedwork", "MAT_5_2_101.pdf")), readAll(path));
     EXPECT_EQ(records("`areas_id`=1 AND `user_id`=101 AND `period_id`=2 AND `educationList_id`=5 AND "
                       "`bodyFile`='MAT_5_2_101.pdf'"),
-              1);
+        1);
     EXPECT_EQ(w.Label3->text(), "Итого загружено работ - 1");
     EXPECT_TRUE(w.BitBtn3->isEnabled());
 
@@ -89,8 +89,7 @@ TEST_F(UploadCheckWorkTest, NumbersThatNameNoPupilAreRefusedBeforeTheChooser)
     } cases[] = {
         {"abc", "Введенный номер участника не является целым числом."},
         {"12.5", "Введенный номер участника не является целым числом."},
-        {"", "Введенный номер участника не является целым числом."},
-        {"-5", "Участник с номером -5 не найден."},
+        {"", "Введенный номер участника не является целым числом."}, {"-5", "Участник с номером -5 не найден."},
         {"999", "Участник с номером 999 не найден."},
         {"201", "Участник с номером 201 не найден."},   // a coordinator, not a pupil
     };
@@ -115,13 +114,14 @@ TEST_F(UploadCheckWorkTest, BatchTakesTheNumberFromTheFileName)
     EXPECT_FALSE(w.Edit1->isEnabled());
     EXPECT_FALSE(w.Label4->isEnabled());
     QDir().mkpath(server->scratch("b"));
-    const QStringList files{makeFile(server->scratch("b/101.pdf"), 100), makeFile(server->scratch("b/101a.pdf"), 100),
-                            makeFile(server->scratch("b/999.pdf"), 100), makeFile(server->scratch("b/102.pdf"), 100)};
+    const QStringList files {makeFile(server->scratch("b/101.pdf"), 100), makeFile(server->scratch("b/101a.pdf"), 100),
+        makeFile(server->scratch("b/999.pdf"), 100), makeFile(server->scratch("b/102.pdf"), 100)};
     rec.choose(files);
     w.BitBtn2Click();
     EXPECT_EQ(rec.fileRequests().last().title, "Выберите файлы для загрузки проверенных работ");
-    EXPECT_EQ(rec.texts(), (QStringList{"Имя файла 101a не является целым числом.", "Участник с номером 999 не найден.",
-                                        "Загрузка файлов завершена."}));
+    EXPECT_EQ(rec.texts(),
+        (QStringList {"Имя файла 101a не является целым числом.", "Участник с номером 999 не найден.",
+            "Загрузка файлов завершена."}));
     EXPECT_EQ(records(), 2);
     EXPECT_EQ(records("`user_id`=101 AND `areas_id`=1"), 1);
     EXPECT_EQ(records("`user_id`=102 AND `areas_id`=10"), 1);

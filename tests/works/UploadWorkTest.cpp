@@ -22,14 +22,11 @@ protected:
     void start(HttpFaults faults = {})
     {
         db = worksDb();
-        server = std::make_unique<FileServer>(faults, FtpOptions{}, false);
+        server = std::make_unique<FileServer>(faults, FtpOptions {}, false);
         server->useInDataModule(3);
     }
     int records(const QString& where = "1") const { return db->count("`tkz_untestedwork` WHERE " + where); }
-    static bool selectUser(TFormUploadWork& w, int userID)
-    {
-        return w.list()->locate("userID", userID);
-    }
+    static bool selectUser(TFormUploadWork& w, int userID) { return w.list()->locate("userID", userID); }
     static QString colorOf(TFormUploadWork& w, int userID)
     {
         selectUser(w, userID);
@@ -41,7 +38,7 @@ protected:
     std::unique_ptr<FileServer> server;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(UploadWorkTest, SingleUploadSendsTheScriptsFieldsThenRecordsTheWork)
 {
@@ -69,7 +66,8 @@ TEST_F(UploadWorkTest, SingleUploadSendsTheScriptsFieldsThenRecordsTheWork)
     ASSERT_EQ(posts.size(), 1);
     const QJsonObject h = posts[0]["headers"].toObject();
     EXPECT_EQ(h["Referer"].toString(), DataMC->hostGlobal + "hostUploadWork.php");
-    EXPECT_EQ(h["User-Agent"].toString(), "Mozilla/5.0 (Windows; U; Windows NT 5.1; ru; rv:1.9.0.5) Gecko/2008120122 Firefox/3.0.5");
+    EXPECT_EQ(h["User-Agent"].toString(),
+        "Mozilla/5.0 (Windows; U; Windows NT 5.1; ru; rv:1.9.0.5) Gecko/2008120122 Firefox/3.0.5");
     EXPECT_EQ(h["Accept"].toString(), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     const QJsonArray parts = posts[0]["parts"].toArray();
     ASSERT_EQ(parts.size(), 4);
@@ -87,7 +85,7 @@ TEST_F(UploadWorkTest, SingleUploadSendsTheScriptsFieldsThenRecordsTheWork)
 
     EXPECT_EQ(records("`areas_id`=1 AND `user_id`=101 AND `period_id`=2 AND `educationallistID`=5 AND "
                       "`extFile`='pdf' AND `bodyFile`='MAT_5_2_101.pdf'"),
-              1);
+        1);
     EXPECT_EQ(w.list()->integer("userID"), 101);   // back on the same row
     EXPECT_EQ(colorOf(w, 101), "#c0c0c0");
     EXPECT_EQ(w.Label3->text(), "Итого загружено работ - 1 из 7");
@@ -115,7 +113,8 @@ TEST_F(UploadWorkTest, FiftyMebibytesAreSentOneByteMoreIsRefused)
     w.BitBtn2Click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
-    EXPECT_EQ(rec.last().text, "Размер файла \n\r" + over + "\n\r превышает 50 мегабайт и не может быть загружен на сервер.");
+    EXPECT_EQ(
+        rec.last().text, "Размер файла \n\r" + over + "\n\r превышает 50 мегабайт и не может быть загружен на сервер.");
     EXPECT_TRUE(server->posts("hostUploadWork.php").isEmpty());
     EXPECT_EQ(records(), 0);
 
@@ -167,14 +166,12 @@ TEST_F(UploadWorkTest, BatchMatchesWholeDecodedNamesAndGoesOnPastBadFiles)
     w.findChild<QCheckBox*>("CheckBox1")->click();
     QDir().mkpath(server->scratch("batch"));
     auto file = [&](const QString& name) { return makeFile(server->scratch("batch/" + name), 200); };
-    const QStringList files{
-        file("Иванов Иван Иванович.pdf"),
-        file("Неизвестный Некто Никто.pdf"),
-        file("Ким.pdf"),
+    const QStringList files {
+        file("Иванов Иван Иванович.pdf"), file("Неизвестный Некто Никто.pdf"), file("Ким.pdf"),
         file("Ким Анна Сергеевна.pdf"),
         server->scratch("batch/Петров Пётр.pdf"),   // not there: cannot be opened
         file("кимов  олег петрович .pdf"),
-        file("Смирнов Алексей Ильич.pdf"),           // two pupils of that name
+        file("Смирнов Алексей Ильич.pdf"),   // two pupils of that name
     };
     rec.choose(files);
     w.BitBtn2Click();
@@ -184,11 +181,13 @@ TEST_F(UploadWorkTest, BatchMatchesWholeDecodedNamesAndGoesOnPastBadFiles)
     EXPECT_EQ(rec.fileRequests()[0].kind, Dialogs::FileKind::OpenFiles);
     const QStringList texts = rec.texts();
     ASSERT_EQ(texts.size(), 5) << texts.join(" | ").toStdString();
-    EXPECT_EQ(texts[0], "Не найден участник для файла Неизвестный Некто Никто\n\rЗагрузите для него работу в обыччном режиме.");
+    EXPECT_EQ(texts[0],
+        "Не найден участник для файла Неизвестный Некто Никто\n\rЗагрузите для него работу в обыччном режиме.");
     EXPECT_EQ(texts[1], "Не найден участник для файла Ким\n\rЗагрузите для него работу в обыччном режиме.");
     EXPECT_TRUE(texts[2].startsWith("Не удалось открыть файл")) << texts[2].toStdString();
     EXPECT_TRUE(texts[2].contains("Петров Пётр.pdf"));
-    EXPECT_EQ(texts[3], "Не найден участник для файла Смирнов Алексей Ильич\n\rЗагрузите для него работу в обыччном режиме.");
+    EXPECT_EQ(
+        texts[3], "Не найден участник для файла Смирнов Алексей Ильич\n\rЗагрузите для него работу в обыччном режиме.");
     EXPECT_EQ(texts[4], "Загрузка файлов завершена.");
 
     EXPECT_EQ(records(), 3);
@@ -248,22 +247,22 @@ TEST_F(UploadWorkTest, BatchReportsARefusedFileAndStopsWhenCancelled)
     TFormUploadWork w;
     w.CheckBox1->setChecked(true);
     QDir().mkpath(server->scratch("b"));
-    rec.choose(QStringList{makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100)});
+    rec.choose(QStringList {makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100)});
     w.BitBtn2Click();
-    EXPECT_EQ(rec.texts(), (QStringList{"При загрузке файла\n\rИванов Иван Иванович\n\rвозникла ошибка",
-                                        "Загрузка файлов завершена."}));
+    EXPECT_EQ(rec.texts(),
+        (QStringList {"При загрузке файла\n\rИванов Иван Иванович\n\rвозникла ошибка", "Загрузка файлов завершена."}));
     EXPECT_EQ(records(), 0);
 
-    server = std::make_unique<FileServer>(slowReply(30.0), FtpOptions{}, false);
+    server = std::make_unique<FileServer>(slowReply(30.0), FtpOptions {}, false);
     server->useInDataModule(3);
     QDir().mkpath(server->scratch("b"));
     rec.clear();
-    rec.choose(QStringList{makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100),
-                           makeFile(server->scratch("b/Ким Анна Сергеевна.pdf"), 100)});
+    rec.choose(QStringList {makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100),
+        makeFile(server->scratch("b/Ким Анна Сергеевна.pdf"), 100)});
     w.show();
     clickWhenTransferRuns(&w, "BitBtnCancel");
     w.BitBtn2Click();
-    EXPECT_EQ(rec.texts(), QStringList{"Загрузка файлов прервана."});
+    EXPECT_EQ(rec.texts(), QStringList {"Загрузка файлов прервана."});
     EXPECT_EQ(server->posts("hostUploadWork.php").size(), 1);   // the second file was never sent
     EXPECT_EQ(records(), 0);
 }

@@ -32,11 +32,11 @@ protected:
     void start(FtpOptions ftp = {})
     {
         db = worksDb(kRecords);
-        server = std::make_unique<FileServer>(HttpFaults{}, ftp);
+        server = std::make_unique<FileServer>(HttpFaults {}, ftp);
         server->useInDataModule(3);
         if (!ftp.noFolders) {
             server->put("untestedwork", "mat_5_2_101.pdf", "a");   // letter case differs: present
-            server->put("untestedwork", "X_5_2_106.pdf", "b");     // lacks the prefix: never matched
+            server->put("untestedwork", "X_5_2_106.pdf", "b");   // lacks the prefix: never matched
             server->put("testedwork", "MAT_5_2_101.pdf", "c");
         }
     }
@@ -46,9 +46,10 @@ protected:
         QStringList lines = w.protocol();
         EXPECT_GE(lines.size(), 3);
         if (lines.size() >= 3) {
-            EXPECT_TRUE(QRegularExpression("^Дата проверки - \\d\\d\\.\\d\\d\\.\\d{2,4}, время проверки - \\d\\d:\\d\\d$")
-                            .match(lines[2])
-                            .hasMatch())
+            EXPECT_TRUE(
+                QRegularExpression("^Дата проверки - \\d\\d\\.\\d\\d\\.\\d{2,4}, время проверки - \\d\\d:\\d\\d$")
+                    .match(lines[2])
+                    .hasMatch())
                 << lines[2].toStdString();
             lines.removeAt(2);
         }
@@ -59,27 +60,27 @@ protected:
     std::unique_ptr<FileServer> server;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(WorkControlTest, UngradedWorksMissingOnTheServerAreListed)
 {
     start();
     DialogRecorder rec;
     TFormWorkOriginalControl w;
-    EXPECT_EQ(w.windowTitle(),
-              "Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)");
+    EXPECT_EQ(
+        w.windowTitle(), "Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)");
     EXPECT_FALSE(w.BitBtn3->isEnabled());
     w.findChild<QPushButton*>("BitBtn2")->click();
     EXPECT_EQ(rec.count(), 0) << rec.texts().join(" | ").toStdString();
     EXPECT_EQ(protocolOf(w),
-              (QStringList{kOriginalHeading, "Олимпиада - Математика: 9/11 кл.",
-                           "Файл MAT_5_2_105.PDF отсутствует, Сидорова Мария Ивановна, Центральный",
-                           "Файл MAT_5_2_102.PDF отсутствует, Ким Анна Сергеевна, Центральный",
-                           "Файл MAT_5_2_102.PDF отсутствует, Ким Анна Сергеевна, Центральный",
-                           "Файл X_5_2_106.PDF отсутствует, Смирнов Алексей Ильич, Центральный",
-                           "Процесс завершен", "Не все файлы найдены на сервере. Рекомендации:",
-                           "  1. Воспользоваться режимом \"Удалить ошибочные\" и удалить перечисленные выше файлы",
-                           "  2. Воспользоваться режимом \"Загрузить работы\" и повторно произвести загрузку перечисленных выше файлов"}));
+        (QStringList {kOriginalHeading, "Олимпиада - Математика: 9/11 кл.",
+            "Файл MAT_5_2_105.PDF отсутствует, Сидорова Мария Ивановна, Центральный",
+            "Файл MAT_5_2_102.PDF отсутствует, Ким Анна Сергеевна, Центральный",
+            "Файл MAT_5_2_102.PDF отсутствует, Ким Анна Сергеевна, Центральный",
+            "Файл X_5_2_106.PDF отсутствует, Смирнов Алексей Ильич, Центральный", "Процесс завершен",
+            "Не все файлы найдены на сервере. Рекомендации:",
+            "  1. Воспользоваться режимом \"Удалить ошибочные\" и удалить перечисленные выше файлы",
+            "  2. Воспользоваться режимом \"Загрузить работы\" и повторно произвести загрузку перечисленных выше файлов"}));
     EXPECT_TRUE(w.BitBtn3->isEnabled());
     EXPECT_FALSE(w.ProgressBar1->label()->isVisibleTo(&w));
 }
@@ -92,17 +93,17 @@ TEST_F(WorkControlTest, GradedWorksOfTheAreaAreCheckedInTheirFolder)
     EXPECT_EQ(w.windowTitle(), "Физическая проверка наличия на сервере загруженных проверенных работ");
     w.BitBtn2Click();
     EXPECT_EQ(protocolOf(w),
-              (QStringList{"Протокол проверки наличия файлов проверенных конкурсных работ участников регионального этапа",
-                           "Олимпиада - Математика: 9/11 кл.", "Файл MAT_5_2_103.PDF отсутствует, Центральный",
-                           "Процесс завершен", "Не все файлы найдены на сервере. Рекомендации:",
-                           "  1. Воспользоваться режимом \"Загрузить проверенные работы\" и произвести загрузку перечисленных выше файлов"}));
+        (QStringList {"Протокол проверки наличия файлов проверенных конкурсных работ участников регионального этапа",
+            "Олимпиада - Математика: 9/11 кл.", "Файл MAT_5_2_103.PDF отсутствует, Центральный", "Процесс завершен",
+            "Не все файлы найдены на сервере. Рекомендации:",
+            "  1. Воспользоваться режимом \"Загрузить проверенные работы\" и произвести загрузку перечисленных выше файлов"}));
 
     // An olympiad without records: everything is in place.
     ASSERT_TRUE(w.DBLookupComboBox1->setKeyValue(6));
     w.BitBtn2Click();
     EXPECT_EQ(protocolOf(w),
-              (QStringList{"Протокол проверки наличия файлов проверенных конкурсных работ участников регионального этапа",
-                           "Олимпиада - Физика", "Процесс завершен", "Все файлы в наличии."}));
+        (QStringList {"Протокол проверки наличия файлов проверенных конкурсных работ участников регионального этапа",
+            "Олимпиада - Физика", "Процесс завершен", "Все файлы в наличии."}));
     EXPECT_EQ(rec.count(), 0);
 }
 
@@ -113,7 +114,7 @@ TEST_F(WorkControlTest, ConnectionFailuresAreReportedAsSuch)
         std::function<void()> breakIt;
     };
     start();
-    const QList<Case> cases{
+    const QList<Case> cases {
         {"wrong password", [] { DataMC->FTPpassword = "wrong"; }},
         {"closed port", [] { DataMC->FTPport = closedPort(); }},
         {"missing folder", [this] { QDir(server->storage() + "/testedwork").removeRecursively(); }},
@@ -128,7 +129,7 @@ TEST_F(WorkControlTest, ConnectionFailuresAreReportedAsSuch)
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
         EXPECT_EQ(rec.last().text, "Ошибка связи с сервером");
-        EXPECT_EQ(w.protocol(), QStringList{"Ошибка связи с сервером."});
+        EXPECT_EQ(w.protocol(), QStringList {"Ошибка связи с сервером."});
         EXPECT_EQ(w.ProgressBar1->label()->text(), "Ошибка связи с сервером");
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(w.BitBtn2->isEnabled());
@@ -167,9 +168,11 @@ TEST_F(WorkControlTest, SavedProtocolIsWindows1251WithCrLf)
 
     // An independent reader decodes the file as windows-1251.
     QProcess py;
-    py.start(smtptest::python(), {"-c", "import sys; d=open(sys.argv[1],'rb').read(); "
-                                        "sys.stdout.buffer.write(d.decode('cp1251').encode('utf-8'))",
-                                  path + ".txt"});
+    py.start(smtptest::python(),
+        {"-c",
+            "import sys; d=open(sys.argv[1],'rb').read(); "
+            "sys.stdout.buffer.write(d.decode('cp1251').encode('utf-8'))",
+            path + ".txt"});
     ASSERT_TRUE(py.waitForFinished(30000));
     ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
     const QString text = QString::fromUtf8(py.readAllStandardOutput());

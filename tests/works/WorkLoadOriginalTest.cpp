@@ -28,7 +28,7 @@ protected:
             "(1,101,2,5,'MAT_5_2_101.pdf'),(1,101,2,5,'MAT_5_2_101.pdf'),(1,106,2,5,'MAT_5_2_106.pdf'),"
             "(1,107,2,5,'MAT_5_2_107.pdf'),(1,105,2,5,'MAT_5_2_105.pdf'),(1,102,2,5,'MAT_5_2_102.pdf'),"
             "(2,301,2,5,'MAT_5_2_301.pdf'),(1,103,1,5,'MAT_5_1_103.pdf')");
-        server = std::make_unique<FileServer>(faults, FtpOptions{}, false);
+        server = std::make_unique<FileServer>(faults, FtpOptions {}, false);
         server->useInDataModule(2);
         server->put("untestedwork", "MAT_5_2_101.pdf", kIvanov);
         server->put("untestedwork", "MAT_5_2_106.pdf", kSmirnov106);
@@ -56,7 +56,7 @@ protected:
     std::unique_ptr<FileServer> server;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_F(WorkLoadOriginalTest, AllWorksLandUnderTheSanitisedFolderAndFailuresAreNamed)
 {
@@ -68,8 +68,8 @@ TEST_F(WorkLoadOriginalTest, AllWorksLandUnderTheSanitisedFolderAndFailuresAreNa
     ASSERT_EQ(w.list()->recordCount(), 6);   // area 1, active period
     w.findChild<QPushButton*>("BitBtn3")->click();
 
-    EXPECT_EQ(saved(), (QStringList{"Иванов Иван Иванович.pdf", "Смирнов Алексей Ильич (107).pdf",
-                                    "Смирнов Алексей Ильич.pdf"}));
+    EXPECT_EQ(saved(),
+        (QStringList {"Иванов Иван Иванович.pdf", "Смирнов Алексей Ильич (107).pdf", "Смирнов Алексей Ильич.pdf"}));
     EXPECT_EQ(readAll(folder() + "/Иванов Иван Иванович.pdf"), kIvanov);
     EXPECT_EQ(readAll(folder() + "/Смирнов Алексей Ильич.pdf"), kSmirnov106);
     EXPECT_EQ(readAll(folder() + "/Смирнов Алексей Ильич (107).pdf"), kSmirnov107);
@@ -103,10 +103,10 @@ TEST_F(WorkLoadOriginalTest, OnlyTheSelectedRowsAreSaved)
 
     ASSERT_TRUE(w.list()->locate("id", 107));
     const int row = w.list()->current();
-    w.DBGrid1->selectionModel()->select(w.DBGrid1->model()->index(row, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w.DBGrid1->selectionModel()->select(
+        w.DBGrid1->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w.findChild<QPushButton*>("BitBtn2")->click();
-    EXPECT_EQ(saved(), QStringList{"Смирнов Алексей Ильич.pdf"});
+    EXPECT_EQ(saved(), QStringList {"Смирнов Алексей Ильич.pdf"});
     EXPECT_EQ(readAll(folder() + "/Смирнов Алексей Ильич.pdf"), kSmirnov107);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(desk.requests().size(), 1);

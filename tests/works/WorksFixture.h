@@ -27,7 +27,7 @@ inline QString user(int id, int role, int area, const QString& s, const QString&
 
 inline QString worksFixture()
 {
-    QStringList users{
+    QStringList users {
         user(101, 4, 1, "Иванов", "Иван", "Иванович"),
         user(102, 4, 1, "Ким", "Анна", "Сергеевна"),
         user(103, 4, 1, "Кимов", "Олег", "Петрович"),
@@ -49,7 +49,8 @@ inline QString worksFixture()
                "(5,'Математика: 9/11 кл.','MAT',1),(6,'Физика','PHY',0);\n"
                "INSERT INTO `tkz_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,`areaID`) VALUES ")
         + users.join(',')
-        + QStringLiteral(";\nINSERT INTO `tkz_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,`areaID`) VALUES ")
+        + QStringLiteral(
+            ";\nINSERT INTO `tkz_application` (`userID`,`educationlListID`,`levelolimpID`,`periodID`,`areaID`) VALUES ")
         + apps.join(',');
 }
 
@@ -97,4 +98,4 @@ inline void clickWhenTransferRuns(QWidget* window, const char* buttonName, std::
     timer->start(20);
 }
 
-}  // namespace workstest
+}   // namespace workstest

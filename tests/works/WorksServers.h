@@ -13,9 +13,9 @@
 #include <QTemporaryDir>
 #include <memory>
 #include <netinet/in.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <stdexcept>
 
 #include "data/AUnitDataMC.h"
 #include "tests/net/SmtpTestServer.h"
@@ -23,10 +23,10 @@
 namespace workstest {
 
 struct HttpFaults {
-    int status = 0;            // every reply has this status
-    bool redirect = false;     // each first request is sent elsewhere with 307
-    double slow = 0;           // seconds before the reply ...
-    QString slowMatch;         // ... of the paths containing this (all when empty)
+    int status = 0;   // every reply has this status
+    bool redirect = false;   // each first request is sent elsewhere with 307
+    double slow = 0;   // seconds before the reply ...
+    QString slowMatch;   // ... of the paths containing this (all when empty)
     bool tls = false;
 };
 
@@ -63,9 +63,9 @@ public:
             throw std::runtime_error("no temporary folder");
         QDir().mkpath(storage());
         const QString scripts = smtptest::sourceDir() + QStringLiteral("/scripts/");
-        QStringList http{scripts + QStringLiteral("fileserver.py"), QStringLiteral("--port"), QStringLiteral("0"),
-                         QStringLiteral("--storage"), storage(), QStringLiteral("--log"), logPath(),
-                         QStringLiteral("--certdir"), certDir()};
+        QStringList http {scripts + QStringLiteral("fileserver.py"), QStringLiteral("--port"), QStringLiteral("0"),
+            QStringLiteral("--storage"), storage(), QStringLiteral("--log"), logPath(), QStringLiteral("--certdir"),
+            certDir()};
         if (faults.status)
             http << QStringLiteral("--status") << QString::number(faults.status);
         if (faults.redirect)
@@ -78,10 +78,10 @@ public:
         m_httpPort = smtptest::startAndReadPort(m_http, smtptest::python(), http);
         m_scheme = faults.tls ? QStringLiteral("https") : QStringLiteral("http");
         if (withFtp) {
-            QStringList f{scripts + QStringLiteral("ftp_server.py"), QStringLiteral("--port"), QStringLiteral("0"),
-                          QStringLiteral("--storage"), storage(), QStringLiteral("--user"), ftpUser(),
-                          QStringLiteral("--password-env"), QStringLiteral("VELMORA_TEST_FTP_PASSWORD"),
-                          QStringLiteral("--certdir"), certDir()};
+            QStringList f {scripts + QStringLiteral("ftp_server.py"), QStringLiteral("--port"), QStringLiteral("0"),
+                QStringLiteral("--storage"), storage(), QStringLiteral("--user"), ftpUser(),
+                QStringLiteral("--password-env"), QStringLiteral("VELMORA_TEST_FTP_PASSWORD"),
+                QStringLiteral("--certdir"), certDir()};
             if (ftp.tls)
                 f << QStringLiteral("--tls");
             if (ftp.noFolders)
@@ -175,7 +175,7 @@ private:
 inline int closedPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
+    sockaddr_in a {};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     a.sin_port = 0;
@@ -211,4 +211,4 @@ inline QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-}  // namespace workstest
+}   // namespace workstest
