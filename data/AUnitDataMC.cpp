@@ -120,7 +120,8 @@ QString connectMessage(const QString& head, const QString& text)
 
 const QString kUnknownMistake = QStringLiteral("DBConnection Error. UnknownMistake\r\n\r\n");
 
-// The client library's own handle of an open connection of the QMYSQL driver.
+}   // namespace
+
 MYSQL* mysqlHandle(const QSqlDatabase& db)
 {
     const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
@@ -129,8 +130,6 @@ MYSQL* mysqlHandle(const QSqlDatabase& db)
         return nullptr;
     return *static_cast<MYSQL* const*>(h.constData());
 }
-
-}   // namespace
 
 QString TDataMC::connectOptions(const NetProfileSettings& p) const
 {
@@ -325,7 +324,7 @@ QSqlQuery TDataMC::runStatement(const StatementFn& attempt, bool write)
         StatementAttempt a = attempt(QSqlDatabase::database(connectionName(), false));
         if (a.ok)
             return std::move(a.query);
-        error = a.query.lastError();
+        error = a.failure();
         mayHaveRun = a.mayHaveRun;
     }
     const int code = error.nativeErrorCode().toInt();
@@ -345,7 +344,7 @@ QSqlQuery TDataMC::runStatement(const StatementFn& attempt, bool write)
     StatementAttempt again = attempt(QSqlDatabase::database(connectionName(), false));
     if (again.ok)
         return std::move(again.query);
-    const QSqlError second = again.query.lastError();
+    const QSqlError second = again.failure();
     again.query = QSqlQuery();
     if (DbError::isLostLink(second.nativeErrorCode().toInt()))
         dropLink();   // the next action tries again
@@ -489,13 +488,16 @@ QString TDataMC::encode(const QString& text)
     return QString::fromLatin1(text.toUtf8().toBase64());
 }
 
-QString TDataMC::decode(const QVariant& stored)
+namespace {
+
+using DecodeBuffer = QVarLengthArray<char, 256>;
+
+// Appends the bytes a stored text stands for.  Straight from the stored UTF-16
+// text into one buffer: long lists decode three names per row.  Characters
+// outside the alphabet are skipped, as the permissive decoders of the other
+// programs do.
+void decodeInto(DecodeBuffer& out, const QVariant& stored)
 {
-    if (stored.isNull())
-        return {};
-    // Straight from the stored UTF-16 text into one buffer: long lists decode
-    // three names per row.  Characters outside the alphabet are skipped, as
-    // the permissive decoders of the other programs do.
     static const auto table = [] {
         std::array<qint8, 128> t;
         t.fill(-1);
@@ -504,9 +506,10 @@ QString TDataMC::decode(const QVariant& stored)
             t[uchar(alphabet[i])] = qint8(i);
         return t;
     }();
+    if (stored.isNull())
+        return;
     const QString text = stored.toString();
-    QVarLengthArray<char, 256> out;
-    out.reserve(text.size() * 3 / 4 + 3);
+    out.reserve(out.size() + text.size() * 3 / 4 + 3);
     quint32 acc = 0;
     int bits = 0;
     for (QChar ch : text) {
@@ -522,6 +525,16 @@ QString TDataMC::decode(const QVariant& stored)
             out.append(char((acc >> bits) & 0xFF));
         }
     }
+}
+
+}   // namespace
+
+QString TDataMC::decode(const QVariant& stored)
+{
+    if (stored.isNull())
+        return {};
+    DecodeBuffer out;
+    decodeInto(out, stored);
     return QString::fromUtf8(out.constData(), out.size());
 }
 
@@ -548,8 +561,9 @@ struct SourceColumns {
 Dataset::CalcFn decodedColumn(const QString& field)
 {
     auto cache = std::make_shared<SourceColumns>();
-    return [cache, field](const Dataset& d, int row) -> QVariant {
-        return TDataMC::decode(d.value(row, cache->of(d, {field}).at(0)));
+    const QStringList names {field};
+    return [cache, names](const Dataset& d, int row) -> QVariant {
+        return TDataMC::decode(d.value(row, cache->of(d, names).at(0)));
     };
 }
 
@@ -558,14 +572,21 @@ Dataset::CalcFn decodedColumn(const QString& field)
 void TDataMC::addFioCalc(Dataset* ds, const QString& calcName)
 {
     auto cache = std::make_shared<SourceColumns>();
-    ds->addCalcField(calcName, [cache](const Dataset& d, int row) -> QVariant {
-        // The name column is nameP where the query renames it.
-        const QVector<int>& c = cache->of(d,
-            {QStringLiteral("surname"), QStringLiteral("nameP"), QStringLiteral("name"), QStringLiteral("patronymic")});
+    // The name column is nameP where the query renames it.
+    const QStringList names {
+        QStringLiteral("surname"), QStringLiteral("nameP"), QStringLiteral("name"), QStringLiteral("patronymic")};
+    ds->addCalcField(calcName, [cache, names](const Dataset& d, int row) -> QVariant {
+        const QVector<int>& c = cache->of(d, names);
         if (c.at(0) < 0 || c.at(3) < 0 || (c.at(1) < 0 && c.at(2) < 0))
             throw AppError(QStringLiteral("%1: Field 'surname', 'name' or 'patronymic' not found").arg(d.objectName()));
-        return decode(d.value(row, c.at(0))) + QLatin1Char(' ') + decode(d.value(row, c.at(1) >= 0 ? c.at(1) : c.at(2)))
-            + QLatin1Char(' ') + decode(d.value(row, c.at(3)));
+        // One buffer and one conversion for the whole name.
+        DecodeBuffer out;
+        decodeInto(out, d.value(row, c.at(0)));
+        out.append(' ');
+        decodeInto(out, d.value(row, c.at(1) >= 0 ? c.at(1) : c.at(2)));
+        out.append(' ');
+        decodeInto(out, d.value(row, c.at(3)));
+        return QString::fromUtf8(out.constData(), out.size());
     });
 }
 

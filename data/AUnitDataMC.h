@@ -4,6 +4,7 @@
 // network profile and the helpers every window uses.
 #include <QObject>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -16,16 +17,25 @@
 #include "data/Settings.h"
 
 class Dataset;
+struct st_mysql;
 
 // One try of one statement on a given connection: the query, whether it
 // succeeded, and whether a failure came after the statement may have reached
-// the server's execution (a lost link then leaves its outcome unknown).
+// the server's execution (a lost link then leaves its outcome unknown).  A
+// statement run on the client handle itself reports its failure in error.
 struct StatementAttempt {
     QSqlQuery query;
     bool ok = false;
     bool mayHaveRun = false;
+    QSqlError error;
+
+    QSqlError failure() const { return error.type() != QSqlError::NoError ? error : query.lastError(); }
 };
 using StatementFn = std::function<StatementAttempt(const QSqlDatabase&)>;
+
+// The client library's own handle of an open connection of the QMYSQL
+// driver; null for any other connection.
+st_mysql* mysqlHandle(const QSqlDatabase& db);
 
 // The five parameter lines of one network profile.
 struct TparamConnect {

@@ -11,6 +11,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
 #include "data/SqlCatalog.h"
+#include "data/StreamedRead.h"
 
 // ---------------------------------------------------------------- model
 
@@ -161,7 +162,7 @@ QVariant Dataset::param(const QString& name) const
 Dataset::Prepared Dataset::prepareText() const
 {
     const SqlCatalog::ParsedSql parsed = SqlCatalog::parseParameters(sqlText());
-    return Prepared {parsed.positional, parsed.occurrences};
+    return Prepared {parsed.positional, parsed.occurrences, parsed.marks};
 }
 
 QStringList Dataset::paramNames() const
@@ -180,6 +181,40 @@ void Dataset::bindAll(QSqlQuery& q, const Prepared& p) const
     }
 }
 
+// The text of a read whose parameters are all whole numbers (or dates), with
+// them written in; empty when some parameter is anything else.  A number or
+// an ISO date cannot change what the statement does, and the long lists come
+// faster over the plain text protocol than prepared: the server sends them in
+// one go, without the binary row format the client turns back into text.
+QString Dataset::withNumbersWritten(const Prepared& p) const
+{
+    QStringList literals;
+    literals.reserve(p.names.size());
+    for (const QString& name : p.names) {
+        auto it = m_params.constFind(name.toLower());
+        if (it == m_params.constEnd() || it->isNull())
+            return QString();
+        switch (it->typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort: literals << it->toString(); break;
+        case QMetaType::QDate:
+            if (!it->toDate().isValid())
+                return QString();
+            literals << QLatin1Char('\'') + it->toDate().toString(Qt::ISODate) + QLatin1Char('\'');
+            break;
+        default: return QString();
+        }
+    }
+    QString text = p.text;
+    for (qsizetype i = p.marks.size() - 1; i >= 0; --i)
+        text.replace(p.marks.at(i), 1, literals.at(i));
+    return text;
+}
+
 static DbError toDbError(const QSqlError& e)
 {
     QString text = e.databaseText();
@@ -188,8 +223,9 @@ static DbError toDbError(const QSqlError& e)
     return DbError(text, e.nativeErrorCode().toInt());
 }
 
-// Runs the text with its parameters bound.  A read without parameters goes
-// over the plain text protocol (cheaper for the long lists); a write is
+// Runs the text with its parameters bound.  A read without parameters, or
+// with only numbers and dates, goes over the plain text protocol (cheaper for
+// the long lists); a write is
 // always prepared first, so that a link found lost at the preparation is
 // known not to have run it and may run it again on a new link.  Statements
 // on the program's connection survive a lost link as TDataMC::runStatement
@@ -200,10 +236,13 @@ QSqlQuery Dataset::run(bool forwardOnly, bool write) const
     const StatementFn attempt = [&](const QSqlDatabase& db) {
         StatementAttempt a {QSqlQuery(db)};
         a.query.setForwardOnly(forwardOnly);
-        if (p.names.isEmpty() && !write) {
-            a.ok = a.query.exec(p.text);
-            a.mayHaveRun = true;
-            return a;
+        if (!write) {
+            const QString text = p.names.isEmpty() ? p.text : withNumbersWritten(p);
+            if (!text.isEmpty()) {
+                a.ok = a.query.exec(text);
+                a.mayHaveRun = true;
+                return a;
+            }
         }
         if (!a.query.prepare(p.text)) {
             // A statement the server cannot prepare (1295) goes as text.
@@ -231,7 +270,7 @@ QSqlQuery Dataset::execute(const StatementFn& attempt, bool write) const
         throw DbError(QStringLiteral("Нет соединения с базой данных"), 2006);
     StatementAttempt a = attempt(db);
     if (!a.ok)
-        throw toDbError(a.query.lastError());
+        throw toDbError(a.failure());
     return std::move(a.query);
 }
 
@@ -244,6 +283,15 @@ void Dataset::open()
         close();
     } catch (...) {
         refused = std::current_exception();
+    }
+    const Prepared p = prepareText();
+    const QString text = p.names.isEmpty() ? p.text : withNumbersWritten(p);
+    if (!text.isEmpty() && StreamedRead::available(database())) {
+        StreamedRead::Rows read;
+        const int extra = int(m_calc.size());
+        execute([&](const QSqlDatabase& db) { return StreamedRead::run(db, text, extra, read); }, false);
+        adopt(std::move(read.fields), std::move(read.rows), refused);
+        return;
     }
     QSqlQuery q = run(true, false);
 
@@ -290,15 +338,22 @@ void Dataset::setRows(const QStringList& fields, QVector<QVector<QVariant>> rows
     } catch (...) {
         refused = std::current_exception();
     }
+    adopt(fields, std::move(rows), refused);
+}
+
+void Dataset::adopt(QStringList fields, QVector<QVector<QVariant>> rows, std::exception_ptr refused)
+{
+    // The columns change with the rows: views hear of both in one reset.
     m_model.beginResetModel();
-    m_fields = fields;
+    m_fields = std::move(fields);
     m_index.clear();
     ++m_generation;
     m_storedCount = m_fields.size();
     for (const auto& c : m_calc)
         m_fields << c.first;
     for (QVector<QVariant>& row : rows)
-        row.resize(m_fields.size());
+        if (row.size() != m_fields.size())
+            row.resize(m_fields.size());
     m_rows = std::move(rows);
     finishOpen(refused);
 }

@@ -165,15 +165,19 @@ private:
     struct Prepared {
         QString text;
         QStringList names;
+        QList<int> marks;
     };
     Prepared prepareText() const;
     void bindAll(class QSqlQuery& q, const Prepared& p) const;
+    QString withNumbersWritten(const Prepared& p) const;
     class QSqlQuery run(bool forwardOnly, bool write) const;
     class QSqlQuery execute(const std::function<StatementAttempt(const QSqlDatabase&)>& attempt, bool write) const;
     void computeCalc(int row);
     // The end of reading rows (from a statement or given): calculated
     // fields, the first row current, the model and the signals.
     void finishOpen(std::exception_ptr refused);
+    // Takes rows read or given as the dataset's rows.
+    void adopt(QStringList fields, QVector<QVector<QVariant>> rows, std::exception_ptr refused);
     QSqlDatabase database() const;
 
     QString m_connection;

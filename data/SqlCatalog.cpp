@@ -126,6 +126,7 @@ ParsedSql parseParameters(const QString& sql)
         while (j < n && isNameChar(sql.at(j)))
             ++j;
         p.occurrences << sql.mid(i + 1, j - i - 1);
+        p.marks << int(p.positional.size());
         p.positional += QLatin1Char('?');
         i = j - 1;
     }

@@ -98,7 +98,8 @@ QStringList parameterNames(const QString& sql);
 struct ParsedSql {
     QString positional;
     QStringList occurrences;
+    QList<int> marks;   // where each "?" stands in positional
 };
 ParsedSql parseParameters(const QString& sql);
 
-}  // namespace SqlCatalog
+}   // namespace SqlCatalog

@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -586,33 +585,12 @@ bool PairListWindow::visible(const Dataset& ds, int record) const
     return !v.isNull() && m_classes.contains(v.toInt());
 }
 
-bool PairListWindow::readSide(const QString& query, Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all)
+bool PairListWindow::readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all)
 {
     ds->close();
     grid->clear();
-    ds->setSql(SqlCatalog::lines(query));
     bindCommon(*ds);
     bindParams(*ds);
-    // Long lists come faster by the text protocol: the parameters are the
-    // area, the olympiad and the gender codes, integers that may stand in the text.
-    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
-    QStringList lines = ds->sql();
-    for (QString& line : lines) {
-        QString out;
-        int at = 0;
-        for (auto it = param.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const QVariant v = ds->param(m.captured(1));
-            if (v.typeId() != QMetaType::Int)
-                throw AppError(QStringLiteral("%1: параметр %2 не задан числом").arg(query, m.captured(1)));
-            out += QStringView(line).mid(at, m.capturedStart() - at);
-            out += QString::number(v.toInt());
-            at = m.capturedEnd();
-        }
-        out += QStringView(line).mid(at);
-        line = out;
-    }
-    ds->setSql(lines);
     ds->open();
     grid->load(*ds, [this, ds](int r) { return visible(*ds, r); });
     const bool any = grid->rows() > 0;
@@ -625,12 +603,12 @@ bool PairListWindow::readSide(const QString& query, Dataset* ds, PairGrid* grid,
 
 void PairListWindow::readCandidate()
 {
-    candidatesRead(readSide(m_spec.candidateQuery, m_candidates, StringGrid1, SpeedButton1, SpeedButton2));
+    candidatesRead(readSide(m_candidates, StringGrid1, SpeedButton1, SpeedButton2));
 }
 
 void PairListWindow::readCandidateSet()
 {
-    listRead(readSide(m_spec.listQuery, m_list, StringGrid2, SpeedButton3, SpeedButton4));
+    listRead(readSide(m_list, StringGrid2, SpeedButton3, SpeedButton4));
 }
 
 void PairListWindow::candidatesRead(bool)

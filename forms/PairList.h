@@ -280,7 +280,7 @@ private:
     void bindCommon(Dataset& ds) const;
     bool visible(const Dataset& ds, int record) const;
     // Reads one side into its grid; the two moves of that side follow whether it has rows.
-    bool readSide(const QString& query, Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all);
+    bool readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QToolButton* all);
 
     PairListSpec m_spec;
     Dataset* m_subject;   // GETsubject

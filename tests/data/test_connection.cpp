@@ -162,6 +162,15 @@ TEST_F(LinkTest, AKilledSessionIsReconnectedAndTheStatementRunOnce)
                 EXPECT_EQ(q.value(0, 0).toInt(), 0);
             },
             nullptr},
+        {"read with a number written in",
+            [] {
+                Dataset q;
+                q.setSqlText("SELECT COUNT(*) FROM `marks` WHERE `id`>:id");
+                q.setParam("id", 0);
+                q.open();
+                EXPECT_EQ(q.value(0, 0).toInt(), 0);
+            },
+            nullptr},
         {"write with a parameter",
             [] { EXPECT_EQ(execNote("INSERT INTO `marks` (`note`) VALUES (:note)", "bound"), 1); }, "bound"},
         {"write without one", [] { EXPECT_EQ(execNote("INSERT INTO `marks` (`note`) VALUES ('plain')"), 1); }, "plain"},

@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include "TestDb.h"
 #include "data/AUnitDataMC.h"
@@ -281,6 +284,44 @@ TEST_F(DataModuleTest, NumbersAreShownWithoutGroupSeparators)
     EXPECT_EQ(shown(1), "1234567");
     EXPECT_EQ(shown(2), "0,25");
     EXPECT_EQ(ds.model()->data(ds.model()->index(0, 0), Qt::EditRole).toString(), "1234,5");
+}
+
+// Long reads take their rows straight from the client library; what they hold
+// must be what the driver gives for the same statement, type for type.
+TEST_F(DataModuleTest, ARowsReadGiveTheDriversValuesTypeForType)
+{
+    db->execScript(
+        "CREATE TABLE `kinds` (`id` INT PRIMARY KEY, `t` TINYINT, `tu` TINYINT UNSIGNED, `s` SMALLINT, `i` INT, "
+        "`iu` INT UNSIGNED, `b` BIGINT, `bu` BIGINT UNSIGNED, `d` DECIMAL(6,2), `f` DOUBLE, `dt` DATE, `tm` TIME, "
+        "`ts` DATETIME, `y` YEAR, `v` VARCHAR(40), `x` TEXT, `bl` BLOB, `bit` BIT(12));\n"
+        "INSERT INTO `kinds` VALUES (1, -5, 250, -300, -70000, 4000000000, -9000000000, 18000000000000000000, "
+        "12.50, 0.25, '2026-09-01', '08:30:00', '2026-12-13 10:20:30', 2026, 'Школа №5', 'текст', "
+        "X'00FF10', b'101000000011'), "
+        "(2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(3, 0, 0, 0, 0, 0, 0, 0, -0.01, -1e300, '0000-00-00', '838:59:59', '0000-00-00 00:00:00', 0, '', '', '', 0)");
+    const QString sql = "SELECT k.*, COUNT(*) OVER () AS `n`, SUM(`d`) OVER () AS `sum`, 'постоянная' AS `c` "
+                        "FROM `kinds` k WHERE `id`>=:from ORDER BY `id`";
+
+    QSqlQuery driver(QSqlDatabase::database(TDataMC::connectionName()));
+    ASSERT_TRUE(driver.exec(QString(sql).replace(":from", "1"))) << driver.lastError().text().toStdString();
+    Dataset ds;
+    ds.setSqlText(sql);
+    ds.setParam("from", 1);
+    ds.open();
+
+    ASSERT_EQ(ds.recordCount(), 3);
+    ASSERT_EQ(ds.fieldCount(), driver.record().count());
+    for (int r = 0; driver.next(); ++r) {
+        for (int c = 0; c < ds.fieldCount(); ++c) {
+            SCOPED_TRACE(QString("row %1 column %2").arg(r).arg(driver.record().fieldName(c)).toStdString());
+            EXPECT_EQ(ds.fieldNames().at(c), driver.record().fieldName(c));
+            const QVariant ours = ds.value(r, c);
+            const QVariant theirs = driver.value(c);
+            EXPECT_EQ(ours.typeId(), theirs.typeId());
+            EXPECT_EQ(ours.isNull(), theirs.isNull());
+            EXPECT_EQ(ours, theirs) << ours.toString().toStdString() << " / " << theirs.toString().toStdString();
+        }
+    }
 }
 
 TEST(ParameterParser, DatasetAndCatalogueReadParametersAlike)
