@@ -24,6 +24,9 @@ struct st_mysql;
 // the server's execution (a lost link then leaves its outcome unknown).  A
 // statement run on the client handle itself reports its failure in error.
 struct StatementAttempt {
+    StatementAttempt() = default;
+    explicit StatementAttempt(QSqlQuery q) : query(std::move(q)) { }
+
     QSqlQuery query;
     bool ok = false;
     bool mayHaveRun = false;
