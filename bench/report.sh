@@ -37,5 +37,8 @@ mo, mr = statistics.median(ms), statistics.median(ref)
 print("report rows: %d (client) / %s (window)" % (rows, ours[0][1]))
 print("ours, click to saved workbook (ms): " + " ".join("%.0f" % x for x in ms))
 print("mariadb --batch run (ms):           " + " ".join("%.0f" % x for x in ref))
+part = lambda i: statistics.median(float(r[i]) for r in ours)
+print("of which (medians, ms): the statement read %.0f, the sheet filled %.0f, "
+      "the workbook written and compressed by libxlsxwriter %.0f" % (part(2), part(3), part(4)))
 print("report vs mariadb-client: ratio=%.2f ours=%.0fms reference=%.0fms" % (mo / mr, mo, mr))
 PY

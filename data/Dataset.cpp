@@ -41,12 +41,12 @@ static QString defaultText(const QVariant& v)
 {
     if (v.isNull())
         return QString();
-    const QLocale loc = shownLocale();
     switch (v.typeId()) {
+    case QMetaType::QString: return *static_cast<const QString*>(v.constData());
     case QMetaType::Double:
-    case QMetaType::Float: return loc.toString(v.toDouble(), 'g', 15);
-    case QMetaType::QDate: return loc.toString(v.toDate(), QLocale::ShortFormat);
-    case QMetaType::QDateTime: return loc.toString(v.toDateTime(), QLocale::ShortFormat);
+    case QMetaType::Float: return shownLocale().toString(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return shownLocale().toString(v.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: return shownLocale().toString(v.toDateTime(), QLocale::ShortFormat);
     default: return v.toString();
     }
 }

@@ -10,9 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 WorkbookError::WorkbookError(const QString& message) : std::runtime_error(message.toStdString())
 { }
@@ -227,22 +225,21 @@ QString CellRange::toString() const
 
 // Cell texts live as NUL-terminated UTF-8 in large blocks: one allocation per
 // megabyte instead of one per cell, and ready to be handed to the writer as is.
-// A list repeats most of its texts (schools, classes, statuses, posts), so each
-// distinct text is kept once and shared by the cells that hold it.
+// A list repeats its texts down a column (the school, the class, the status
+// of row after row), so a text equal to the one above shares its storage.
 class Workbook::TextArena {
 public:
-    const char* store(QStringView text)
+    const char* store(QStringView text, const char* above)
     {
         const qsizetype room = m_encoder.requiredSpace(text.size()) + 1;
         char* dst = reserve(size_t(room));
         char* end = m_encoder.appendToBuffer(dst, text);
-        const auto [known, added] = m_distinct.insert(std::string_view(dst, size_t(end - dst)));
-        if (!added)
-            return known->data();
+        const size_t length = size_t(end - dst);
+        if (above && std::memcmp(above, dst, length) == 0 && above[length] == '\0')
+            return above;
         *end++ = '\0';
-        const size_t used = size_t(end - dst);
-        m_cur += used;
-        m_left -= used;
+        m_cur += length + 1;
+        m_left -= length + 1;
         return dst;
     }
 
@@ -262,7 +259,6 @@ private:
 
     QStringEncoder m_encoder {QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     std::vector<std::unique_ptr<char[]>> m_blocks;
-    std::unordered_set<std::string_view> m_distinct;
     char* m_cur = nullptr;
     size_t m_left = 0;
 };
@@ -327,7 +323,8 @@ void Workbook::setText(int row, int col, QStringView text)
         text = text.left(cut);
     }
     Cell& c = cellAt(row, col);
-    c.text = m_text->store(text);
+    const Cell* above = row > 1 ? findCell(row - 1, col) : nullptr;
+    c.text = m_text->store(text, above && above->kind == Cell::Text ? above->text : nullptr);
     c.kind = Cell::Text;
 }
 

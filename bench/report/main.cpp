@@ -2,8 +2,10 @@
 // and class of area 1 at the municipal stage of the current year.
 //
 //   bench_report sql          the statement as the window assembles it
-//   bench_report run DIR      the report from the click to the saved workbook: "ms rows"
+//   bench_report run DIR      the report from the click to the saved workbook, then its parts:
+//                             "ms rows readMs fillMs saveMs"
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QTextStream>
@@ -11,6 +13,8 @@
 
 #include "bench/BenchSession.h"
 #include "data/Dataset.h"
+#include "export/ExportSheet.h"
+#include "export/Workbook.h"
 #include "participants/UnitStatistic7M.h"
 
 int main(int argc, char** argv)
@@ -38,11 +42,20 @@ int main(int argc, char** argv)
     const qint64 ms = t.elapsed();
     if (path.isEmpty())
         return 1;
-    // The statement alone, read into the program's rows once more.
+    // Where the time goes: the statement alone, read into the program's rows
+    // once more; the sheet filled from them; the workbook saved by the library.
     t.restart();
     Dataset rows;
     rows.setSql(w->createSQL());
     rows.open();
-    out << ms << ' ' << rows.recordCount() << ' ' << t.elapsed() << '\n';
+    const qint64 readMs = t.elapsed();
+    t.restart();
+    Workbook wb;
+    writeSheet(wb, w->sheet(), rows);
+    const qint64 fillMs = t.elapsed();
+    t.restart();
+    wb.save(QDir(args.value(2)).filePath(QStringLiteral("parts.xlsx")));
+    const qint64 saveMs = t.elapsed();
+    out << ms << ' ' << rows.recordCount() << ' ' << readMs << ' ' << fillMs << ' ' << saveMs << '\n';
     return 0;
 }
