@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 #include <unordered_map>
 
 WorkbookError::WorkbookError(const QString& message) : std::runtime_error(message.toStdString())
@@ -225,8 +226,11 @@ QString CellRange::toString() const
 
 // Cell texts live as NUL-terminated UTF-8 in large blocks: one allocation per
 // megabyte instead of one per cell, and ready to be handed to the writer as is.
-// A list repeats its texts down a column (the school, the class, the status
-// of row after row), so a text equal to the one above shares its storage.
+// A list repeats many of its texts (the school, the class, the status, the
+// post), so a text met recently is kept once and shared by the cells that hold
+// it: the one above in its column, or the one a small table of recent texts
+// remembers under its hash.  The table never grows, so texts that are all
+// different (names, e-mails) cost a hash each and nothing more.
 class Workbook::TextArena {
 public:
     const char* store(QStringView text, const char* above)
@@ -235,16 +239,26 @@ public:
         char* dst = reserve(size_t(room));
         char* end = m_encoder.appendToBuffer(dst, text);
         const size_t length = size_t(end - dst);
-        if (above && std::memcmp(above, dst, length) == 0 && above[length] == '\0')
+        if (above && same(above, dst, length))
             return above;
+        const char*& recent = m_recent[std::hash<std::string_view>()(std::string_view(dst, length)) & (RecentSize - 1)];
+        if (recent && same(recent, dst, length))
+            return recent;
         *end++ = '\0';
         m_cur += length + 1;
         m_left -= length + 1;
+        recent = dst;
         return dst;
     }
 
 private:
     static constexpr size_t BlockSize = size_t(1) << 20;
+    static constexpr size_t RecentSize = size_t(1) << 16;
+
+    static bool same(const char* stored, const char* text, size_t length)
+    {
+        return std::memcmp(stored, text, length) == 0 && stored[length] == '\0';
+    }
 
     char* reserve(size_t n)
     {
@@ -259,6 +273,7 @@ private:
 
     QStringEncoder m_encoder {QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<const char*> m_recent = std::vector<const char*>(RecentSize, nullptr);
     char* m_cur = nullptr;
     size_t m_left = 0;
 };
