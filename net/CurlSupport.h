@@ -45,6 +45,21 @@ void curlSetopt(CURL* h, CURLoption option, T value, const char* protocol)
         throw Error(QString::fromLatin1(protocol) + QStringLiteral(": ") + QString::fromUtf8(curl_easy_strerror(rc)));
 }
 
+// The time limits of one transfer: connecting (15 s when unset), a stall
+// (less than a byte a second for stallSec; none when 0) and the whole
+// transfer (none when 0).
+template <typename Error>
+void curlSetTimeLimits(CURL* h, int connectSec, int stallSec, int totalSec, const char* protocol)
+{
+    curlSetopt<Error>(h, CURLOPT_CONNECTTIMEOUT, long(connectSec > 0 ? connectSec : 15), protocol);
+    if (stallSec > 0) {
+        curlSetopt<Error>(h, CURLOPT_LOW_SPEED_LIMIT, 1L, protocol);
+        curlSetopt<Error>(h, CURLOPT_LOW_SPEED_TIME, long(stallSec), protocol);
+    }
+    if (totalSec > 0)
+        curlSetopt<Error>(h, CURLOPT_TIMEOUT, long(totalSec), protocol);
+}
+
 // The client's text for a failed transfer: libcurl's error buffer when it
 // says something, else the generic text of the code.
 QString curlErrorText(CURLcode code, const char* errorBuffer);

@@ -100,15 +100,8 @@ QStringList FtpClient::listNames(const QString& folder)
         if (!ca.isEmpty())
             setopt(h, CURLOPT_CAINFO, ca.constData());
     }
-    const long connect = s.connectTimeoutSec > 0 ? s.connectTimeoutSec : 15;
-    setopt(h, CURLOPT_CONNECTTIMEOUT, connect);
+    curlSetTimeLimits<FtpError>(h, s.connectTimeoutSec, s.stallTimeoutSec, s.totalTimeoutSec, "FTP");
     setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(s.stallTimeoutSec > 0 ? s.stallTimeoutSec : 60));
-    if (s.stallTimeoutSec > 0) {
-        setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        setopt(h, CURLOPT_LOW_SPEED_TIME, long(s.stallTimeoutSec));
-    }
-    if (s.totalTimeoutSec > 0)
-        setopt(h, CURLOPT_TIMEOUT, long(s.totalTimeoutSec));
     setopt(h, CURLOPT_WRITEFUNCTION, &collect);
     setopt(h, CURLOPT_WRITEDATA, &listing);
     setopt(h, CURLOPT_NOPROGRESS, 0L);

@@ -117,13 +117,7 @@ void common(
     const QByteArray ca = QFile::encodeName(s.caFile);
     if (!ca.isEmpty())
         setopt(h, CURLOPT_CAINFO, ca.constData());
-    setopt(h, CURLOPT_CONNECTTIMEOUT, long(s.connectTimeoutSec > 0 ? s.connectTimeoutSec : 15));
-    if (s.stallTimeoutSec > 0) {
-        setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        setopt(h, CURLOPT_LOW_SPEED_TIME, long(s.stallTimeoutSec));
-    }
-    if (s.totalTimeoutSec > 0)
-        setopt(h, CURLOPT_TIMEOUT, long(s.totalTimeoutSec));
+    curlSetTimeLimits<HttpError>(h, s.connectTimeoutSec, s.stallTimeoutSec, s.totalTimeoutSec, "HTTP");
     setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
     setopt(h, CURLOPT_WRITEDATA, &t);
     setopt(h, CURLOPT_HEADERFUNCTION, &readHeader);

@@ -22,41 +22,12 @@ import os
 import re
 import signal
 import ssl
-import subprocess
 import sys
-import tempfile
 import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
-CERT_NAME = "cert.pem"
-KEY_NAME = "key.pem"
-
-
-def ensure_certificate(certdir):
-    """Makes the self-signed server certificate once; later starts reuse it."""
-    os.makedirs(certdir, exist_ok=True)
-    cert = os.path.join(certdir, CERT_NAME)
-    key = os.path.join(certdir, KEY_NAME)
-    if os.path.isfile(cert) and os.path.isfile(key):
-        return cert, key
-    # Written under temporary names and renamed, so that a second server
-    # starting at the same moment never reads half a file.
-    tmp = tempfile.mkdtemp(dir=certdir)
-    tmp_cert = os.path.join(tmp, CERT_NAME)
-    tmp_key = os.path.join(tmp, KEY_NAME)
-    subprocess.run(
-        ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-sha256",
-         "-days", "3650", "-subj", "/CN=127.0.0.1",
-         "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
-         "-keyout", tmp_key, "-out", tmp_cert],
-        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.chmod(tmp_key, 0o600)
-    os.replace(tmp_key, key)
-    os.replace(tmp_cert, cert)
-    os.rmdir(tmp)
-    return cert, key
-
+from selfsigned import ensure_certificate
 
 def mailbox_folder(address):
     """A file-system-safe folder name for a recipient address."""
