@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "ChoicesSupport.h"
-#include "StrictServer.h"
+#include "ScratchServer.h"
 #include "TestDb.h"
 #include "data/AUnitDataMC.h"
 #include "data/SqlCatalog.h"
@@ -84,8 +84,13 @@ QString runText(QSqlDatabase db, const QString& sql)
 
 TEST(SessionMode, EveryStatementRunsOnAServerWithOnlyFullGroupByAndAnsiQuotes)
 {
-    StrictServer server;
-    ServerEnv env(server.port(), StrictServer::user(), StrictServer::password());
+    // A server of the test's own whose global sql_mode is what some
+    // installations run with.
+    ScratchServer server;
+    server.rootSql("SET GLOBAL sql_mode='ONLY_FULL_GROUP_BY,ANSI_QUOTES';"
+                   "GRANT ALL PRIVILEGES ON *.* TO 'velmora'@'127.0.0.1';"
+                   "GRANT ALL PRIVILEGES ON *.* TO 'velmora'@'localhost';");
+    ServerEnv env(server.port(), server.user(), server.password());
     TestDb t(participantsFixture() + ";\n" + kEntries);
     ASSERT_TRUE(t.scalar("SELECT @@GLOBAL.sql_mode").toString().contains("ANSI_QUOTES"));
     ASSERT_TRUE(t.scalar("SELECT @@GLOBAL.sql_mode").toString().contains("ONLY_FULL_GROUP_BY"));
