@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <charconv>
+#include <memory>
 #include <mysql.h>
 
 namespace StreamedRead {
@@ -132,7 +133,10 @@ StatementAttempt run(const QSqlDatabase& db, const QString& sql, int extraColumn
         a.error = errorOf(h);
         return a;
     }
-    MYSQL_RES* res = mysql_use_result(h);
+    // Freed on every way out, an exception included: freeing an unfinished
+    // result reads the rest of it, so the link stays usable.
+    std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> owned(mysql_use_result(h), &mysql_free_result);
+    MYSQL_RES* res = owned.get();
     if (!res) {
         if (mysql_field_count(h) != 0) {
             a.error = errorOf(h);
@@ -171,11 +175,10 @@ StatementAttempt run(const QSqlDatabase& db, const QString& sql, int extraColumn
     }
     if (mysql_errno(h)) {
         a.error = errorOf(h);
-        mysql_free_result(res);
         out = Rows();
         return a;
     }
-    mysql_free_result(res);
+    owned.reset();   // before the next result can be asked for
     drain(h);
     a.ok = true;
     return a;
