@@ -37,7 +37,7 @@ inline void connect(const QString& outputBase, int area = 1, const char* databas
         p.password = b64(env("VELMORA_DB_PASSWORD", ""));
         p.server = b64(env("VELMORA_DB_HOST", "127.0.0.1"));
         p.database = b64(env(databaseVar, "velmora_large"));
-        p.port = b64(env("VELMORA_DB_PORT", "33306"));
+        p.port = b64(env("VELMORA_DB_PORT", "23306"));
         p.caFile = env("VELMORA_DB_CA", "");   // the stack's CA: the link is encrypted
     }
     s.outputBase = outputBase;

@@ -39,7 +39,7 @@ QString TestDb::host()
 }
 int TestDb::port()
 {
-    return env("VELMORA_DB_PORT", "33306").toInt();
+    return env("VELMORA_DB_PORT", "23306").toInt();
 }
 QString TestDb::user()
 {
