@@ -182,12 +182,15 @@ void Dataset::bindAll(QSqlQuery& q, const Prepared& p) const
 }
 
 // The text of a read whose parameters are all whole numbers (or dates), with
-// them written in; empty when some parameter is anything else.  A number or
+// them written in (the text itself when it has none); empty when some
+// parameter is anything else.  A number or
 // an ISO date cannot change what the statement does, and the long lists come
 // faster over the plain text protocol than prepared: the server sends them in
 // one go, without the binary row format the client turns back into text.
 QString Dataset::withNumbersWritten(const Prepared& p) const
 {
+    if (p.names.isEmpty())
+        return p.text;
     QStringList literals;
     literals.reserve(p.names.size());
     for (const QString& name : p.names) {
@@ -225,9 +228,9 @@ static DbError toDbError(const QSqlError& e)
 
 // Runs the text with its parameters bound.  A read without parameters, or
 // with only numbers and dates, goes over the plain text protocol (cheaper for
-// the long lists); a write is
-// always prepared first, so that a link found lost at the preparation is
-// known not to have run it and may run it again on a new link.  Statements
+// the long lists); a write is always prepared first, so that a link found
+// lost at the preparation is known not to have run it and may run it again on
+// a new link.  Statements
 // on the program's connection survive a lost link as TDataMC::runStatement
 // describes; those on another connection (a test's own) fail at once.
 QSqlQuery Dataset::run(bool forwardOnly, bool write) const
@@ -237,7 +240,7 @@ QSqlQuery Dataset::run(bool forwardOnly, bool write) const
         StatementAttempt a {QSqlQuery(db)};
         a.query.setForwardOnly(forwardOnly);
         if (!write) {
-            const QString text = p.names.isEmpty() ? p.text : withNumbersWritten(p);
+            const QString text = withNumbersWritten(p);
             if (!text.isEmpty()) {
                 a.ok = a.query.exec(text);
                 a.mayHaveRun = true;
@@ -285,7 +288,7 @@ void Dataset::open()
         refused = std::current_exception();
     }
     const Prepared p = prepareText();
-    const QString text = p.names.isEmpty() ? p.text : withNumbersWritten(p);
+    const QString text = withNumbersWritten(p);
     if (!text.isEmpty() && StreamedRead::available(database())) {
         StreamedRead::Rows read;
         const int extra = int(m_calc.size());
@@ -294,27 +297,19 @@ void Dataset::open()
         return;
     }
     QSqlQuery q = run(true, false);
-
-    // The columns change with the rows: views hear of both in one reset.
-    m_model.beginResetModel();
     const QSqlRecord rec = q.record();
-    m_fields.clear();
-    m_index.clear();
-    ++m_generation;
+    QStringList fields;
     for (int i = 0; i < rec.count(); ++i)
-        m_fields << rec.fieldName(i);
-    m_storedCount = m_fields.size();
-    for (const auto& c : m_calc)
-        m_fields << c.first;
-
-    const int width = m_fields.size();
+        fields << rec.fieldName(i);
+    const int width = int(fields.size() + m_calc.size());
+    QVector<QVector<QVariant>> rows;
     while (q.next()) {
         QVector<QVariant> row(width);
-        for (int i = 0; i < m_storedCount; ++i)
+        for (int i = 0; i < rec.count(); ++i)
             row[i] = q.value(i);
-        m_rows.push_back(std::move(row));
+        rows.push_back(std::move(row));
     }
-    finishOpen(refused);
+    adopt(std::move(fields), std::move(rows), refused);
 }
 
 void Dataset::finishOpen(std::exception_ptr refused)
