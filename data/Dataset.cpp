@@ -342,6 +342,7 @@ void Dataset::adopt(QStringList fields, QVector<QVector<QVariant>> rows, std::ex
     m_model.beginResetModel();
     m_fields = std::move(fields);
     m_index.clear();
+    m_exactIndex.clear();
     ++m_generation;
     m_storedCount = m_fields.size();
     for (const auto& c : m_calc)
@@ -423,11 +424,18 @@ int Dataset::fieldIndex(const QString& name) const
 {
     // Calculated fields look their sources up once per row of a large list,
     // so names resolve through a table made when the field list is known.
+    // A name as the list spells it is found without folding it first.
     if (m_index.size() == 0 && !m_fields.isEmpty()) {
         for (int i = 0; i < m_fields.size(); ++i)
             if (!m_index.contains(m_fields.at(i).toCaseFolded()))
                 m_index.insert(m_fields.at(i).toCaseFolded(), i);
+        for (const QString& f : m_fields)
+            if (!m_exactIndex.contains(f))
+                m_exactIndex.insert(f, m_index.value(f.toCaseFolded()));
     }
+    const auto exact = m_exactIndex.constFind(name);
+    if (exact != m_exactIndex.constEnd())
+        return exact.value();
     return m_index.value(name.toCaseFolded(), -1);
 }
 

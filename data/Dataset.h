@@ -185,6 +185,7 @@ private:
     QHash<QString, QVariant> m_params;   // lower-case name -> value
     QStringList m_fields;   // stored fields, then calculated ones
     mutable QHash<QString, int> m_index;   // case-folded name -> first column of that name
+    mutable QHash<QString, int> m_exactIndex;   // each field's own spelling -> the same column
     int m_storedCount = 0;
     quint64 m_generation = 0;
     QVector<QVector<QVariant>> m_rows;
