@@ -288,7 +288,7 @@ TEST_F(DataModuleTest, NumbersAreShownWithoutGroupSeparators)
 
 // Long reads take their rows straight from the client library; what they hold
 // must be what the driver gives for the same statement, type for type.
-TEST_F(DataModuleTest, ARowsReadGiveTheDriversValuesTypeForType)
+TEST_F(DataModuleTest, AStreamedReadGivesTheDriversValuesTypeForType)
 {
     db->execScript(
         "CREATE TABLE `kinds` (`id` INT PRIMARY KEY, `t` TINYINT, `tu` TINYINT UNSIGNED, `s` SMALLINT, `i` INT, "
