@@ -1,5 +1,7 @@
 #include "net/CurlSupport.h"
 
+#include <QFile>
+
 #include <mutex>
 #include <stdexcept>
 
@@ -38,4 +40,35 @@ QString curlErrorText(CURLcode code, const char* errorBuffer)
     if (text.isEmpty())
         text = QString::fromUtf8(curl_easy_strerror(code));
     return text;
+}
+
+namespace {
+
+QByteArray readPem(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}   // namespace
+
+QByteArray curlTrustedCertificates(CURL* h, const QString& caFile)
+{
+    QString system = qEnvironmentVariable("SSL_CERT_FILE");
+    if (system.isEmpty() && caFile.isEmpty())
+        return {};
+    if (system.isEmpty()) {
+        char* bundle = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_CAINFO, &bundle) == CURLE_OK && bundle)
+            system = QFile::decodeName(bundle);
+    }
+    QByteArray pem = system.isEmpty() ? QByteArray() : readPem(system);
+    if (!caFile.isEmpty()) {
+        const QByteArray extra = readPem(caFile);
+        if (extra.isEmpty())
+            throw std::runtime_error(
+                QStringLiteral("Не удаётся прочитать файл сертификатов «%1»").arg(caFile).toUtf8().toStdString());
+        pem += "\n" + extra;
+    }
+    return pem;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <stdexcept>
 
 // curl_global_init must run once before the first handle in any thread;
 // every client calls this before curl_easy_init (cheap after the first call).
@@ -58,6 +59,30 @@ void curlSetTimeLimits(CURL* h, int connectSec, int stallSec, int totalSec, cons
     }
     if (totalSec > 0)
         curlSetopt<Error>(h, CURLOPT_TIMEOUT, long(totalSec), protocol);
+}
+
+// The certificates a TLS peer is verified against: the system's store plus
+// the PEM file caFile when one is given (added, never in place of the store).
+// The system's store is the file SSL_CERT_FILE names when that is set (as
+// for every OpenSSL program), else libcurl's own bundle.  The PEM text to
+// trust, empty when libcurl's defaults serve; an unreadable caFile throws
+// std::runtime_error naming it.
+QByteArray curlTrustedCertificates(CURL* h, const QString& caFile);
+
+// Sets the trust of curlTrustedCertificates on the handle.
+template <typename Error>
+void curlSetTrust(CURL* h, const QString& caFile, const char* protocol)
+{
+    QByteArray pem;
+    try {
+        pem = curlTrustedCertificates(h, caFile);
+    } catch (const std::runtime_error& e) {
+        throw Error(QString::fromUtf8(e.what()));
+    }
+    if (pem.isEmpty())
+        return;
+    curl_blob blob {pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
+    curlSetopt<Error>(h, CURLOPT_CAINFO_BLOB, &blob, protocol);
 }
 
 // The client's text for a failed transfer: libcurl's error buffer when it

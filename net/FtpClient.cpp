@@ -1,6 +1,5 @@
 #include "net/FtpClient.h"
 
-#include <QFile>
 #include <QUrl>
 
 #include "net/CurlSupport.h"
@@ -96,9 +95,7 @@ QStringList FtpClient::listNames(const QString& folder)
         setopt(h, CURLOPT_FTPSSLAUTH, long(CURLFTPAUTH_TLS));
         setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
         setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-        const QByteArray ca = QFile::encodeName(s.caFile);
-        if (!ca.isEmpty())
-            setopt(h, CURLOPT_CAINFO, ca.constData());
+        curlSetTrust<FtpError>(h, s.caFile, "FTP");
     }
     curlSetTimeLimits<FtpError>(h, s.connectTimeoutSec, s.stallTimeoutSec, s.totalTimeoutSec, "FTP");
     setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(s.stallTimeoutSec > 0 ? s.stallTimeoutSec : 60));

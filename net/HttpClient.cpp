@@ -32,13 +32,21 @@ struct MimeDeleter {
 
 // What the callbacks of one transfer share with it.
 struct Transfer {
+    CURL* handle = nullptr;
     const std::atomic_bool* cancel = nullptr;
     const std::function<void(qint64, qint64)>* progress = nullptr;
     bool upload = false;   // report the sent bytes, else the received ones
     QByteArray reply;   // POST: the kept start of the reply body
     QSaveFile* target = nullptr;   // GET: the file being written
     bool writeFailed = false;
+    const DownloadCheck* check = nullptr;   // GET: what the body must be
+    qint64 received = 0;
+    QByteArray head;   // GET: the body's first bytes, until checked
+    bool checked = false;
+    QString refused;   // why the reply was turned down (redirect, body)
+    bool httpsOnly = false;   // the request started on https
     QByteArray statusLine;   // the last "HTTP/x y text" line received
+    int status = 0;   // its status
     qint64 lastDone = -1, lastTotal = -1;
     // No byte moved either way for stallSec: the server has stopped
     // answering (libcurl's own speed limit averages over seconds that may
@@ -49,11 +57,44 @@ struct Transfer {
     bool stalled = false;
 };
 
+// Runs the body check once on the first bytes (or the whole of a short
+// body); false when the body is refused.
+bool checkHead(Transfer* t)
+{
+    if (t->checked || !t->check || !t->check->refuse)
+        return true;
+    // An error page is reported by its status, not judged as the body asked for.
+    if (t->status / 100 != 2)
+        return true;
+    t->checked = true;
+    char* type = nullptr;
+    curl_easy_getinfo(t->handle, CURLINFO_CONTENT_TYPE, &type);
+    t->refused = t->check->refuse(QByteArray(type), t->head);
+    return t->refused.isEmpty();
+}
+
+// A body over the download's limit, announced or arriving, is refused.
+bool tooLong(Transfer* t, qint64 bytes)
+{
+    if (!t->check || t->check->maxBytes <= 0 || bytes <= t->check->maxBytes)
+        return false;
+    t->refused = QStringLiteral("Ответ сервера больше %1 байт").arg(t->check->maxBytes);
+    return true;
+}
+
 size_t writeBody(char* data, size_t size, size_t n, void* userp)
 {
     auto* t = static_cast<Transfer*>(userp);
     const size_t len = size * n;
     if (t->target) {
+        t->received += qint64(len);
+        if (tooLong(t, t->received))
+            return 0;
+        if (!t->checked && t->head.size() < DownloadCheck::kHeadBytes) {
+            t->head.append(data, qsizetype(qMin<size_t>(len, size_t(DownloadCheck::kHeadBytes - t->head.size()))));
+            if (t->head.size() >= DownloadCheck::kHeadBytes && !checkHead(t))
+                return 0;
+        }
         if (t->target->write(data, qint64(len)) != qint64(len)) {
             t->writeFailed = true;
             return 0;   // curl stops with CURLE_WRITE_ERROR
@@ -65,13 +106,40 @@ size_t writeBody(char* data, size_t size, size_t n, void* userp)
     return len;
 }
 
+// A request that started on https may only be sent on to https on the same
+// host; the refusal names where the server wanted it to go.
+bool redirectAllowed(Transfer* t, const QByteArray& location)
+{
+    char* current = nullptr;
+    curl_easy_getinfo(t->handle, CURLINFO_EFFECTIVE_URL, &current);
+    const QUrl from(QString::fromUtf8(current));
+    const QUrl to = from.resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
+    if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
+        && to.host().compare(from.host(), Qt::CaseInsensitive) == 0)
+        return true;
+    t->refused = QStringLiteral(
+        "Сервер %1 перенаправил запрос на %2: с https допускается переход только на https-адрес того же сервера")
+                     .arg(from.host(), to.toDisplayString());
+    return false;
+}
+
 size_t readHeader(char* data, size_t size, size_t n, void* userp)
 {
     auto* t = static_cast<Transfer*>(userp);
     const size_t len = size * n;
     const QByteArray line = QByteArray(data, qsizetype(len)).trimmed();
-    if (line.startsWith("HTTP/"))
+    if (line.startsWith("HTTP/")) {
         t->statusLine = line;
+        t->status = line.split(' ').value(1).toInt();
+    } else if (t->target && t->status / 100 == 2
+        && line.left(15).compare("content-length:", Qt::CaseInsensitive) == 0) {
+        if (tooLong(t, line.mid(15).trimmed().toLongLong()))
+            return 0;   // refused before a byte of the body is read
+    } else if (t->httpsOnly && line.size() > 9 && line.left(9).compare("location:", Qt::CaseInsensitive) == 0) {
+        // Only a 3xx reply is followed; a Location elsewhere means nothing.
+        if (t->status / 100 == 3 && !redirectAllowed(t, line.mid(9).trimmed()))
+            return 0;   // curl stops with CURLE_WRITE_ERROR
+    }
     return len;
 }
 
@@ -107,16 +175,16 @@ void common(
     setopt(h, CURLOPT_NOSIGNAL, 1L);
     setopt(h, CURLOPT_URL, url.constData());
     setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    t.handle = h;
+    t.httpsOnly = url.startsWith("https:");
+    setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, t.httpsOnly ? "https" : "http,https");
     setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     setopt(h, CURLOPT_MAXREDIRS, 10L);
     setopt(h, CURLOPT_USERAGENT, HttpClient::userAgent());
     setopt(h, CURLOPT_HTTPHEADER, headers);
     setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray ca = QFile::encodeName(s.caFile);
-    if (!ca.isEmpty())
-        setopt(h, CURLOPT_CAINFO, ca.constData());
+    curlSetTrust<HttpError>(h, s.caFile, "HTTP");
     curlSetTimeLimits<HttpError>(h, s.connectTimeoutSec, s.stallTimeoutSec, s.totalTimeoutSec, "HTTP");
     setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
     setopt(h, CURLOPT_WRITEDATA, &t);
@@ -138,6 +206,8 @@ void perform(CURL* h, Transfer& t, const char* errorBuffer)
         fail(QStringLiteral("Сервер не отвечает (нет данных %1 с)").arg(t.stallSec), false, status);
     if (rc == CURLE_ABORTED_BY_CALLBACK)
         fail(QStringLiteral("Передача прервана"), true, status);
+    if (!t.refused.isEmpty())
+        fail(t.refused, false, status);
     if (rc == CURLE_WRITE_ERROR && t.writeFailed && t.target)
         fail(QStringLiteral("Не удалось записать файл %1: %2").arg(t.target->fileName(), t.target->errorString()),
             false, status);
@@ -147,6 +217,9 @@ void perform(CURL* h, Transfer& t, const char* errorBuffer)
         const QString line = QString::fromLatin1(t.statusLine);
         fail(line.isEmpty() ? QStringLiteral("HTTP %1").arg(status) : line, false, status);
     }
+    // A body shorter than the head is checked once it has all arrived.
+    if (t.target && !checkHead(&t))
+        fail(t.refused, false, status);
 }
 
 }   // namespace
@@ -253,7 +326,7 @@ QByteArray HttpClient::postMultipart(const QString& url, const QList<MultipartFi
     return t.reply;
 }
 
-void HttpClient::download(const QString& url, const QString& targetPath)
+void HttpClient::download(const QString& url, const QString& targetPath, const DownloadCheck& check)
 {
     const QByteArray address = encodeUrl(url);
     CurlEasy handle = curlEasyNew();
@@ -272,6 +345,7 @@ void HttpClient::download(const QString& url, const QString& targetPath)
     t.cancel = m_cancel;
     t.progress = &progress;
     t.target = &target;
+    t.check = &check;
     common(h, address, m_settings, t, errorBuffer, headers.get());
     setopt(h, CURLOPT_HTTPGET, 1L);
     if (progress)

@@ -7,10 +7,12 @@
 // Accept headers the server scripts were written for, reports its progress,
 // can be cancelled from another thread and has connect and stall time-outs.
 // https:// addresses are verified against the system trust store plus an
-// optional CA file.  A request succeeds when the final reply (after the
-// redirects) has a 2xx status; any other outcome throws HttpError with the
-// client's text.  One HttpClient serves one thread at a time; each transfer
-// uses a handle of its own, so several clients may run side by side.
+// optional CA file, and a request that starts on https follows a redirect
+// only to https on the same host: anything else would hand the works (and a
+// re-sent upload body) to an unverified or plain-text peer, so it fails.  A
+// request succeeds when the final reply (after the redirects) has a 2xx
+// status; any other outcome throws HttpError with the client's text.  One HttpClient serves one thread at a time; each
+// transfer uses a handle of its own, so several clients may run side by side.
 
 #include <QByteArray>
 #include <QList>
@@ -48,6 +50,17 @@ private:
     long m_status;
 };
 
+// What a downloaded body must be to be kept.
+struct DownloadCheck {
+    // A longer body fails the download (0: no limit).
+    qint64 maxBytes = 0;
+    // Given the reply's Content-Type and the body's first bytes (kHeadBytes,
+    // or all of a shorter body): why the body is not what was asked for, or
+    // an empty text when it is.
+    std::function<QString(const QByteArray& contentType, const QByteArray& head)> refuse;
+    static constexpr qsizetype kHeadBytes = 1024;
+};
+
 // One part of a multipart/form-data body.
 struct MultipartField {
     QByteArray name;
@@ -82,9 +95,10 @@ public:
         const QString& url, const QList<MultipartField>& fields, const QString& referer = QString());
 
     // GETs the URL into the file at targetPath.  The file is replaced only
-    // when the whole body arrived; after a failure no file (and no partial
-    // one) is left where it was going, and an earlier file stays as it was.
-    void download(const QString& url, const QString& targetPath);
+    // when the whole body arrived and passed the check; after a failure no
+    // file (and no partial one) is left where it was going, and an earlier
+    // file stays as it was.
+    void download(const QString& url, const QString& targetPath, const DownloadCheck& check = {});
 
     // base + folder + the name percent-encoded as one path segment (UTF-8,
     // blanks, '#', '?', '/' and the like encoded).

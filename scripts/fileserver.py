@@ -15,9 +15,12 @@ Every request is appended to --log as one JSON line: method, path, headers,
 and for multipart bodies each part's name, filename, content type, size,
 sha256 and (text parts) value.  Faults for tests: --status N answers every
 request with that status, --redirect answers each first request with a 307 to
-the same address (marked so the second one is served), --slow S waits S
-seconds before answering requests whose path contains --slow-match (all when
-empty).  --tls serves https with a self-signed certificate made in --certdir.
+the same address (marked so the second one is served), --redirect-to BASE
+sends it to BASE + the same path instead (another scheme, host or port),
+--slow S waits S seconds before answering requests whose path contains
+--slow-match (all when empty), --login-page S answers a GET whose path
+contains S with a sign-in page in HTML and status 200, as a web server in
+front of the files may do.  --tls serves https with a self-signed certificate made in --certdir.
 
 Prints "port <n>" and "ready"; --port 0 picks a free port.  SIGTERM stops it.
 """
@@ -42,6 +45,9 @@ SCRIPTS = {
 }
 DELETE_SCRIPT = "/deleteCheckWork.php"
 REDIRECT_MARK = "_moved=1"
+LOGIN_PAGE = ("<!DOCTYPE html><html><head><title>Вход</title></head><body>"
+              "<form method=\"post\" action=\"/login\"><input name=\"login\">"
+              "<input name=\"password\" type=\"password\"></form></body></html>").encode("utf-8")
 
 log_lock = threading.Lock()
 
@@ -157,9 +163,15 @@ class Handler(BaseHTTPRequestHandler):
         if opts.status:
             self.reply(opts.status, b"<html><body>fault</body></html>")
             return True
-        if opts.redirect and REDIRECT_MARK not in raw_path:
+        if (opts.redirect or opts.redirect_to) and REDIRECT_MARK not in raw_path:
             target = raw_path + ("&" if "?" in raw_path else "?") + REDIRECT_MARK
+            if opts.redirect_to:
+                target = opts.redirect_to.rstrip("/") + target
             self.reply(307, b"", extra={"Location": target})
+            return True
+        if (opts.login_page and self.command in ("GET", "HEAD")
+                and opts.login_page in urllib.parse.unquote(raw_path)):
+            self.reply(200, LOGIN_PAGE)
             return True
         return False
 
@@ -259,6 +271,8 @@ def main():
     ap.add_argument("--certdir", default="")
     ap.add_argument("--status", type=int, default=0)
     ap.add_argument("--redirect", action="store_true")
+    ap.add_argument("--redirect-to", default="")
+    ap.add_argument("--login-page", default="")
     ap.add_argument("--slow", type=float, default=0)
     ap.add_argument("--slow-match", default="")
     opts = ap.parse_args()

@@ -116,7 +116,8 @@ WorkListWindow::Upload TFormUploadCheckWork::uploadFile(const QString& path, int
                 {MultipartField::file("attach", path, "application/x-rar-compressed", QFileInfo(path).fileName()),
                     MultipartField::text("newNameFile", name)});
         },
-        [&] {
+        [&](const Session&) {
+            // Filed under the pupil's area, not the coordinator's.
             Works::execStatement(QStringLiteral("INScheckWork"),
                 {{QStringLiteral("areaID"), area}, {QStringLiteral("userID"), userID},
                     {QStringLiteral("eduID"), olympiad}, {QStringLiteral("newNameFile"), name}});

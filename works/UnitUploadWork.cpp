@@ -115,9 +115,9 @@ WorkListWindow::Upload TFormUploadWork::uploadFile(const QString& path, int user
                     MultipartField::text("newNameFile", name), MultipartField::text("NameCodeFile", name),
                     MultipartField::text("userID", QString::number(userID))});
         },
-        [&] {
+        [&](const Session& who) {
             Works::execStatement(QStringLiteral("INSuntestedWork"),
-                {{QStringLiteral("areaID"), DataMC->areaID}, {QStringLiteral("userID"), userID},
+                {{QStringLiteral("areaID"), who.areaID}, {QStringLiteral("userID"), userID},
                     {QStringLiteral("eduID"), olympiad}, {QStringLiteral("newNameFile"), name}});
         });
 }

@@ -86,6 +86,40 @@ void TFormWorkLoadOriginal::BitBtn3Click()
     download(rows);
 }
 
+QHash<QString, QString> TFormWorkLoadOriginal::localNames() const
+{
+    // Named over the whole list, never over the chosen rows only: otherwise
+    // "save all" and then "save selected" could give one pupil's work the
+    // name another's file already has, and overwrite it.  Namesakes are told
+    // apart by their number, whatever order the list shows them in: the
+    // lowest number keeps the plain name.
+    const Dataset* ds = list();
+    QList<int> byId;
+    for (int r = 0; r < ds->recordCount(); ++r)
+        byId << r;
+    const auto key = [ds](int r) {
+        return std::make_pair(
+            ds->value(r, QStringLiteral("id")).toLongLong(), ds->value(r, QStringLiteral("bodyFile")).toString());
+    };
+    std::sort(byId.begin(), byId.end(), [&key](int a, int b) { return key(a) < key(b); });
+    QHash<QString, QString> names;   // server file -> local name without extension
+    QSet<QString> taken;   // local names given, case-folded
+    for (int r : byId) {
+        const QString body = ds->value(r, QStringLiteral("bodyFile")).toString();
+        if (body.isEmpty() || names.contains(body))
+            continue;
+        const QString base = TextFiles::safeFileName(ds->value(r, QStringLiteral("fioCalc")).toString().trimmed());
+        const QString id = ds->value(r, QStringLiteral("id")).toString();
+        QString name = base;
+        for (int n = 1; taken.contains(name.toCaseFolded()); ++n)
+            name = base + QStringLiteral(" (") + id + (n > 1 ? QLatin1Char('-') + QString::number(n) : QString())
+                + QLatin1Char(')');
+        taken.insert(name.toCaseFolded());
+        names.insert(body, name);
+    }
+    return names;
+}
+
 void TFormWorkLoadOriginal::download(const QList<int>& rows)
 {
     const QString folderName = TextFiles::safeFileName(DBLookupComboBox1->currentText());
@@ -96,32 +130,20 @@ void TFormWorkLoadOriginal::download(const QList<int>& rows)
     const QString folder = targetFolder();
 
     // One download per server file: a work recorded twice is fetched once.
-    // Pupils of the same full name get their number added to the file name.
     struct Item {
         QString fio, bodyFile, target;
     };
+    const QHash<QString, QString> names = localNames();
     QList<Item> items;
     QSet<QString> bodies;
-    QHash<QString, QString> takenBy;   // local name (folded) -> server file
     const Dataset* ds = list();
-    // Namesakes are told apart by number whatever order the list shows them
-    // in: the lowest number keeps the plain name.
-    QList<int> byId = rows;
-    std::stable_sort(byId.begin(), byId.end(), [ds](int a, int b) {
-        return ds->value(a, QStringLiteral("id")).toLongLong() < ds->value(b, QStringLiteral("id")).toLongLong();
-    });
-    for (int r : byId) {
+    for (int r : rows) {
         const QString body = ds->value(r, QStringLiteral("bodyFile")).toString();
         if (body.isEmpty() || bodies.contains(body))
             continue;
         bodies.insert(body);
-        const QString fio = ds->value(r, QStringLiteral("fioCalc")).toString();
-        QString base = TextFiles::safeFileName(fio.trimmed());
-        const QString folded = base.toCaseFolded();
-        if (takenBy.contains(folded) && takenBy.value(folded) != body)
-            base += QStringLiteral(" (") + ds->value(r, QStringLiteral("id")).toString() + QLatin1Char(')');
-        takenBy.insert(base.toCaseFolded(), body);
-        items.append({fio, body, QDir(folder).filePath(base + QStringLiteral(".pdf"))});
+        items.append({ds->value(r, QStringLiteral("fioCalc")).toString(), body,
+            QDir(folder).filePath(names.value(body) + QStringLiteral(".pdf"))});
     }
 
     const QString host = DataMC->hostGlobal;
@@ -134,7 +156,7 @@ void TFormWorkLoadOriginal::download(const QList<int>& rows)
             HttpClient http(settings);
             http.setCancelFlag(&cancel);
             http.progress = progress;
-            http.download(url, target);
+            http.download(url, target, Works::workCheck());
         };
     }
     const QVector<TransferRunner::Outcome> outcomes = transfers().run(jobs, kParallel);

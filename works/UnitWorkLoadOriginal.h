@@ -3,6 +3,7 @@
 // olympiad, saved (the chosen ones or all) into a folder named after the
 // olympiad, each file named after its participant.  The files are fetched a
 // few at a time off the window's thread, with progress and cancel.
+#include <QHash>
 #include <QPointer>
 
 #include "works/WorkListWindow.h"
@@ -28,6 +29,8 @@ public:
     QString targetFolder() const;
 
 private:
+    // The local file name (without ".pdf") of each server file of the list.
+    QHash<QString, QString> localNames() const;
     void download(const QList<int>& rows);
 };
 

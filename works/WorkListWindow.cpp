@@ -69,14 +69,32 @@ bool WorkListWindow::postToServer(const QString& script, const QList<MultipartFi
     });
 }
 
-WorkListWindow::Upload WorkListWindow::sendThenRecord(
-    const std::function<bool()>& send, const std::function<void()>& record)
+namespace {
+
+bool identityChanged(const Session& who, QWidget* parent)
 {
+    if (DataMC->session == who)
+        return false;
+    Dialogs::error(QStringLiteral("Пока файл передавался, сменился пользователь программы: "
+                                  "запись о загруженной работе не сохранена.\n\r"
+                                  "Войдите под своей учетной записью и загрузите работу еще раз."),
+        parent);
+    return true;
+}
+
+}   // namespace
+
+WorkListWindow::Upload WorkListWindow::sendThenRecord(
+    const std::function<bool()>& send, const std::function<void(const Session&)>& record)
+{
+    const Session who = DataMC->session;
     try {
         if (!send())
             return Upload::Cancelled;
         QCoreApplication::processEvents();
-        record();
+        if (identityChanged(who, this))
+            return Upload::Abandoned;
+        record(who);
         return Upload::Sent;
     } catch (const std::exception&) {
         return Upload::Failed;
@@ -97,15 +115,26 @@ void WorkListWindow::runBatch(const QStringList& paths, const std::function<Uplo
 {
     ProgressBar2->setMaximum(int(paths.size()));
     ProgressBar2->setValue(0);
-    bool cancelled = false;
-    for (int i = 0; i < paths.size() && !cancelled; ++i) {
-        if (Works::checkSizeFile(paths.at(i), this))
-            cancelled = uploadOne(paths.at(i)) == Upload::Cancelled;
+    const Session who = DataMC->session;
+    bool cancelled = false, abandoned = false;
+    for (int i = 0; i < paths.size() && !cancelled && !abandoned; ++i) {
+        // A box of the batch may have let somebody sign in meanwhile.
+        if (identityChanged(who, this)) {
+            abandoned = true;
+            break;
+        }
+        if (Works::checkSizeFile(paths.at(i), this)) {
+            const Upload result = uploadOne(paths.at(i));
+            cancelled = result == Upload::Cancelled;
+            abandoned = result == Upload::Abandoned;
+        }
         // A transfer in between counted its own bytes on ProgressBar1 only.
         ProgressBar2->setMaximum(int(paths.size()));
         ProgressBar2->setValue(i + 1);
     }
     ProgressBar2->setValue(0);
+    if (abandoned)
+        return;
     reload();
     Dialogs::information(
         cancelled ? QStringLiteral("Загрузка файлов прервана.") : QStringLiteral("Загрузка файлов завершена."), this);

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 
+#include "data/Session.h"
 #include "forms/ListWindow.h"
 #include "works/WorkTransfer.h"
 
@@ -22,7 +23,9 @@ public:
 
     TransferRunner& transfers() { return *m_runner; }
 
-    enum class Upload { Sent, Failed, Cancelled };
+    // Abandoned: somebody else (or nobody) was signed in by the time the
+    // file had gone; nothing was recorded and the user has been told.
+    enum class Upload { Sent, Failed, Cancelled, Abandoned };
 
 protected:
     WorkListWindow(ListSpec spec, QWidget* parent);
@@ -39,14 +42,17 @@ protected:
     // the request failed.
     bool postToServer(const QString& script, const QList<MultipartField>& fields);
     // Sends a work and then writes its record (both given as steps): the
-    // record only once the server holds the file; any error is a failure.
-    Upload sendThenRecord(const std::function<bool()>& send, const std::function<void()>& record);
+    // record only once the server holds the file, and only for the identity
+    // signed in when the upload started, which record is given (sign-in
+    // stays open while the file travels); any error is a failure.
+    Upload sendThenRecord(const std::function<bool()>& send, const std::function<void(const Session&)>& record);
     // After a single upload: re-read and tell the user, or report the failure
     // (a cancelled upload is not a failure).
     void reportUpload(Upload result);
     // The files of a batch one after another, those passing the size test
     // handed to uploadOne: ProgressBar2 counts them, a cancelled transfer
-    // ends the batch, then the list is re-read and the end is told.
+    // ends the batch, then the list is re-read and the end is told; a change
+    // of the signed-in identity ends it with nothing more recorded.
     void runBatch(const QStringList& paths, const std::function<Upload(const QString& path)>& uploadOne);
 
 private:

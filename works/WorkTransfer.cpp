@@ -66,6 +66,21 @@ void execStatement(const QString& query, const QList<QPair<QString, QVariant>>& 
     q->exec();
 }
 
+DownloadCheck workCheck()
+{
+    DownloadCheck c;
+    c.maxBytes = kMaxReplySize;
+    c.refuse = [](const QByteArray& contentType, const QByteArray& head) {
+        // Readers of PDF accept the header anywhere in the first kilobyte.
+        if (head.contains("%PDF-"))
+            return QString();
+        const QString type = QString::fromLatin1(contentType).trimmed();
+        return QStringLiteral("Сервер прислал не файл PDF, а ")
+            + (type.isEmpty() ? QStringLiteral("данные без указания типа") : type);
+    };
+    return c;
+}
+
 bool checkSizeFile(const QString& path, QWidget* parent)
 {
     QFile f(path);

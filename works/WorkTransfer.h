@@ -34,6 +34,14 @@ namespace Works {
 
 // A work's file may be at most 50 MiB; one of exactly that size is accepted.
 constexpr qint64 kMaxFileSize = 52428800;
+// A downloaded work may be a little larger than an upload (room for what a
+// server adds to a file it keeps), never much: a longer reply is no work.
+constexpr qint64 kMaxReplySize = kMaxFileSize + (1 << 20);
+
+// What a downloaded work must be: a PDF, the one kind of file the uploads
+// take, of at most kMaxReplySize bytes.  An HTML error or sign-in page sent
+// with status 200 is refused with a text naming what came instead.
+DownloadCheck workCheck();
 
 // Limits and trust of file-server transfers from the selected profile.
 TransferSettings transferSettings();

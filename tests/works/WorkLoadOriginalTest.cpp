@@ -36,13 +36,8 @@ protected:
         server->put("untestedwork", "MAT_5_2_102.pdf", kKim);
         // MAT_5_2_105.pdf is not on the server.
     }
-    QString folder() const { return db->outputDir() + "/Математика_ 9_11 кл"; }
-    QStringList saved() const
-    {
-        QStringList l = QDir(folder()).entryList(QDir::Files | QDir::Hidden);
-        l.sort();
-        return l;
-    }
+    QString folder() const { return downloadFolder(*db); }
+    QStringList saved() const { return filesIn(folder()); }
     int gets(const QString& name) const
     {
         int n = 0;
@@ -106,8 +101,9 @@ TEST_F(WorkLoadOriginalTest, OnlyTheSelectedRowsAreSaved)
     w.DBGrid1->selectionModel()->select(
         w.DBGrid1->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     w.findChild<QPushButton*>("BitBtn2")->click();
-    EXPECT_EQ(saved(), QStringList {"Смирнов Алексей Ильич.pdf"});
-    EXPECT_EQ(readAll(folder() + "/Смирнов Алексей Ильич.pdf"), kSmirnov107);
+    // The name the whole list gives it, whatever else is chosen.
+    EXPECT_EQ(saved(), QStringList {"Смирнов Алексей Ильич (107).pdf"});
+    EXPECT_EQ(readAll(folder() + "/Смирнов Алексей Ильич (107).pdf"), kSmirnov107);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(desk.requests().size(), 1);
 }

@@ -5,6 +5,7 @@
 // and a pupil of another area.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QThread>
@@ -62,6 +63,19 @@ inline std::unique_ptr<TestDb> worksDb(const QString& extraSql = QString())
     db->startDataModule();
     db->signIn(201, 1);
     return db;
+}
+
+// Where the works of the fixture's olympiad 5 are downloaded to, and the
+// files there (sorted).
+inline QString downloadFolder(const TestDb& db)
+{
+    return db.outputDir() + "/Математика_ 9_11 кл";
+}
+inline QStringList filesIn(const QString& folder)
+{
+    QStringList l = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+    l.sort();
+    return l;
 }
 
 // Runs the event loop until the condition holds (or a generous limit passes,

@@ -25,6 +25,8 @@ namespace workstest {
 struct HttpFaults {
     int status = 0;   // every reply has this status
     bool redirect = false;   // each first request is sent elsewhere with 307
+    QString redirectTo;   // ... to this base instead of the same address
+    QString loginPage;   // GETs of paths containing this get an HTML page, 200
     double slow = 0;   // seconds before the reply ...
     QString slowMatch;   // ... of the paths containing this (all when empty)
     bool tls = false;
@@ -70,6 +72,10 @@ public:
             http << QStringLiteral("--status") << QString::number(faults.status);
         if (faults.redirect)
             http << QStringLiteral("--redirect");
+        if (!faults.redirectTo.isEmpty())
+            http << QStringLiteral("--redirect-to") << faults.redirectTo;
+        if (!faults.loginPage.isEmpty())
+            http << QStringLiteral("--login-page") << faults.loginPage;
         if (faults.slow > 0)
             http << QStringLiteral("--slow") << QString::number(faults.slow) << QStringLiteral("--slow-match")
                  << faults.slowMatch;

@@ -1,0 +1,102 @@
+// An upload belongs to the coordinator who started it: when another one
+// signs in (or a sign-in fails and nobody is signed in) while the file
+// travels, nothing is recorded, under either identity, and the user is told.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "GridDriver.h"
+#include "WorksFixture.h"
+#include "account/SignIn.h"
+#include "account/UnitCheckauthorization.h"
+#include "security/Bcrypt.h"
+#include "works/UnitUploadWork.h"
+
+using namespace workstest;
+
+namespace {
+
+// Signs in through the sign-in dialog as the user does: the dialog opens
+// modally, the login and password are typed and OK is pressed.
+SignIn::Outcome signInAs(QWidget* parent, const QString& login, const QString& password)
+{
+    std::function<void()> fill = [&] {
+        if (!FormCheckauthorization || !FormCheckauthorization->isVisible()) {
+            QTimer::singleShot(5, fill);
+            return;
+        }
+        FormCheckauthorization->Edit1->setText(login);
+        FormCheckauthorization->Edit2->setText(password);
+        FormCheckauthorization->BitBtn1->click();
+    };
+    QTimer::singleShot(0, fill);
+    return SignIn::run(parent);
+}
+
+}   // namespace
+
+TEST(UploadIdentityTest, ASignInDuringTheTransferRecordsNothingAndSaysSo)
+{
+    struct Case {
+        const char* what;
+        const char* password;
+        bool batch;
+        int userAfter, areaAfter;
+    };
+    const Case cases[] = {
+        {"another coordinator signs in, single upload", "Other-2", false, 202, 2},
+        {"a sign-in fails, batch upload", "wrong", true, -1, 0},
+    };
+    const QString hash = TBCrypt::HashPassword("Other-2", 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = worksDb(QStringLiteral("INSERT INTO `tkz_users` (`id`,`roleID`,`surname`,`name`,`patronymic`,"
+                                         "`email`,`password`,`areaID`,`isActive`) VALUES "
+                                         "(202,3,'%1','%2','%3','other@x.ru','%4',2,1)")
+                              .arg(b64("Другой"), b64("Координатор"), b64("Иванович"), hash));
+        // The reply waits, so the sign-in surely comes while the file is on its way.
+        FileServer server(slowReply(1.0, "hostUploadWork"), {}, false);
+        server.useInDataModule(10);
+        DialogRecorder rec;
+        TFormUploadWork w;
+        w.show();
+        ASSERT_EQ(DataMC->areaID, 1);
+        const QString first = makeFile(server.scratch("Иванов Иван Иванович.pdf"), 5000);
+        const QString second = makeFile(server.scratch("Ким Анна Сергеевна.pdf"), 5000);
+        if (c.batch) {
+            w.CheckBox1->click();
+            rec.choose(QStringList {first, second});
+        } else {
+            GridDriver(w.DBGrid1).clickRow(GridDriver(w.DBGrid1).rowOf("userID", 101));
+            rec.choose(first);
+        }
+        // Once the transfer runs (its cancel button shows), sign in from
+        // the main menu's dialog, which stays usable meanwhile.
+        SignIn::Outcome outcome = SignIn::Outcome::Cancelled;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!w.BitBtnCancel->isVisible())
+                return;
+            watch.stop();
+            outcome = signInAs(&w, "other@x.ru", c.password);
+        });
+        watch.start(20);
+        w.BitBtn2->click();
+
+        EXPECT_EQ(outcome, c.userAfter > 0 ? SignIn::Outcome::SignedIn : SignIn::Outcome::Refused);
+        EXPECT_EQ(DataMC->userID, c.userAfter);
+        EXPECT_EQ(DataMC->areaID, c.areaAfter);
+        EXPECT_EQ(db->count("`tkz_untestedwork`"), 0);
+        EXPECT_EQ(server.posts("hostUploadWork.php").size(), 1);   // the batch stops after the first file
+        EXPECT_FALSE(rec.texts().contains("Файл отправлен на сервер."));
+        EXPECT_FALSE(rec.texts().contains("Загрузка файлов завершена."));
+        bool told = false;
+        for (const Dialogs::Record& r : rec.records())
+            told = told
+                || (r.kind == Dialogs::Kind::Error
+                    && r.text.startsWith("Пока файл передавался, сменился пользователь программы: "
+                                         "запись о загруженной работе не сохранена."));
+        EXPECT_TRUE(told) << rec.texts().join(" | ").toStdString();
+    }
+}
