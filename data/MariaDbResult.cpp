@@ -14,103 +14,6 @@
 
 namespace {
 
-// A value bound as NULL: no value, or a null text, bytes, date or time (as
-// Qt's drivers take them).
-bool boundNull(const QVariant& v)
-{
-    if (v.isNull())
-        return true;
-    switch (v.typeId()) {
-    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
-    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
-    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
-    case QMetaType::QTime: return static_cast<const QTime*>(v.constData())->isNull();
-    case QMetaType::QDateTime: return static_cast<const QDateTime*>(v.constData())->isNull();
-    default: return false;
-    }
-}
-
-// The storage of one bound value while the statement runs.
-struct Param {
-    QByteArray bytes;
-    MYSQL_TIME time {};
-    qint64 whole = 0;
-    qint32 whole32 = 0;
-    double real = 0;
-    signed char flag = 0;
-    my_bool isNull = 0;
-};
-
-// Binds v as its own type: the server gets the value, never a text to parse
-// as SQL.
-void bindParam(MYSQL_BIND& b, Param& p, const QVariant& v)
-{
-    p.isNull = boundNull(v);
-    b.is_null = &p.isNull;
-    if (p.isNull) {
-        b.buffer_type = MYSQL_TYPE_NULL;
-        return;
-    }
-    const auto setTime = [&](enum_field_types type, enum_mysql_timestamp_type kind, QDate d, QTime t) {
-        p.time.year = unsigned(d.isValid() ? d.year() : 0);
-        p.time.month = unsigned(d.isValid() ? d.month() : 0);
-        p.time.day = unsigned(d.isValid() ? d.day() : 0);
-        p.time.hour = unsigned(t.isValid() ? t.hour() : 0);
-        p.time.minute = unsigned(t.isValid() ? t.minute() : 0);
-        p.time.second = unsigned(t.isValid() ? t.second() : 0);
-        p.time.second_part = t.isValid() ? (unsigned long)(t.msec()) * 1000 : 0;
-        p.time.time_type = kind;
-        b.buffer_type = type;
-        b.buffer = &p.time;
-        b.buffer_length = sizeof(MYSQL_TIME);
-    };
-    switch (v.typeId()) {
-    case QMetaType::QByteArray:
-        p.bytes = v.toByteArray();
-        b.buffer_type = MYSQL_TYPE_BLOB;
-        b.buffer = p.bytes.data();
-        b.buffer_length = (unsigned long)p.bytes.size();
-        return;
-    case QMetaType::QDate: setTime(MYSQL_TYPE_DATE, MYSQL_TIMESTAMP_DATE, v.toDate(), QTime()); return;
-    case QMetaType::QTime: setTime(MYSQL_TYPE_TIME, MYSQL_TIMESTAMP_TIME, QDate(), v.toTime()); return;
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        setTime(MYSQL_TYPE_DATETIME, MYSQL_TIMESTAMP_DATETIME, dt.date(), dt.time());
-        return;
-    }
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        p.whole32 = v.typeId() == QMetaType::Int ? v.toInt() : qint32(v.toUInt());
-        b.buffer_type = MYSQL_TYPE_LONG;
-        b.buffer = &p.whole32;
-        b.is_unsigned = v.typeId() == QMetaType::UInt;
-        return;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        p.whole = v.typeId() == QMetaType::LongLong ? v.toLongLong() : qint64(v.toULongLong());
-        b.buffer_type = MYSQL_TYPE_LONGLONG;
-        b.buffer = &p.whole;
-        b.is_unsigned = v.typeId() == QMetaType::ULongLong;
-        return;
-    case QMetaType::Bool:
-        p.flag = v.toBool() ? 1 : 0;
-        b.buffer_type = MYSQL_TYPE_TINY;
-        b.buffer = &p.flag;
-        return;
-    case QMetaType::Double:
-        p.real = v.toDouble();
-        b.buffer_type = MYSQL_TYPE_DOUBLE;
-        b.buffer = &p.real;
-        return;
-    default:
-        p.bytes = v.toString().toUtf8();
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = p.bytes.data();
-        b.buffer_length = (unsigned long)p.bytes.size();
-        return;
-    }
-}
-
 bool isWholeNumber(enum_field_types t)
 {
     return t == MYSQL_TYPE_TINY || t == MYSQL_TYPE_SHORT || t == MYSQL_TYPE_LONG || t == MYSQL_TYPE_INT24
@@ -309,18 +212,19 @@ bool MariaDbResult::prepare(const QString& query)
 bool MariaDbResult::exec()
 {
     clearRows();
-    if (!m_stmt)
-        return fail(noLink());
+    if (!m_stmt)   // its preparation failed: that error was reported
+        return fail(QSqlError(QStringLiteral("Unable to execute statement"), QStringLiteral("Statement not prepared"),
+            QSqlError::StatementError, QString::number(CR_NO_PREPARE_STMT)));
     mysql_stmt_free_result(m_stmt);
     const QVariantList values = boundValues();
     const unsigned long count = mysql_stmt_param_count(m_stmt);
     std::vector<MYSQL_BIND> binds(count);
-    std::vector<Param> params(count);
+    std::vector<MariaDbValues::Bound> params(count);
     // A count that differs is left to the library, which refuses to run it.
     if (count > 0 && count == (unsigned long)values.size()) {
         for (unsigned long i = 0; i < count; ++i) {
             memset(&binds[i], 0, sizeof(MYSQL_BIND));
-            bindParam(binds[i], params[i], values.at(qsizetype(i)));
+            MariaDbValues::bind(binds[i], params[i], values.at(qsizetype(i)));
         }
         if (mysql_stmt_bind_param(m_stmt, binds.data()))
             return statementFailed(QStringLiteral("Unable to bind value"));

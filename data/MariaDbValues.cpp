@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QTime>
 #include <charconv>
 #include <mysql.h>
 #include <type_traits>
@@ -54,6 +55,22 @@ QVariant wholeNumber(const char* p, unsigned long len)
         return QVariant(T(text.toULongLong()));
 }
 
+// A value bound as NULL: no value, or a null text, bytes, date or time (as
+// Qt's drivers take them).
+bool isNullValue(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDate: return static_cast<const QDate*>(v.constData())->isNull();
+    case QMetaType::QTime: return static_cast<const QTime*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return static_cast<const QDateTime*>(v.constData())->isNull();
+    default: return false;
+    }
+}
+
 }   // namespace
 
 QVariant textValue(QMetaType::Type type, const char* p, unsigned long len)
@@ -92,6 +109,74 @@ QVariant textValue(QMetaType::Type type, const char* p, unsigned long len)
         return QDateTime::fromString(text, Qt::ISODate);
     }
     default: return QString::fromUtf8(p, qsizetype(len));
+    }
+}
+
+void bind(MYSQL_BIND& b, Bound& p, const QVariant& v)
+{
+    p.isNull = isNullValue(v);
+    b.is_null = &p.isNull;
+    if (p.isNull) {
+        b.buffer_type = MYSQL_TYPE_NULL;
+        return;
+    }
+    const auto setTime = [&](enum_field_types type, enum_mysql_timestamp_type kind, QDate d, QTime t) {
+        p.time.year = unsigned(d.isValid() ? d.year() : 0);
+        p.time.month = unsigned(d.isValid() ? d.month() : 0);
+        p.time.day = unsigned(d.isValid() ? d.day() : 0);
+        p.time.hour = unsigned(t.isValid() ? t.hour() : 0);
+        p.time.minute = unsigned(t.isValid() ? t.minute() : 0);
+        p.time.second = unsigned(t.isValid() ? t.second() : 0);
+        p.time.second_part = t.isValid() ? (unsigned long)(t.msec()) * 1000 : 0;
+        p.time.time_type = kind;
+        b.buffer_type = type;
+        b.buffer = &p.time;
+        b.buffer_length = sizeof(MYSQL_TIME);
+    };
+    switch (v.typeId()) {
+    case QMetaType::QByteArray:
+        p.bytes = v.toByteArray();
+        b.buffer_type = MYSQL_TYPE_BLOB;
+        b.buffer = p.bytes.data();
+        b.buffer_length = (unsigned long)p.bytes.size();
+        return;
+    case QMetaType::QDate: setTime(MYSQL_TYPE_DATE, MYSQL_TIMESTAMP_DATE, v.toDate(), QTime()); return;
+    case QMetaType::QTime: setTime(MYSQL_TYPE_TIME, MYSQL_TIMESTAMP_TIME, QDate(), v.toTime()); return;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        setTime(MYSQL_TYPE_DATETIME, MYSQL_TIMESTAMP_DATETIME, dt.date(), dt.time());
+        return;
+    }
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        p.whole32 = v.typeId() == QMetaType::Int ? v.toInt() : qint32(v.toUInt());
+        b.buffer_type = MYSQL_TYPE_LONG;
+        b.buffer = &p.whole32;
+        b.is_unsigned = v.typeId() == QMetaType::UInt;
+        return;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        p.whole = v.typeId() == QMetaType::LongLong ? v.toLongLong() : qint64(v.toULongLong());
+        b.buffer_type = MYSQL_TYPE_LONGLONG;
+        b.buffer = &p.whole;
+        b.is_unsigned = v.typeId() == QMetaType::ULongLong;
+        return;
+    case QMetaType::Bool:
+        p.flag = v.toBool() ? 1 : 0;
+        b.buffer_type = MYSQL_TYPE_TINY;
+        b.buffer = &p.flag;
+        return;
+    case QMetaType::Double:
+        p.real = v.toDouble();
+        b.buffer_type = MYSQL_TYPE_DOUBLE;
+        b.buffer = &p.real;
+        return;
+    default:
+        p.bytes = v.toString().toUtf8();
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = p.bytes.data();
+        b.buffer_length = (unsigned long)p.bytes.size();
+        return;
     }
 }
 
