@@ -18,6 +18,7 @@
 
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/MariaDbDriver.h"
 
 TDataMC* DataMC = nullptr;
 
@@ -84,9 +85,7 @@ bool TDataMC::changeNET(int idNET)
     disconnectDB();
     m_profile = idNET;
     const TparamConnect& c = ConnectSRV[idNET];
-    QSqlDatabase db = QSqlDatabase::contains(connectionName())
-        ? QSqlDatabase::database(connectionName(), false)
-        : QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName());
+    QSqlDatabase db = MariaDb::addDatabase(connectionName());
     db.setHostName(c.value(QStringLiteral("Server")));
     db.setDatabaseName(c.value(QStringLiteral("Database")));
     db.setUserName(c.value(QStringLiteral("User_Name")));
@@ -120,6 +119,15 @@ QString connectMessage(const QString& head, const QString& text)
 
 const QString kUnknownMistake = QStringLiteral("DBConnection Error. UnknownMistake\r\n\r\n");
 
+DbError notEncrypted(const QString& refusal)
+{
+    return DbError(
+        connectMessage(QStringLiteral("DBConnection Error. Connection is not encrypted\r\n\r\n"), refusal), 2026);
+}
+
+const QString kNoTlsOffered = QStringLiteral("Сервер базы данных не предложил шифрованное соединение (TLS); "
+                                             "соединение без шифрования закрыто");
+
 }   // namespace
 
 MYSQL* mysqlHandle(const QSqlDatabase& db)
@@ -131,15 +139,16 @@ MYSQL* mysqlHandle(const QSqlDatabase& db)
     return *static_cast<MYSQL* const*>(h.constData());
 }
 
-QString TDataMC::connectOptions(const NetProfileSettings& p) const
+MariaDbLink TDataMC::linkOptions(const NetProfileSettings& p) const
 {
     const DbTimeouts& t = m_settings.dbTimeouts;
-    QString o = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%3")
-                    .arg(t.connectSec)
-                    .arg(t.readSec)
-                    .arg(t.writeSec);
+    MariaDbLink link;
+    link.connectTimeoutSec = t.connectSec;
+    link.readTimeoutSec = t.readSec;
+    link.writeTimeoutSec = t.writeSec;
+    link.tls = !p.unsafeNoTls;
     if (p.unsafeNoTls)
-        return o;
+        return link;
     const QString ca = p.caFile.isEmpty() ? systemTrustBundle() : p.caFile;
     if (ca.isEmpty())
         throw DbError(
@@ -149,20 +158,15 @@ QString TDataMC::connectOptions(const NetProfileSettings& p) const
     if (!QFileInfo(ca).isFile() || !QFileInfo(ca).isReadable())
         throw DbError(
             connectMessage(kUnknownMistake, QStringLiteral("Файл сертификатов ЦС недоступен: %1").arg(ca)), 2026);
-    // The driver splits its options at ";" and "=".
-    if (ca.contains(QLatin1Char(';')) || ca.contains(QLatin1Char('=')))
-        throw DbError(
-            connectMessage(kUnknownMistake,
-                QStringLiteral("Путь к файлу сертификатов ЦС не может содержать \";\" или \"=\": %1").arg(ca)),
-            2026);
-    // With a CA the client refuses a certificate that does not chain to it.
-    return o + QStringLiteral(";SSL_CA=") + QDir::cleanPath(QFileInfo(ca).absoluteFilePath());
+    // The client refuses a certificate that does not chain to the CA or
+    // does not name the server the profile connects to.
+    link.caFile = QDir::cleanPath(QFileInfo(ca).absoluteFilePath());
+    return link;
 }
 
-// What the driver cannot be told before connecting is settled right after:
-// a server that asks the client for a file (LOAD DATA LOCAL INFILE) gets
-// none, and a profile that wants TLS gets no session without a cipher (the
-// driver connects in clear when the server offers no TLS).
+// Checked again on the open session, whatever the driver was told: a server
+// that asks the client for a file (LOAD DATA LOCAL INFILE) gets none, and a
+// profile that wants TLS gets no session without a cipher.
 void TDataMC::secureSession(QSqlDatabase& db, const NetProfileSettings& p)
 {
     MYSQL* mysql = mysqlHandle(db);
@@ -176,15 +180,13 @@ void TDataMC::secureSession(QSqlDatabase& db, const NetProfileSettings& p)
         else if (!p.unsafeNoTls) {
             const char* cipher = mysql_get_ssl_cipher(mysql);
             if (!cipher || !*cipher)
-                refusal = QStringLiteral("Сервер базы данных не предложил шифрованное соединение (TLS); "
-                                         "соединение без шифрования закрыто");
+                refusal = kNoTlsOffered;
         }
     }
     if (refusal.isEmpty())
         return;
     db.close();
-    throw DbError(
-        connectMessage(QStringLiteral("DBConnection Error. Connection is not encrypted\r\n\r\n"), refusal), 2026);
+    throw notEncrypted(refusal);
 }
 
 bool TDataMC::connectDB()
@@ -195,8 +197,11 @@ bool TDataMC::connectDB()
         throw AppError(QStringLiteral("Соединение с базой данных не настроено"));
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
     const NetProfileSettings& profile = m_settings.profile[m_profile];
-    db.setConnectOptions(connectOptions(profile));
+    const MariaDbLink link = linkOptions(profile);
+    MariaDb::setLink(db, link);
     if (!db.open()) {
+        if (MariaDb::refusedPlainServer(db))
+            throw notEncrypted(kNoTlsOffered);
         const QSqlError e = db.lastError();
         const int code = e.nativeErrorCode().toInt();
         QString head;
@@ -213,7 +218,11 @@ bool TDataMC::connectDB()
             break;
         default: head = kUnknownMistake; break;
         }
-        const QString serverMessage = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+        QString serverMessage = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+        if (code == 2026 && !profile.unsafeNoTls)
+            serverMessage += QStringLiteral("\r\nСертификат сервера базы данных не принят: он должен быть подписан "
+                                            "центром сертификации из файла %1 и выдан на имя «%2».")
+                                 .arg(link.caFile, db.hostName());
         throw DbError(connectMessage(head, serverMessage), code);
     }
     secureSession(db, profile);

@@ -17,6 +17,7 @@
 #include "data/Settings.h"
 
 class Dataset;
+struct MariaDbLink;
 struct st_mysql;
 
 // One try of one statement on a given connection: the query, whether it
@@ -36,8 +37,8 @@ struct StatementAttempt {
 };
 using StatementFn = std::function<StatementAttempt(const QSqlDatabase&)>;
 
-// The client library's own handle of an open connection of the QMYSQL
-// driver; null for any other connection.
+// The client library's own handle of an open connection of the program's
+// driver (or Qt's MySQL driver); null for any other connection.
 st_mysql* mysqlHandle(const QSqlDatabase& db);
 
 // The five parameter lines of one network profile.
@@ -148,7 +149,9 @@ private:
     void startOutage(const DbError& e);
     void endOutageWhenIdle();
     [[noreturn]] void throwLost(const QSqlError& e);
-    QString connectOptions(const NetProfileSettings& p) const;
+    // How the profile's link is opened (TLS, CA, time-outs); throws
+    // connectDB's error when the CA file is missing.
+    MariaDbLink linkOptions(const NetProfileSettings& p) const;
     void secureSession(QSqlDatabase& db, const NetProfileSettings& p);
     // Sets the session's sql_mode right after the connection opens.
     static void applySessionMode(QSqlDatabase& db);

@@ -35,7 +35,7 @@ QString b64(const QString& s)
 
 }   // namespace
 
-ScratchServer::ScratchServer()
+ScratchServer::ScratchServer(const QStringList& serverOptions) : m_options(serverOptions)
 {
     if (!m_dir.isValid())
         fail(QStringLiteral("no temporary folder"));
@@ -80,7 +80,8 @@ void ScratchServer::start()
     QFile::remove(pidFile);
     qint64 pid = 0;
     const bool started = QProcess::startDetached(QStringLiteral("mariadbd"),
-        {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
+        QStringList {QStringLiteral("--no-defaults"),
+            QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
             QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
             QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
             QStringLiteral("--pid-file=") + pidFile,
@@ -88,7 +89,8 @@ void ScratchServer::start()
             QStringLiteral("--user=") + osUser(), QStringLiteral("--skip-log-bin"),
             QStringLiteral("--skip-name-resolve"), QStringLiteral("--character-set-server=utf8mb4"),
             QStringLiteral("--collation-server=utf8mb4_general_ci"), QStringLiteral("--innodb-buffer-pool-size=16M"),
-            QStringLiteral("--innodb-log-file-size=8M")},
+            QStringLiteral("--innodb-log-file-size=8M")}
+            + m_options,
         QString(), &pid);
     if (!started)
         fail(QStringLiteral("mariadbd did not start"));

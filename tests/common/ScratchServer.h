@@ -5,13 +5,16 @@
 // (mariadbd from the distribution); the account `velmora` has a random
 // password and every privilege on the databases made through rootSql().
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 struct Settings;
 
 class ScratchServer {
 public:
-    ScratchServer();   // installs the data folder and starts the server
+    // Installs the data folder and starts the server; serverOptions are more
+    // options of mariadbd (a TLS certificate, say).
+    explicit ScratchServer(const QStringList& serverOptions = {});
     ~ScratchServer();
     ScratchServer(const ScratchServer&) = delete;
     ScratchServer& operator=(const ScratchServer&) = delete;
@@ -47,4 +50,5 @@ private:
     int m_port = 0;
     qint64 m_pid = 0;
     QString m_password;
+    QStringList m_options;
 };

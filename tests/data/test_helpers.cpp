@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "ColumnKinds.h"
 #include "TestDb.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
@@ -290,19 +291,10 @@ TEST_F(DataModuleTest, NumbersAreShownWithoutGroupSeparators)
 // must be what the driver gives for the same statement, type for type.
 TEST_F(DataModuleTest, AStreamedReadGivesTheDriversValuesTypeForType)
 {
-    db->execScript(
-        "CREATE TABLE `kinds` (`id` INT PRIMARY KEY, `t` TINYINT, `tu` TINYINT UNSIGNED, `s` SMALLINT, `i` INT, "
-        "`iu` INT UNSIGNED, `b` BIGINT, `bu` BIGINT UNSIGNED, `d` DECIMAL(6,2), `f` DOUBLE, `dt` DATE, `tm` TIME, "
-        "`ts` DATETIME, `y` YEAR, `v` VARCHAR(40), `x` TEXT, `bl` BLOB, `bit` BIT(12));\n"
-        "INSERT INTO `kinds` VALUES (1, -5, 250, -300, -70000, 4000000000, -9000000000, 18000000000000000000, "
-        "12.50, 0.25, '2026-09-01', '08:30:00', '2026-12-13 10:20:30', 2026, 'Школа №5', 'текст', "
-        "X'00FF10', b'101000000011'), "
-        "(2, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
-        "(3, 0, 0, 0, 0, 0, 0, 0, -0.01, -1e300, '0000-00-00', '838:59:59', '0000-00-00 00:00:00', 0, '', '', '', 0)");
-    const QString sql = "SELECT k.*, COUNT(*) OVER () AS `n`, SUM(`d`) OVER () AS `sum`, 'постоянная' AS `c` "
-                        "FROM `kinds` k WHERE `id`>=:from ORDER BY `id`";
+    db->execScript(ColumnKinds::kTable);
+    const QString sql = ColumnKinds::kRead;
 
-    QSqlQuery driver(QSqlDatabase::database(TDataMC::connectionName()));
+    QSqlQuery driver(db->db());   // Qt's MySQL driver
     ASSERT_TRUE(driver.exec(QString(sql).replace(":from", "1"))) << driver.lastError().text().toStdString();
     Dataset ds;
     ds.setSqlText(sql);
