@@ -20,7 +20,6 @@
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "forms/ExportFlow.h"
-#include "municipal/RadioGroup.h"
 #include "municipal/RatingDelegate.h"
 #include "municipal/RatingSheet.h"
 #include "municipal/ScoreImport.h"
@@ -30,6 +29,7 @@
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgressLabel.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

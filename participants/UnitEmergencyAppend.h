@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "staff/Registration.h"
+#include "forms/Registration.h"
 
 class Dataset;
 class DbLookupCombo;

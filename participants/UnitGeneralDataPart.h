@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "staff/Registration.h"
+#include "forms/Registration.h"
 
 class Dataset;
 class DbLookupCombo;

@@ -23,11 +23,11 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "export/Workbook.h"
-#include "municipal/RadioGroup.h"
 #include "municipal/UnitCreateRatingFinal.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

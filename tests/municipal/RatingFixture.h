@@ -17,9 +17,9 @@
 #include "WindowFixture.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "municipal/RadioGroup.h"
 #include "municipal/UnitCreateRatingFinal.h"
 #include "ui/DbGrid.h"
+#include "ui/RadioGroup.h"
 
 namespace rating {
 

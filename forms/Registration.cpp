@@ -1,4 +1,4 @@
-#include "staff/Registration.h"
+#include "forms/Registration.h"
 
 #include <QButtonGroup>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "municipal/RadioGroup.h"
+#include "ui/RadioGroup.h"
 
 #include <QBoxLayout>
 
