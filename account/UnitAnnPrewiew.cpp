@@ -7,8 +7,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-#include "account/RtfReader.h"
 #include "data/Dataset.h"
+#include "export/RtfReader.h"
 
 TFormAnnPrewiew::TFormAnnPrewiew(QWidget* parent) : QDialog(parent)
 {

@@ -118,7 +118,6 @@ public:
     void SortSQL(Dataset* SortQuery, const QString& NameFieldSQL);
     static QString my_ucfirst(const QString& inSTR);
     static QString generatePassword(int lengthPSWD);
-    static QString RefToCell(int RowID, int ColID);
     // Creates (one level) the named folder under the output base folder.
     bool DirectoryCreate(const QString& DirectoryName) const;
     QString outputFolder(const QString& DirectoryName) const;

@@ -218,14 +218,6 @@ QString Dataset::withNumbersWritten(const Prepared& p) const
     return text;
 }
 
-static DbError toDbError(const QSqlError& e)
-{
-    QString text = e.databaseText();
-    if (text.isEmpty())
-        text = e.text();
-    return DbError(text, e.nativeErrorCode().toInt());
-}
-
 // Runs the text with its parameters bound.  A read without parameters, or
 // with only numbers and dates, goes over the plain text protocol (cheaper for
 // the long lists); a write is always prepared first, so that a link found
@@ -273,7 +265,7 @@ QSqlQuery Dataset::execute(const StatementFn& attempt, bool write) const
         throw DbError(QStringLiteral("Нет соединения с базой данных"), 2006);
     StatementAttempt a = attempt(db);
     if (!a.ok)
-        throw toDbError(a.failure());
+        throw DbError::from(a.failure());
     return std::move(a.query);
 }
 

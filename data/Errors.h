@@ -5,6 +5,8 @@
 #include <QString>
 #include <stdexcept>
 
+class QSqlError;
+
 class AppError : public std::runtime_error {
 public:
     explicit AppError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) { }
@@ -22,6 +24,11 @@ public:
     DbError(const QString& message, int nativeCode) : AppError(message), m_code(nativeCode) { }
     int nativeCode() const { return m_code; }
     QString className() const override { return QStringLiteral("DbError"); }
+
+    // The failure as the server worded it (the driver's text when the server
+    // said nothing), with the server's code.  Defined in data/Errors.cpp: this
+    // header stays free of Qt SQL for security/.
+    static DbError from(const QSqlError& e);
 
     // The link to the server is gone (server down or restarted, session
     // killed, idle time-out, a read or write time-out of a half-open link):

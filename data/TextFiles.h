@@ -2,23 +2,16 @@
 // Text files for people (HTML pages, record files, protocols) are written in
 // windows-1251 with CR LF, as the coordinators' desktops read them; and names
 // that come from data or typed text are made safe before they become file
-// names.  No widgets here.
+// names.  No widgets here.  The code page itself is net/Cp1251.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include "net/Cp1251.h"
+
 namespace TextFiles {
 
-// What becomes of a character that windows-1251 cannot hold.
-enum class Unencodable {
-    CharacterReference,   // "&#NNNN;" with the decimal code point (for HTML)
-    Replace,   // '?'
-};
-
-// The windows-1251 bytes of the text.
-QByteArray toCp1251(const QString& text, Unencodable mode = Unencodable::Replace);
-// The text of windows-1251 bytes (every byte maps; the one unassigned byte becomes U+FFFD).
-QString fromCp1251(const QByteArray& bytes);
+using Cp1251::Unencodable;
 
 // The text with '<', '>', '&' and '"' written as character references, so a
 // value never changes the markup it is placed in.

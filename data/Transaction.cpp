@@ -22,11 +22,6 @@ QString resolved(const QString& name)
     return name.isEmpty() ? TDataMC::connectionName() : name;
 }
 
-DbError toDbError(const QSqlError& e)
-{
-    return DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
-}
-
 }   // namespace
 
 bool Transaction::onProgramConnection() const
@@ -45,7 +40,7 @@ Transaction::Transaction(const QString& connectionName) : m_connection(resolved(
             throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
         QSqlDatabase db = QSqlDatabase::database(m_connection, false);
         if (!db.transaction())
-            throw toDbError(db.lastError());
+            throw DbError::from(db.lastError());
         open().insert(m_connection);
     }
     m_active = true;
@@ -84,7 +79,25 @@ void Transaction::commit()
     if (!ok) {
         const QSqlError e = db.lastError();
         db.rollback();
-        throw toDbError(e);
+        throw DbError::from(e);
+    }
+}
+
+void Transaction::run(const std::function<void()>& work, int attempts, const QString& connectionName)
+{
+    for (int attempt = 1;; ++attempt) {
+        try {
+            Transaction t(connectionName);
+            work();
+            t.commit();
+            return;
+        } catch (const DbError& e) {
+            // Another session held what this one needed; once it is through,
+            // the same work may pass.
+            const bool contention = e.nativeCode() == kDeadlock || e.nativeCode() == kLockWaitTimeout;
+            if (!contention || attempt >= attempts)
+                throw;
+        }
     }
 }
 
@@ -99,8 +112,8 @@ bool Transaction::inProgress(const QString& connectionName)
 bool Transaction::endedBy(int nativeCode)
 {
     switch (nativeCode) {
-    case 1205:   // lock wait timeout
-    case 1213:   // deadlock: the server has rolled the transaction back
+    case kLockWaitTimeout:
+    case kDeadlock:   // the server has rolled the transaction back
         return true;
     default:
         // A lost link (also the TLS layer of an encrypted one breaking):

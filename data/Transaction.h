@@ -13,6 +13,7 @@
 // next statement after it does (TDataMC::runStatement).  One at a time per
 // connection.
 #include <QString>
+#include <functional>
 
 class Transaction {
 public:
@@ -26,6 +27,14 @@ public:
     void commit();
     bool active() const { return m_active; }
 
+    // Runs `work` inside a transaction of its own and commits it.  When the
+    // server ends that transaction with a deadlock, or a lock wait is given up,
+    // the whole of `work` runs again from its start, up to `attempts` runs in
+    // all: everything it wrote was rolled back, so it must only be safe to run
+    // again (it reads what it decides on inside).  Any other failure, and that
+    // of the last run, is thrown; a lost link is never retried.
+    static void run(const std::function<void()>& work, int attempts = 2, const QString& connectionName = QString());
+
     // Whether a Transaction is open on the connection (statements then must not be retried).
     static bool inProgress(const QString& connectionName = QString());
 
@@ -34,6 +43,9 @@ public:
     // a state nobody should commit (a lock wait given up): such a failure ends
     // the whole unit of work, never only the statement.
     static bool endedBy(int nativeCode);
+
+    static constexpr int kLockWaitTimeout = 1205;
+    static constexpr int kDeadlock = 1213;
 
 private:
     bool onProgramConnection() const;

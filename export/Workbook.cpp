@@ -216,10 +216,10 @@ CellRange CellRange::parse(QStringView ref)
 
 QString CellRange::toString() const
 {
-    QString first = Workbook::columnName(col1) + QString::number(row1);
+    QString first = Workbook::RefToCell(row1, col1);
     if (row1 == row2 && col1 == col2)
         return first;
-    return first + u':' + Workbook::columnName(col2) + QString::number(row2);
+    return first + u':' + Workbook::RefToCell(row2, col2);
 }
 
 // ---------------------------------------------------------------- text storage
@@ -522,6 +522,12 @@ QString Workbook::columnName(int col)
         col = (col - 1) / 26;
     }
     return name;
+}
+
+QString Workbook::RefToCell(int RowID, int ColID)
+{
+    checkAddress(RowID, ColID);
+    return columnName(ColID) + QString::number(RowID);
 }
 
 // ---------------------------------------------------------------- saving

@@ -208,6 +208,8 @@ public:
     static uint32_t paletteRgb(int colorIndex);
     // 1 -> "A", 27 -> "AA", 16384 -> "XFD".
     static QString columnName(int col);
+    // The A1-style reference of a cell: RefToCell(5, 28) is "AB5".
+    static QString RefToCell(int RowID, int ColID);
 
 private:
     enum class Prop : uint8_t { Wrap, Bold, FontSize, FontColor, HAlign, VAlign, Rotation, Fill, Border };

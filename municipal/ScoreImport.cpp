@@ -30,12 +30,6 @@ struct Score {
     int notFoundBefore;   // names not found above this row
 };
 
-DbError errorOf(const QSqlQuery& q)
-{
-    const QSqlError e = q.lastError();
-    return DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
-}
-
 }   // namespace
 
 ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) const
@@ -88,14 +82,14 @@ ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) con
             batch.clear();
             return true;
         }
-        const DbError whole = errorOf(all);
+        const DbError whole = DbError::from(all.lastError());
         if (Transaction::endedBy(whole.nativeCode()))
             throw TransactionEnded {whole.message()};
         // The server refused the statement, and with it every row of it: store
         // the rows one by one up to the refused one, which is where the import stops.
         QSqlQuery importAUTO(db);
         if (!importAUTO.prepare(SqlCatalog::lines(QStringLiteral("importAUTO")).join(QLatin1Char(' '))))
-            throw errorOf(importAUTO);
+            throw DbError::from(importAUTO.lastError());
         for (const Score& s : batch) {
             importAUTO.bindValue(QStringLiteral(":result"), s.value);
             importAUTO.bindValue(QStringLiteral(":id"), s.id);
@@ -103,7 +97,7 @@ ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) con
                 ++result.stored;
                 continue;
             }
-            const DbError e = errorOf(importAUTO);
+            const DbError e = DbError::from(importAUTO.lastError());
             if (Transaction::endedBy(e.nativeCode()))
                 throw TransactionEnded {e.message()};
             result.outcome = ScoreImportResult::Outcome::StoppedAtBadRow;

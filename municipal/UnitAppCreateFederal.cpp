@@ -12,7 +12,6 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "municipal/RadioGroup.h"
 #include "municipal/UnitChangeClassPart.h"
 #include "municipal/UnitChangeMinWin.h"
 #include "municipal/UnitPassingScoreEdit.h"
@@ -21,6 +20,7 @@
 #include "ui/DbGrid.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 PairListSpec TFormAppCreateFederal::listSpec()
 {

@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "municipal/RadioGroup.h"
 #include "ui/Controls.h"
+#include "ui/RadioGroup.h"
 
 TFormChangeClassPart::TFormChangeClassPart(QWidget* parent) : QDialog(parent)
 {

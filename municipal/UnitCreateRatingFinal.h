@@ -7,9 +7,10 @@
 // exports the rating with each pupil's mentor.
 //
 // This file keeps the window's controls, state and wiring; the jobs live
-// beside it: RatingQueries (the statements built from the filters),
-// ThresholdPass, ScoreImport, RatingSheet (the workbook) and RatingDelegate
-// (in-place editing).
+// beside it: RatingQueries (the statements built from the filters), the class
+// checks (ui/ClassChecks), ThresholdPanel and ThresholdPass (the thresholds),
+// StatusMenu (statuses set by hand), ScoreImport, RatingSheet (the workbook)
+// and RatingDelegate (in-place editing).
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -20,20 +21,17 @@
 #include "municipal/PupilIndex.h"
 #include "municipal/RatingQueries.h"
 
+class ClassChecks;
 class Dataset;
 class DbGrid;
 class DbLookupCombo;
 class ExportFlow;
 class ProgressLabel;
-class QAction;
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QPushButton;
 class RadioGroup;
-struct Thresholds;
+class StatusMenu;
+class ThresholdPanel;
 
 class TFormCreateRatingFinal : public QWidget, public Guard::Restorable {
     Q_OBJECT
@@ -68,10 +66,7 @@ public:
     void PopupStatusPopup();
     void updateStatus(int IDstatis);
 
-    // Thresholds.
-    void fillWinner();
-    void EditWinnerMaxChange();
-    bool checkWinner();
+    // Thresholds (typed, checked and previewed in PanelWinner).
     void BitBtn2Click();
     void updatePreview();
 
@@ -91,24 +86,16 @@ public:
     // Controls, under the names the window's users and tests know them by.
     DbLookupCombo* DBLookupComboBox1;
     DbLookupCombo* DBLookupListGroup;
-    QGroupBox* GroupBoxClass;
-    QCheckBox* CheckBox[11];   // CheckBox1 .. CheckBox11
+    ClassChecks* GroupBoxClass;   // CheckBox1 .. CheckBox11
     RadioGroup* RadioGroupGender;
     RadioGroup* RadioGroupOVZ;
     RadioGroup* RadioGroup1;
-    QLineEdit* EditWinnerMin;
-    QLineEdit* EditWinnerMax;
-    QLineEdit* EditWinner;
-    QLabel* LabelWinner[4];   // "Призер: от", "до", "Победитель: от", "баллов и больше"
-    QPushButton* BitBtn2;   // "Применить к рейтингу"
-    QLabel* Label7;   // the read-only notice
-    QLabel* LabelPreview;   // what the typed thresholds would make of the rating
+    ThresholdPanel* PanelWinner;   // EditWinnerMin, EditWinnerMax, EditWinner, BitBtn2, Label7, LabelPreview
     QPushButton* BitBtn3;   // "Редактировать"
     QPushButton* BitBtn4;   // "Экспорт"
     QPushButton* BitBtn5;   // "Импорт"
     DbGrid* DBGrid1;
-    QMenu* PopupStatus;
-    QAction* N[6];   // N1 .. N6
+    StatusMenu* PopupStatus;   // N1 .. N6
     ProgressLabel* ProgressBar1;
     QLabel* Lb;
 
@@ -121,18 +108,15 @@ private:
     // so the statements that follow see it (and a re-read does not undo them).
     std::function<void()> handler(std::function<void()> fn, bool writes = false);
     void setTableMode(bool table);
-    void setEditControlsEnabled(bool on);
     void refreshButtons();
     void showBusy(int maximum);
     void hideBusy();
-    Thresholds typedThresholds() const;
 
     Dataset* m_edu;   // EDUwoc
     Dataset* m_group;   // GETgroup
     Dataset* m_groupInit;   // GETgroupInit
     Dataset* m_permission;   // GETpermissionR
     Dataset* m_rating;   // GETcreateRaitngFinal
-    Dataset* m_winner;   // EDUratingFinal
     Dataset* m_updStatus;   // UPDstatus
     Dataset* m_updStatusResult;   // UPDstatusResult
     std::unique_ptr<ExportFlow> m_export;

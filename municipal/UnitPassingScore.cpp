@@ -9,9 +9,9 @@
 #include <memory>
 
 #include "data/Dataset.h"
-#include "municipal/RadioGroup.h"
 #include "municipal/UnitPassingScoreEdit.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "net/SmtpClient.h"
 
+#include "net/Cp1251.h"
 #include "net/CurlSupport.h"
 
 #include <QDateTime>
@@ -9,9 +10,7 @@
 #include <QUrl>
 #include <QUuid>
 
-#include <cerrno>
 #include <cstring>
-#include <iconv.h>
 #include <utility>
 
 namespace {
@@ -40,46 +39,6 @@ QString checkedAddress(const QString& item)
     fail(QStringLiteral("Неверный адрес электронной почты: «%1»").arg(item));
 }
 
-// Converts to windows-1251.  A character the code page lacks becomes its
-// numeric character reference when asked; otherwise the conversion gives up
-// and returns false.
-bool toWindows1251(const QString& text, bool references, QByteArray* out)
-{
-    const QByteArray utf8 = text.toUtf8();
-    iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-    if (cd == iconv_t(-1))
-        fail(QStringLiteral("Кодировка windows-1251 недоступна: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
-
-    out->clear();
-    out->reserve(utf8.size());
-    char buffer[4096];
-    char* in = const_cast<char*>(utf8.constData());
-    size_t inLeft = size_t(utf8.size());
-    bool ok = true;
-    while (inLeft > 0) {
-        char* o = buffer;
-        size_t oLeft = sizeof buffer;
-        const size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
-        const int err = errno;
-        out->append(buffer, qsizetype(o - buffer));
-        if (rc != size_t(-1) || err == E2BIG)
-            continue;
-        if (err != EILSEQ || !references) {
-            ok = false;
-            break;
-        }
-        // The input came from QString::toUtf8, so the sequence is well formed.
-        const uchar lead = uchar(*in);
-        const int seqLen = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        const char32_t cp = QString::fromUtf8(in, seqLen).toUcs4().value(0);
-        *out += "&#" + QByteArray::number(uint(cp)) + ";";
-        in += seqLen;
-        inLeft -= size_t(seqLen);
-    }
-    iconv_close(cd);
-    return ok;
-}
-
 // RFC 2047 encoded words (base64), cut between characters and folded onto
 // continuation lines; readers join adjacent encoded words without a gap.
 // Text that windows-1251 can hold is encoded in it, like the body: one byte
@@ -87,8 +46,8 @@ bool toWindows1251(const QString& text, bool references, QByteArray* out)
 // (some split names at word boundaries).  Anything else goes as UTF-8.
 QByteArray encodedWords(const QString& text)
 {
-    QByteArray probe;
-    const bool cp1251 = toWindows1251(text, false, &probe);
+    const bool cp1251 = Cp1251::holds(text);
+    const QByteArray probe = cp1251 ? Cp1251::encode(text) : QByteArray();
     const QByteArray prefix = cp1251 ? "=?windows-1251?B?" : "=?UTF-8?B?";
     // The longest encoded word is 75 characters; what the prefix and "?="
     // leave is base64 for a whole number of 3-byte groups.
@@ -197,14 +156,6 @@ void setopt(CURL* h, CURLoption option, T value)
 
 }   // namespace
 
-QByteArray htmlToWindows1251(const QString& html)
-{
-    QByteArray out;
-    if (!toWindows1251(html, true, &out))
-        fail(QStringLiteral("Ошибка перекодировки текста письма в windows-1251"));
-    return out;
-}
-
 SmtpClient::SmtpClient(SmtpServerSettings settings) : settings_(std::move(settings))
 { }
 
@@ -243,7 +194,7 @@ QByteArray SmtpClient::composeMessage(const SmtpLetter& letter)
     // and lines of any length within the limits of SMTP.
     m += "Content-Transfer-Encoding: base64\r\n";
     m += "\r\n";
-    m += base64Lines(htmlToWindows1251(withCrlf(letter.htmlBody)));
+    m += base64Lines(Cp1251::encode(withCrlf(letter.htmlBody), Cp1251::Unencodable::CharacterReference));
     return m;
 }
 

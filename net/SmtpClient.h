@@ -60,7 +60,3 @@ public:
 private:
     SmtpServerSettings settings_;
 };
-
-// HTML text in windows-1251; a character that code page lacks becomes its
-// numeric character reference (&#N;), so the reader still sees it.
-QByteArray htmlToWindows1251(const QString& html);

@@ -104,7 +104,7 @@ DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistor
 
 static QString ref(int row, int col)
 {
-    return TDataMC::RefToCell(row, col);
+    return Workbook::RefToCell(row, col);
 }
 
 static QString block(int row1, int col1, int row2, int col2)

@@ -31,7 +31,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
     DBLookupComboBox3 = new DbLookupCombo(this);
     DBLookupComboBox3->setObjectName(QStringLiteral("DBLookupComboBox3"));
     DBLookupComboBox3->setSource(m_schools, QStringLiteral("id"), QStringLiteral("name"));
-    RadioClassStudy = new Registration::ClassRadioGroup(this);
+    RadioClassStudy = new ClassRadioGroup(this);
     RadioClassStudy->setClassStudy(1);
 
     const QString cyr = QStringLiteral("Введите на кириллице - русской раскладке клавиатуры");

@@ -4,7 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "staff/Registration.h"
+#include "forms/Registration.h"
+#include "ui/RadioGroup.h"
 
 class Dataset;
 class DbLookupCombo;
@@ -18,7 +19,7 @@ public:
     explicit TFormEmergencyAppend(QWidget* parent = nullptr);
 
     DbLookupCombo* DBLookupComboBox3;
-    Registration::ClassRadioGroup* RadioClassStudy;
+    ClassRadioGroup* RadioClassStudy;
     QLineEdit* EditSurName;
     QLineEdit* EditName;
     QLineEdit* EditPatronymic;

@@ -7,6 +7,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/Registration.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
@@ -21,7 +22,7 @@ TFormGeneralDataPart::TFormGeneralDataPart(QWidget* parent)
     DBLookupComboBox3 = new DbLookupCombo(this);
     DBLookupComboBox3->setObjectName(QStringLiteral("DBLookupComboBox3"));
     DBLookupComboBox3->setSource(m_schools, QStringLiteral("id"), QStringLiteral("name"));
-    RadioClassStudy = new Registration::ClassRadioGroup(this);
+    RadioClassStudy = new ClassRadioGroup(this);
     const QString cyr = QStringLiteral(" на кириллице (русской раскладке клавиатуры)");
     Editsurname = Controls::makeEdit(this, QStringLiteral("Editsurname"), 64, QStringLiteral("Введите фамилию") + cyr);
     Editname = Controls::makeEdit(this, QStringLiteral("Editname"), 64, QStringLiteral("Введите имя") + cyr);

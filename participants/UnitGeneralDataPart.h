@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "staff/Registration.h"
+#include "ui/RadioGroup.h"
 
 class Dataset;
 class DbLookupCombo;
@@ -22,7 +22,7 @@ public:
     bool checkParams();
 
     DbLookupCombo* DBLookupComboBox3;
-    Registration::ClassRadioGroup* RadioClassStudy;
+    ClassRadioGroup* RadioClassStudy;
     QLineEdit* Editsurname;
     QLineEdit* Editname;
     QLineEdit* Editpatronymic;

@@ -2,6 +2,7 @@
 
 #include "data/Dataset.h"
 #include "data/TextFiles.h"
+#include "net/Cp1251.h"
 
 namespace AppExport {
 
@@ -23,7 +24,7 @@ public:
     explicit Lines(int expectedBytes) { m_bytes.reserve(expectedBytes); }
     Lines& operator<<(const QString& line)
     {
-        m_bytes += TextFiles::toCp1251(line, TextFiles::Unencodable::CharacterReference);
+        m_bytes += Cp1251::encode(line, Cp1251::Unencodable::CharacterReference);
         m_bytes += "\r\n";
         return *this;
     }

@@ -9,10 +9,10 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
-#include "municipal/RadioGroup.h"
 #include "regional/UnitAppCreateEditRegEdit.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "municipal/RadioGroup.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(QWidget* parent)
     : QDialog(parent), m_maintainers(Dataset::fromCatalog(QStringLiteral("GETmaintainer"), this)),

@@ -12,12 +12,12 @@
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "forms/ExportFlow.h"
-#include "municipal/RadioGroup.h"
 #include "regional/AppExportHtml.h"
 #include "ui/Controls.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgressLabel.h"
+#include "ui/RadioGroup.h"
 
 using AppExport::Form;
 

@@ -7,9 +7,9 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "municipal/RadioGroup.h"
 #include "regional/UnitMaintainerEdit.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

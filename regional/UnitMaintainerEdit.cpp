@@ -12,10 +12,10 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "forms/Guard.h"
-#include "municipal/RadioGroup.h"
 #include "participants/UnitSchoolMO.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 TFormMaintainerEdit::TFormMaintainerEdit(QWidget* parent) : QDialog(parent)
 {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "staff/Registration.h"
+#include "forms/Registration.h"
 
 class Dataset;
 class DbLookupCombo;

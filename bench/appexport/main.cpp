@@ -19,11 +19,11 @@
 
 #include "bench/BenchSession.h"
 #include "data/AUnitDataMC.h"
-#include "municipal/RadioGroup.h"
 #include "regional/AppExportForms.h"
 #include "regional/UnitAppExport.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

@@ -23,11 +23,12 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "export/Workbook.h"
-#include "municipal/RadioGroup.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "ui/ClassChecks.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ TFormCreateRatingFinal* openRating()
 {
     auto* w = new TFormCreateRatingFinal;
     w->DBLookupComboBox1->setKeyValue(kOlympiad);
-    for (QCheckBox* b : w->CheckBox)
-        b->setChecked(true);
+    for (int k = 1; k <= ClassChecks::Count; ++k)
+        w->GroupBoxClass->box(k)->setChecked(true);
     w->RadioGroupGender->setItemIndex(0);
     w->RadioGroupOVZ->setItemIndex(0);
     w->readData();

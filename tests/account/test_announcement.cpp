@@ -17,9 +17,9 @@
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
-#include "account/RtfReader.h"
 #include "account/UnitAnnPrewiew.h"
 #include "data/AUnitDataMC.h"
+#include "export/RtfReader.h"
 
 namespace {
 

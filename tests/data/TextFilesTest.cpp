@@ -9,6 +9,7 @@
 
 #include "data/Errors.h"
 #include "data/TextFiles.h"
+#include "net/Cp1251.h"
 
 using namespace TextFiles;
 
@@ -38,22 +39,24 @@ TEST(TextFiles, EveryWindows1251CharacterMatchesIconv)
     QString all;
     for (int b = 0x20; b < 0x100; ++b) {
         const char byte = char(b);
-        const QString ch = fromCp1251(QByteArray(&byte, 1));
+        const QString ch = Cp1251::decode(QByteArray(&byte, 1));
         if (ch == QString(QChar(QChar::ReplacementCharacter)))
             continue;
         all += ch;
     }
     EXPECT_EQ(all.size(), 0x100 - 0x20 - 1);   // only 0x98 is unassigned
-    EXPECT_EQ(toCp1251(all), iconvCp1251(all));
-    EXPECT_EQ(fromCp1251(toCp1251(all)), all);
+    EXPECT_EQ(Cp1251::encode(all), iconvCp1251(all));
+    EXPECT_EQ(Cp1251::decode(Cp1251::encode(all)), all);
 }
 
 TEST(TextFiles, UnencodableCharacters)
 {
     // U+4E2D (CJK), U+1F600 (outside the basic plane), U+00E9 (é is not in 1251).
     const QString text = QStringLiteral("Ёж ") + QChar(0x4E2D) + QString::fromUcs4(U"\U0001F600") + QChar(0xE9);
-    EXPECT_EQ(toCp1251(text, Unencodable::CharacterReference), QByteArray("\xA8\xE6 &#20013;&#128512;&#233;"));
-    EXPECT_EQ(toCp1251(text, Unencodable::Replace), QByteArray("\xA8\xE6 ???"));
+    EXPECT_EQ(Cp1251::encode(text, Unencodable::CharacterReference), QByteArray("\xA8\xE6 &#20013;&#128512;&#233;"));
+    EXPECT_EQ(Cp1251::encode(text, Unencodable::Replace), QByteArray("\xA8\xE6 ???"));
+    EXPECT_FALSE(Cp1251::holds(text));
+    EXPECT_TRUE(Cp1251::holds(QStringLiteral("Ёж № «—»")));
 }
 
 TEST(TextFiles, HtmlEscape)

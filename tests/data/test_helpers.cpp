@@ -16,24 +16,6 @@
 #include "data/Errors.h"
 #include "data/SqlCatalog.h"
 
-TEST(Helpers, RefToCell)
-{
-    struct {
-        int row, col;
-        const char* ref;
-    } cases[] = {
-        {5, 28, "AB5"},
-        {1, 26, "Z1"},
-        {3, 53, "BA3"},
-        {1, 1, "A1"},
-        {10, 27, "AA10"},
-        {7, 52, "AZ7"},
-        {2, 702, "ZZ2"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(TDataMC::RefToCell(c.row, c.col), QString(c.ref)) << c.row << "," << c.col;
-}
-
 TEST(Helpers, MyUcfirst)
 {
     struct {

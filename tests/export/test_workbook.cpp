@@ -158,6 +158,28 @@ TEST(Workbook, ReferencesParseLikeTheApplicationsOnes)
         EXPECT_THROW(CellRange::parse(QString::fromLatin1(bad)), WorkbookError) << bad;
 }
 
+TEST(Workbook, RefToCellWritesColumnLettersInBijectiveBase26)
+{
+    struct {
+        int row, col;
+        const char* ref;
+    } cases[] = {
+        {5, 28, "AB5"},
+        {1, 26, "Z1"},
+        {3, 53, "BA3"},
+        {1, 1, "A1"},
+        {10, 27, "AA10"},
+        {7, 52, "AZ7"},
+        {2, 702, "ZZ2"},
+        {1, 703, "AAA1"},
+        {1048576, 16384, "XFD1048576"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Workbook::RefToCell(c.row, c.col), QString(c.ref)) << c.row << "," << c.col;
+    EXPECT_THROW(Workbook::RefToCell(1, 0), WorkbookError);
+    EXPECT_THROW(Workbook::RefToCell(0, 1), WorkbookError);
+}
+
 TEST(Workbook, RefusesWhatTheFormatCannotHold)
 {
     const std::function<void(Workbook&)> refused[] = {

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "account/RtfReader.h"
+#include "export/RtfReader.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

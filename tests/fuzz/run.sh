@@ -25,8 +25,8 @@ work=${VELMORA_FUZZ_DIR:-$root/../build-fuzz}/$target
 CXX=${CXX_FUZZ:-clang++}
 
 if [ "$target" = rtf ]; then
-    src="$root/account/RtfReader.cpp $here/rtf_fuzz.cpp"
-    deps="$src $root/account/RtfReader.h"
+    src="$root/export/RtfReader.cpp $root/net/Cp1251.cpp $here/rtf_fuzz.cpp"
+    deps="$src $root/export/RtfReader.h $root/net/Cp1251.h"
     pkgs="Qt6Gui"
     seeds="$here/corpus $root/tests/fixtures/rtf"
     dict="$here/rtf.dict"

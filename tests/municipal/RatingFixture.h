@@ -17,9 +17,12 @@
 #include "WindowFixture.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "municipal/RadioGroup.h"
+#include "municipal/StatusMenu.h"
+#include "municipal/ThresholdPanel.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "ui/ClassChecks.h"
 #include "ui/DbGrid.h"
+#include "ui/RadioGroup.h"
 
 namespace rating {
 
@@ -134,11 +137,11 @@ inline void setClasses(TFormCreateRatingFinal* w, std::initializer_list<int> tic
     // Ticks first, so the list never passes through "no class at all".
     auto want = [&](int k) { return std::find(ticked.begin(), ticked.end(), k) != ticked.end(); };
     for (int k = 1; k <= 11; ++k)
-        if (want(k) && !w->CheckBox[k - 1]->isChecked())
-            w->CheckBox[k - 1]->click();
+        if (want(k) && !w->GroupBoxClass->box(k)->isChecked())
+            w->GroupBoxClass->box(k)->click();
     for (int k = 1; k <= 11; ++k)
-        if (!want(k) && w->CheckBox[k - 1]->isChecked())
-            w->CheckBox[k - 1]->click();
+        if (!want(k) && w->GroupBoxClass->box(k)->isChecked())
+            w->GroupBoxClass->box(k)->click();
 }
 
 }   // namespace rating

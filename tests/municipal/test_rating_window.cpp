@@ -122,7 +122,7 @@ TEST(RatingWindow, UntickingTheLastClassKeepsTheList)
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {10});
     EXPECT_EQ(listed(w), names({207}));
-    w->CheckBox[9]->click();
+    w->GroupBoxClass->box(10)->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(rec.last().text, "Не выбран класс обучения");
@@ -142,20 +142,21 @@ TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     ASSERT_TRUE(w->editAllowed());
-    EXPECT_TRUE(w->BitBtn2->isEnabled());
+    EXPECT_TRUE(w->PanelWinner->BitBtn2->isEnabled());
     EXPECT_TRUE(w->BitBtn5->isEnabled());
-    EXPECT_TRUE(w->Label7->text().isEmpty());
+    EXPECT_TRUE(w->PanelWinner->Label7->text().isEmpty());
 
     w->DBLookupComboBox1->setCurrentIndex(1);   // "Физика": levelMunicipal = 0, no group
     ASSERT_EQ(w->DBLookupComboBox1->currentText(), "Физика");
     EXPECT_EQ(listed(w), QStringList {"Физиков Фома Фомич"});
     EXPECT_FALSE(w->editAllowed());
-    for (QWidget* c : {(QWidget*)w->EditWinnerMin, (QWidget*)w->EditWinnerMax, (QWidget*)w->EditWinner,
-             (QWidget*)w->BitBtn2, (QWidget*)w->RadioGroup1, (QWidget*)w->BitBtn3, (QWidget*)w->BitBtn5})
+    for (QWidget* c : {(QWidget*)w->PanelWinner->EditWinnerMin, (QWidget*)w->PanelWinner->EditWinnerMax,
+             (QWidget*)w->PanelWinner->EditWinner, (QWidget*)w->PanelWinner->BitBtn2, (QWidget*)w->RadioGroup1,
+             (QWidget*)w->BitBtn3, (QWidget*)w->BitBtn5})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
     EXPECT_TRUE(w->BitBtn4->isEnabled());
     EXPECT_EQ(w->RadioGroup1->itemIndex(), 1);
-    EXPECT_EQ(w->Label7->text(),
+    EXPECT_EQ(w->PanelWinner->Label7->text(),
         "По этой олимпиаде редактирование закрыто администратором, но Вы можете "
         "просматривать и экспортировать данные");
     // The score cannot be edited in the grid, and clicks give no hints.
@@ -278,18 +279,18 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
         ASSERT_TRUE(w->PopupStatus->isVisible());
         ASSERT_EQ(w->rating()->current(), row);
         QStringList ticked;
-        for (QAction* a : w->N)
+        for (QAction* a : w->PopupStatus->N)
             if (a->isChecked())
                 ticked << a->objectName();
         EXPECT_EQ(ticked, QStringList {tickedBefore}) << c.status;
-        w->N[c.item]->trigger();
+        w->PopupStatus->N[c.item]->trigger();
         w->PopupStatus->hide();
         EXPECT_EQ(statusOf(db, 203), c.status);
         EXPECT_EQ(w->rating()->current(), row);
         EXPECT_EQ(colourOf(row), c.colour) << c.status;
-        tickedBefore = w->N[c.item]->objectName();
+        tickedBefore = w->PopupStatus->N[c.item]->objectName();
     }
-    EXPECT_EQ(w->N[5]->text(), "Не прибыл на муниципальный этап");
+    EXPECT_EQ(w->PopupStatus->N[5]->text(), "Не прибыл на муниципальный этап");
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
 }
 

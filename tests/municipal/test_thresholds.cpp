@@ -50,9 +50,9 @@ QList<int> allStatuses(const TestDb& db)
 
 void typeThresholds(TFormCreateRatingFinal* w, const QString& min, const QString& max, const QString& winner)
 {
-    w->EditWinnerMin->setText(min);
-    w->EditWinnerMax->setText(max);
-    w->EditWinner->setText(winner);
+    w->PanelWinner->EditWinnerMin->setText(min);
+    w->PanelWinner->EditWinnerMax->setText(max);
+    w->PanelWinner->EditWinner->setText(winner);
 }
 
 }   // namespace
@@ -64,16 +64,16 @@ TEST(Thresholds, LoadedFromTheAreaAndTheMaximumSuggestsTheWinner)
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     // The stored winner threshold, not the suggestion made while the maximum was filled.
-    EXPECT_EQ(w->EditWinnerMin->text(), "5");
-    EXPECT_EQ(w->EditWinnerMax->text(), "8");
-    EXPECT_EQ(w->EditWinner->text(), "22,5");
+    EXPECT_EQ(w->PanelWinner->EditWinnerMin->text(), "5");
+    EXPECT_EQ(w->PanelWinner->EditWinnerMax->text(), "8");
+    EXPECT_EQ(w->PanelWinner->EditWinner->text(), "22,5");
 
-    w->EditWinnerMax->setText("15");
-    EXPECT_EQ(w->EditWinner->text(), "15,01");
-    w->EditWinnerMax->setText("20,5");
-    EXPECT_EQ(w->EditWinner->text(), "20,51");
-    w->EditWinnerMax->clear();
-    EXPECT_EQ(w->EditWinner->text(), "20,51");
+    w->PanelWinner->EditWinnerMax->setText("15");
+    EXPECT_EQ(w->PanelWinner->EditWinner->text(), "15,01");
+    w->PanelWinner->EditWinnerMax->setText("20,5");
+    EXPECT_EQ(w->PanelWinner->EditWinner->text(), "20,51");
+    w->PanelWinner->EditWinnerMax->clear();
+    EXPECT_EQ(w->PanelWinner->EditWinner->text(), "20,51");
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
 }
 
@@ -84,11 +84,11 @@ TEST(Thresholds, PreviewCountsTheListWithoutWriting)
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {9, 10});
     typeThresholds(w, "10", "20", "20,01");
-    EXPECT_EQ(w->LabelPreview->text(), "По этим баллам в списке: победителей 3, призеров 2, участников 2");
-    w->EditWinner->setText("26");
-    EXPECT_EQ(w->LabelPreview->text(), "По этим баллам в списке: победителей 0, призеров 2, участников 5");
-    w->EditWinner->setText("abc");
-    EXPECT_TRUE(w->LabelPreview->text().isEmpty());
+    EXPECT_EQ(w->PanelWinner->LabelPreview->text(), "По этим баллам в списке: победителей 3, призеров 2, участников 2");
+    w->PanelWinner->EditWinner->setText("26");
+    EXPECT_EQ(w->PanelWinner->LabelPreview->text(), "По этим баллам в списке: победителей 0, призеров 2, участников 5");
+    w->PanelWinner->EditWinner->setText("abc");
+    EXPECT_TRUE(w->PanelWinner->LabelPreview->text().isEmpty());
     // Typing changed nothing stored.
     EXPECT_EQ(allStatuses(db), (QList<int> {9, 3, 3, 14, 6, 14, 8, 3, 3}));
     EXPECT_EQ(thresholdsOf(db, 1, 9), "5/8/22.5");
@@ -100,10 +100,10 @@ TEST(Thresholds, ApplyStoresForEveryClassAndRewritesTheTickedClasses)
     RatingUnderTest window(db);
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
-    ASSERT_TRUE(w->CheckBox[10]->isChecked());
+    ASSERT_TRUE(w->GroupBoxClass->box(11)->isChecked());
     setClasses(w, {9, 10});
     typeThresholds(w, "10", "20", "20,01");
-    w->BitBtn2->click();
+    w->PanelWinner->BitBtn2->click();
 
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
     // 25 and 20,01 win, 20 and 10 are prize-winners, 9,5 and 0 take part;
@@ -131,7 +131,7 @@ TEST(Thresholds, ApplyStoresForEveryClassAndRewritesTheTickedClasses)
 
     // Fractional thresholds count as typed: 20,3 lies within 10 .. 20,5.
     typeThresholds(w, "10", "20,5", "20,51");
-    w->BitBtn2->click();
+    w->PanelWinner->BitBtn2->click();
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
     EXPECT_EQ(statusOf(db, 109), 12);
     EXPECT_EQ(statusOf(db, 102), 12);
@@ -160,7 +160,7 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
     for (const Case& c : cases) {
         DialogRecorder rec;
         typeThresholds(w, c.min, c.max, c.winner);
-        w->BitBtn2->click();
+        w->PanelWinner->BitBtn2->click();
         EXPECT_EQ(rec.texts(), c.boxes) << c.min << " " << c.max << " " << c.winner;
         for (const auto& r : rec.records())
             EXPECT_EQ(r.kind, Dialogs::Kind::Error);
@@ -171,7 +171,7 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
     // Text that is no number is reported and nothing is written either.
     DialogRecorder rec;
     typeThresholds(w, "10", "2O", "30");
-    w->BitBtn2->click();
+    w->PanelWinner->BitBtn2->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_TRUE(rec.last().text.contains("2O")) << rec.last().text.toStdString();
     EXPECT_EQ(thresholdsOf(db, 1, 9), "5/8/22.5");
@@ -188,7 +188,7 @@ TEST(Thresholds, AFailingWinnersStatementLeavesEverythingAsItWas)
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {9, 10, 11});
     typeThresholds(w, "10", "20", "20,01");
-    w->BitBtn2->click();
+    w->PanelWinner->BitBtn2->click();
 
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
@@ -202,6 +202,6 @@ TEST(Thresholds, AFailingWinnersStatementLeavesEverythingAsItWas)
     // The connection is usable afterwards: a status set from the menu is stored.
     db.exec("DROP TRIGGER refuse_winners");
     w->rating()->setCurrent(rowOf(w, 108));
-    w->N[2]->trigger();
+    w->PopupStatus->N[2]->trigger();
     EXPECT_EQ(statusOf(db, 108), 12);
 }

@@ -9,9 +9,9 @@
 #include <QPushButton>
 
 #include "RegionalFixture.h"
-#include "municipal/RadioGroup.h"
 #include "regional/AppExportForms.h"
 #include "regional/UnitAppExport.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

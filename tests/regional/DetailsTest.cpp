@@ -8,10 +8,10 @@
 #include <QPushButton>
 
 #include "RegionalFixture.h"
-#include "municipal/RadioGroup.h"
 #include "regional/UnitAppCreateEditReg.h"
 #include "regional/UnitAppCreateEditRegEdit.h"
 #include "ui/DbLookupCombo.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <QToolButton>
 
 #include "RegionalFixture.h"
-#include "municipal/RadioGroup.h"
 #include "participants/UnitSchoolMO.h"
 #include "regional/UnitMaintainer.h"
 #include "regional/UnitMaintainerEdit.h"
 #include "ui/DbGrid.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

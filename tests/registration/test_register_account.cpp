@@ -15,7 +15,7 @@
 
 #include "RegistrationSupport.h"
 #include "participants/UnitEmergencyAppend.h"
-#include "staff/Registration.h"
+#include "forms/Registration.h"
 #include "staff/UnitRegistrCoord.h"
 #include "staff/UnitRegistrExpert.h"
 #include "ui/DbLookupCombo.h"

@@ -10,12 +10,12 @@
 #include <QRadioButton>
 
 #include "StageFixture.h"
-#include "municipal/RadioGroup.h"
 #include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitChangeClassPart.h"
 #include "municipal/UnitChangeMinWin.h"
 #include "participants/UnitVictoryOld.h"
 #include "ui/DbGrid.h"
+#include "ui/RadioGroup.h"
 
 using namespace stage;
 

@@ -8,10 +8,10 @@
 #include <QRadioButton>
 
 #include "StageFixture.h"
-#include "municipal/RadioGroup.h"
 #include "municipal/UnitPassingScore.h"
 #include "municipal/UnitPassingScoreEdit.h"
 #include "ui/DbGrid.h"
+#include "ui/RadioGroup.h"
 
 using namespace stage;
 

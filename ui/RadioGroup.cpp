@@ -1,6 +1,7 @@
-#include "municipal/RadioGroup.h"
+#include "ui/RadioGroup.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent, Qt::Orientation orientation)
     : QGroupBox(title, parent), m_group(new QButtonGroup(this))
@@ -27,4 +28,30 @@ void RadioGroup::setItemIndex(int index)
 QRadioButton* RadioGroup::button(int index) const
 {
     return qobject_cast<QRadioButton*>(m_group->button(index));
+}
+
+ClassRadioGroup::ClassRadioGroup(QWidget* parent) : QGroupBox(QStringLiteral("Класс обучения"), parent)
+{
+    setObjectName(QStringLiteral("RadioClassStudy"));
+    m_group = new QButtonGroup(this);
+    auto* grid = new QGridLayout(this);
+    for (int k = 1; k <= 11; ++k) {
+        auto* b = new QRadioButton(QString::number(k), this);
+        b->setObjectName(QStringLiteral("RadioClassStudy%1").arg(k));
+        m_group->addButton(b, k);
+        // Four columns, filled row by row.
+        grid->addWidget(b, (k - 1) / 4, (k - 1) % 4);
+    }
+}
+
+int ClassRadioGroup::classStudy() const
+{
+    const int id = m_group->checkedId();
+    return id > 0 ? id : 0;
+}
+
+void ClassRadioGroup::setClassStudy(int classStudy)
+{
+    if (QAbstractButton* b = m_group->button(classStudy))
+        b->setChecked(true);
 }

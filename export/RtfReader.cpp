@@ -1,4 +1,4 @@
-#include "account/RtfReader.h"
+#include "export/RtfReader.h"
 
 #include <QColor>
 #include <QFont>
@@ -13,7 +13,7 @@
 
 #include <iconv.h>
 
-#include "data/TextFiles.h"
+#include "net/Cp1251.h"
 
 #include <cerrno>
 #include <climits>
@@ -840,7 +840,7 @@ int RtfReader::codePageOfCharset(int charset)
 QString RtfReader::decode(const QByteArray& bytes, int codePage)
 {
     if (codePage == 1251)
-        return TextFiles::fromCp1251(bytes);
+        return Cp1251::decode(bytes);
     if (codePage == 1252) {
         QString out(bytes.size(), Qt::Uninitialized);
         QChar* o = out.data();

@@ -25,3 +25,16 @@ signals:
 private:
     QButtonGroup* m_group;
 };
+
+// The class of study "1" to "11" in four columns, as the pupils' registration
+// windows offer it; button ids are the class numbers.
+class ClassRadioGroup : public QGroupBox {
+public:
+    explicit ClassRadioGroup(QWidget* parent);
+    int classStudy() const;   // 0 when none is chosen
+    void setClassStudy(int classStudy);
+    QButtonGroup* buttons() const { return m_group; }
+
+private:
+    QButtonGroup* m_group;
+};

@@ -6,7 +6,6 @@
 // transaction, and the record file that hands the login and password to the
 // new user.  The windows keep only their own controls.
 #include <QDate>
-#include <QGroupBox>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,7 +15,6 @@
 
 class Dataset;
 class DbLookupCombo;
-class QButtonGroup;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -121,17 +119,5 @@ private:
 };
 // Closes a window, through its frame when it is a child of the main window.
 void closeWindow(QWidget* w);
-
-// The class choice "1" to "11" in four columns.
-class ClassRadioGroup : public QGroupBox {
-public:
-    explicit ClassRadioGroup(QWidget* parent);
-    int classStudy() const;   // 0 when none is chosen
-    void setClassStudy(int classStudy);
-    QButtonGroup* buttons() const { return m_group; }
-
-private:
-    QButtonGroup* m_group;
-};
 
 }   // namespace Registration

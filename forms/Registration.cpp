@@ -1,6 +1,5 @@
-#include "staff/Registration.h"
+#include "forms/Registration.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -8,7 +7,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiSubWindow>
-#include <QRadioButton>
 #include <memory>
 
 #include "data/AUnitDataMC.h"
@@ -349,32 +347,6 @@ void closeWindow(QWidget* w)
         sub->close();
     else
         w->close();
-}
-
-ClassRadioGroup::ClassRadioGroup(QWidget* parent) : QGroupBox(QStringLiteral("Класс обучения"), parent)
-{
-    setObjectName(QStringLiteral("RadioClassStudy"));
-    m_group = new QButtonGroup(this);
-    auto* grid = new QGridLayout(this);
-    for (int k = 1; k <= 11; ++k) {
-        auto* b = new QRadioButton(QString::number(k), this);
-        b->setObjectName(QStringLiteral("RadioClassStudy%1").arg(k));
-        m_group->addButton(b, k);
-        // Four columns, filled row by row.
-        grid->addWidget(b, (k - 1) / 4, (k - 1) % 4);
-    }
-}
-
-int ClassRadioGroup::classStudy() const
-{
-    const int id = m_group->checkedId();
-    return id > 0 ? id : 0;
-}
-
-void ClassRadioGroup::setClassStudy(int classStudy)
-{
-    if (QAbstractButton* b = m_group->button(classStudy))
-        b->setChecked(true);
 }
 
 }   // namespace Registration
