@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "DialogRecorder.h"
-#include "RatingFixture.h"
+#include "RatingSupport.h"
 #include "municipal/UnitCreateRatingFinalEdit.h"
 #include "ui/DbLookupCombo.h"
 

@@ -17,7 +17,7 @@
 #include <QTemporaryDir>
 
 #include "DialogRecorder.h"
-#include "RatingFixture.h"
+#include "RatingSupport.h"
 #include "ui/ProgressLabel.h"
 
 using namespace rating;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "DialogRecorder.h"
-#include "RatingFixture.h"
+#include "RatingSupport.h"
 #include "ui/ProgressLabel.h"
 
 using namespace rating;

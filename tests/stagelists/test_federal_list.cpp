@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "StageFixture.h"
+#include "StageSupport.h"
 #include "municipal/RadioGroup.h"
 #include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitChangeClassPart.h"

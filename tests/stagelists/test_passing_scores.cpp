@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "StageFixture.h"
+#include "StageSupport.h"
 #include "municipal/RadioGroup.h"
 #include "municipal/UnitPassingScore.h"
 #include "municipal/UnitPassingScoreEdit.h"

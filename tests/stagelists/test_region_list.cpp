@@ -11,7 +11,7 @@
 #include <future>
 #include <thread>
 
-#include "StageFixture.h"
+#include "StageSupport.h"
 #include "data/SqlCatalog.h"
 #include "regional/UnitAppCreateRegion.h"
 

@@ -4,7 +4,7 @@
 #include <QItemSelectionModel>
 #include <QRadioButton>
 
-#include "StageFixture.h"
+#include "StageSupport.h"
 #include "data/Dataset.h"
 #include "participants/UnitVictoryOld.h"
 #include "ui/DbGrid.h"

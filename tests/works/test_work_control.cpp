@@ -7,7 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "WorksFixture.h"
+#include "WorksSupport.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/ProgressLabel.h"
 #include "works/UnitWorkCheckControl.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QPushButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
 #include "municipal/UnitEncodeWorkTable.h"
 #include "ui/DbLookupCombo.h"
 

@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
 #include "municipal/RadioGroup.h"
 #include "regional/UnitAppCreateEditReg.h"
 #include "regional/UnitAppCreateEditRegEdit.h"

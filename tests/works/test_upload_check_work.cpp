@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "WorksFixture.h"
+#include "WorksSupport.h"
 #include "ui/DbLookupCombo.h"
 #include "works/UnitUploadCheckWork.h"
 

@@ -8,7 +8,7 @@
 #include <QJsonArray>
 #include <QPushButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
 #include "municipal/RadioGroup.h"
 #include "regional/AppExportForms.h"
 #include "regional/UnitAppExport.h"

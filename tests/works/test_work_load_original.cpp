@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QItemSelectionModel>
 
-#include "WorksFixture.h"
+#include "WorksSupport.h"
 #include "ui/DbLookupCombo.h"
 #include "works/UnitWorkLoadOriginal.h"
 

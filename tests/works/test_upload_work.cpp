@@ -9,7 +9,7 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
-#include "WorksFixture.h"
+#include "WorksSupport.h"
 #include "ui/DbLookupCombo.h"
 #include "works/UnitUploadWork.h"
 

@@ -9,7 +9,7 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
 #include "municipal/RadioGroup.h"
 #include "participants/UnitSchoolMO.h"
 #include "regional/UnitMaintainer.h"
