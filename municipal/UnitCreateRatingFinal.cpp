@@ -82,7 +82,6 @@ double toNumber(const QString& text)
 
 TFormCreateRatingFinal::TFormCreateRatingFinal(QWidget* parent) : QWidget(parent)
 {
-    FormCreateRatingFinal = this;
     setObjectName(QStringLiteral("FormCreateRatingFinal"));
     setWindowTitle(QStringLiteral("Формирование окончательного рейтинга муниципального этапа"));
 

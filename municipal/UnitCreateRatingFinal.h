@@ -11,7 +11,6 @@
 // ThresholdPass, ScoreImport, RatingSheet (the workbook) and RatingDelegate
 // (in-place editing).
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -142,5 +141,3 @@ private:
     bool m_canEdit = false;
     bool m_loading = false;   // choices made by code, not by the user
 };
-
-inline QPointer<TFormCreateRatingFinal> FormCreateRatingFinal;

@@ -3,7 +3,6 @@
 // olympiad, saved (the chosen ones or all) into a folder named after the
 // olympiad, each file named after its participant.  The files are fetched a
 // few at a time off the window's thread, with progress and cancel.
-#include <QPointer>
 
 #include "works/WorkListWindow.h"
 
@@ -30,5 +29,3 @@ public:
 private:
     void download(const QList<int>& rows);
 };
-
-inline QPointer<TFormWorkLoadOriginal> FormWorkLoadOriginal;
