@@ -320,7 +320,6 @@ TEST_F(EventsTest, AFailedInsertKeepsTheEventsAndNoEventsMeansNoSaving)
     db->exec("UPDATE tkz_educationallist_reg SET isActive=0");
     WindowFixture<TFormSetEventUser> w;
     DialogRecorder& rec = w.dialogs();
-    rec.clear();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Отсутствуют зарегистрированные региональные мероприятия");
     search(*w, "Иванов");

@@ -181,12 +181,11 @@ TEST_F(PupilCountsTest, PicturesAreSavedUnderFreeNamesAndAreNotBlank)
     }
 
     // The registered pupils' chart is saved the same way.
-    rec.clear();
     WindowFixture<TFormSizeUsersClass> u;
     u->findChild<QToolButton*>("SpeedButton2")->click();
-    ASSERT_EQ(rec.count(), 1);
+    ASSERT_EQ(u.dialogs().count(), 1);
     const QString one = statDir() + "/(0) Количество зарегистрированных .bmp";
-    EXPECT_EQ(rec.last().text, "Изображение сохранено в файле:\n\r" + one);
+    EXPECT_EQ(u.dialogs().last().text, "Изображение сохранено в файле:\n\r" + one);
     EXPECT_GT(coloursIn(one), 3);
 }
 
