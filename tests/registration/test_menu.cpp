@@ -12,7 +12,7 @@ namespace {
 TEST(RegistrationMenu, ItemsOpenTheirWindowsAndCloseButtonsCloseThem)
 {
     TestDb db(registrationFixture());
-    WindowFixture<TFormMainMC> main([&] { return createMainWindow(db.writeConfig()); });
+    WindowFixture<TFormMainMC> main([&] { return createMainWindow(db.writeConfig()); }, false);
     DialogRecorder& rec = main.dialogs();
     DataMC->userID = 1;
     DataMC->areaID = 1;
