@@ -12,7 +12,6 @@
 
 TFormAnnPrewiew::TFormAnnPrewiew(QWidget* parent) : QDialog(parent)
 {
-    FormAnnPrewiew = this;
     setObjectName(QStringLiteral("FormAnnPrewiew"));
     // The last letter of the first word is a Latin "e", as the caption has always been.
     setWindowTitle(QStringLiteral("Объявлени") + QLatin1Char('e') + QStringLiteral(" в АИС"));
@@ -36,12 +35,6 @@ TFormAnnPrewiew::TFormAnnPrewiew(QWidget* parent) : QDialog(parent)
     lay->addWidget(RichEdit1, 1);
     lay->addWidget(BitBtn1, 0, Qt::AlignHCenter);
     resize(640, 480);
-}
-
-TFormAnnPrewiew::~TFormAnnPrewiew()
-{
-    if (FormAnnPrewiew == this)
-        FormAnnPrewiew = nullptr;
 }
 
 void TFormAnnPrewiew::showEvent(QShowEvent* e)

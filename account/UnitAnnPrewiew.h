@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 
 class QPushButton;
@@ -15,7 +14,6 @@ class TFormAnnPrewiew : public QDialog {
     Q_OBJECT
 public:
     explicit TFormAnnPrewiew(QWidget* parent = nullptr);
-    ~TFormAnnPrewiew() override;
 
     // Reads the announcement and shows it; runs each time the window is shown.
     void FormShow();
@@ -35,5 +33,3 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
-
-inline QPointer<TFormAnnPrewiew> FormAnnPrewiew;

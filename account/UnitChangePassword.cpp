@@ -11,7 +11,6 @@
 
 TFormChangePassword::TFormChangePassword(QWidget* parent) : QDialog(parent)
 {
-    FormChangePassword = this;
     setObjectName(QStringLiteral("FormChangePassword"));
     setWindowTitle(QStringLiteral("Установить новый пароль"));
 
@@ -26,12 +25,6 @@ TFormChangePassword::TFormChangePassword(QWidget* parent) : QDialog(parent)
     Controls::column(this,
         {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Новый пароль:"), EditPassword}}), buttons});
     setMinimumWidth(400);
-}
-
-TFormChangePassword::~TFormChangePassword()
-{
-    if (FormChangePassword == this)
-        FormChangePassword = nullptr;
 }
 
 void TFormChangePassword::FormShow()

@@ -2,7 +2,6 @@
 // A new password for the signed-in coordinator, stored as a bcrypt hash and
 // mailed to the coordinator's login address.
 #include <QDialog>
-#include <QPointer>
 
 #include "data/MailSend.h"
 
@@ -13,7 +12,6 @@ class TFormChangePassword : public QDialog {
     Q_OBJECT
 public:
     explicit TFormChangePassword(QWidget* parent = nullptr);
-    ~TFormChangePassword() override;
 
     // The whole "new password" menu action.
     static void N104Click(QWidget* parent);
@@ -27,5 +25,3 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
-
-inline QPointer<TFormChangePassword> FormChangePassword;

@@ -6,7 +6,6 @@
 
 TFormCheckauthorization::TFormCheckauthorization(QWidget* parent) : QDialog(parent)
 {
-    FormCheckauthorization = this;
     setObjectName(QStringLiteral("FormCheckauthorization"));
     setWindowTitle(QStringLiteral("Авторизация (Вход в АРМ муниципального координатора)"));
 
@@ -26,12 +25,6 @@ TFormCheckauthorization::TFormCheckauthorization(QWidget* parent) : QDialog(pare
          }),
             buttons});
     setMinimumWidth(440);
-}
-
-TFormCheckauthorization::~TFormCheckauthorization()
-{
-    if (FormCheckauthorization == this)
-        FormCheckauthorization = nullptr;
 }
 
 void TFormCheckauthorization::showEvent(QShowEvent* e)

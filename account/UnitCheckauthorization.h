@@ -1,7 +1,6 @@
 #pragma once
 // The sign-in dialog: e-mail login and password of a municipal coordinator.
 #include <QDialog>
-#include <QPointer>
 
 class QLineEdit;
 class QLabel;
@@ -11,7 +10,6 @@ class TFormCheckauthorization : public QDialog {
     Q_OBJECT
 public:
     explicit TFormCheckauthorization(QWidget* parent = nullptr);
-    ~TFormCheckauthorization() override;
 
     QLineEdit* Edit1;   // login
     QLineEdit* Edit2;   // password
@@ -21,5 +19,3 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;   // FormShow
 };
-
-inline QPointer<TFormCheckauthorization> FormCheckauthorization;

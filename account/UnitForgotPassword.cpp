@@ -15,7 +15,6 @@
 
 TFormForgotPassword::TFormForgotPassword(QWidget* parent) : QDialog(parent)
 {
-    FormForgotPassword = this;
     setObjectName(QStringLiteral("FormForgotPassword"));
     setWindowTitle(QStringLiteral("Восстановление пароля"));
 
@@ -30,12 +29,6 @@ TFormForgotPassword::TFormForgotPassword(QWidget* parent) : QDialog(parent)
     Controls::column(
         this, {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1}}), buttons});
     setMinimumWidth(420);
-}
-
-TFormForgotPassword::~TFormForgotPassword()
-{
-    if (FormForgotPassword == this)
-        FormForgotPassword = nullptr;
 }
 
 void TFormForgotPassword::FormShow()

@@ -2,7 +2,6 @@
 // Resetting a forgotten password: anyone at the workstation, signed in or
 // not, may have a new password mailed to the address of an account.
 #include <QDialog>
-#include <QPointer>
 
 class QLineEdit;
 class QPushButton;
@@ -11,7 +10,6 @@ class TFormForgotPassword : public QDialog {
     Q_OBJECT
 public:
     explicit TFormForgotPassword(QWidget* parent = nullptr);
-    ~TFormForgotPassword() override;
 
     // The whole "forgotten password" menu action.
     static void N10Click(QWidget* parent);
@@ -25,5 +23,3 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
-
-inline QPointer<TFormForgotPassword> FormForgotPassword;

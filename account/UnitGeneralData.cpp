@@ -25,7 +25,6 @@ QLabel* redStar(QWidget* parent, const QString& name)
 
 TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
 {
-    FormGeneralData = this;
     setObjectName(QStringLiteral("FormGeneralData"));
     setWindowTitle(QStringLiteral("Редактирование основных личных данных муниципального координатора"));
 
@@ -86,12 +85,6 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
     connect(Editpatronymic, &QLineEdit::textChanged, this, &TFormGeneralData::EditpatronymicChange);
     // The phone shares the patronymic's handler, as the form always had it.
     connect(EditPhone, &QLineEdit::textChanged, this, &TFormGeneralData::EditpatronymicChange);
-}
-
-TFormGeneralData::~TFormGeneralData()
-{
-    if (FormGeneralData == this)
-        FormGeneralData = nullptr;
 }
 
 bool TFormGeneralData::checkCyr(const QString& S)

@@ -2,7 +2,6 @@
 // The signed-in coordinator's own personal data: surname, name, patronymic and
 // phone (stored encoded), with the login shown but not editable.
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -12,7 +11,6 @@ class TFormGeneralData : public QDialog {
     Q_OBJECT
 public:
     explicit TFormGeneralData(QWidget* parent = nullptr);
-    ~TFormGeneralData() override;
 
     // The whole "personal data" menu action: reads the coordinator's row,
     // shows the dialog and stores what was confirmed.
@@ -45,5 +43,3 @@ public slots:
 protected:
     void showEvent(QShowEvent* e) override;
 };
-
-inline QPointer<TFormGeneralData> FormGeneralData;

@@ -25,7 +25,6 @@ static ListSpec methodSpec()
 
 TFormMethod::TFormMethod(QWidget* parent) : ListWindow(methodSpec(), parent)
 {
-    FormMethod = this;
     DBGrid1->setAccessibleName(QStringLiteral("Методические материалы"));
     BitBtn4 = addButton({QStringLiteral("BitBtn4"), QStringLiteral("Просмотр"),
                             QStringLiteral("Загрузить на локальный компьютер выбранный документ")},

@@ -1,7 +1,6 @@
 #pragma once
 // The list of methodological materials published on the centre's file
 // server; a chosen document is opened by the desktop from the server.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 
@@ -17,5 +16,3 @@ public:
 
     QPushButton* BitBtn4;   // "Просмотр"
 };
-
-inline QPointer<TFormMethod> FormMethod;

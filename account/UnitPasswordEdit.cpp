@@ -8,7 +8,6 @@
 
 TFormPasswordEdit::TFormPasswordEdit(QWidget* parent) : QDialog(parent)
 {
-    FormPasswordEdit = this;
     setObjectName(QStringLiteral("FormPasswordEdit"));
     setWindowTitle(QStringLiteral("Проверка пароля"));
 
@@ -27,12 +26,6 @@ TFormPasswordEdit::TFormPasswordEdit(QWidget* parent) : QDialog(parent)
     auto* field = new QFormLayout;
     Label2 = Controls::addFormRow(field, QStringLiteral("Label2"), QStringLiteral("Пароль:"), Edit2);
     Controls::column(this, {Label1, field, buttons});
-}
-
-TFormPasswordEdit::~TFormPasswordEdit()
-{
-    if (FormPasswordEdit == this)
-        FormPasswordEdit = nullptr;
 }
 
 void TFormPasswordEdit::FormShow()

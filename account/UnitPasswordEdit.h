@@ -3,7 +3,6 @@
 // password as designed ("Проверка пароля"); the list of school coordinators
 // reuses it with its own caption and button texts to set a new one.
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +12,6 @@ class TFormPasswordEdit : public QDialog {
     Q_OBJECT
 public:
     explicit TFormPasswordEdit(QWidget* parent = nullptr);
-    ~TFormPasswordEdit() override;
 
     QLabel* Label1;   // heading
     QLabel* Label2;   // "Пароль:"
@@ -26,5 +24,3 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
-
-inline QPointer<TFormPasswordEdit> FormPasswordEdit;

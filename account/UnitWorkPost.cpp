@@ -10,7 +10,6 @@
 
 TFormWorkPost::TFormWorkPost(QWidget* parent) : QDialog(parent)
 {
-    FormWorkPost = this;
     setObjectName(QStringLiteral("FormWorkPost"));
     setWindowTitle(QStringLiteral("Редактирование места работы и должности"));
 
@@ -29,12 +28,6 @@ TFormWorkPost::TFormWorkPost(QWidget* parent) : QDialog(parent)
          }),
             buttons});
     setMinimumWidth(480);
-}
-
-TFormWorkPost::~TFormWorkPost()
-{
-    if (FormWorkPost == this)
-        FormWorkPost = nullptr;
 }
 
 void TFormWorkPost::FormShow()

@@ -1,7 +1,6 @@
 #pragma once
 // The signed-in coordinator's place of work and position.
 #include <QDialog>
-#include <QPointer>
 
 class QLineEdit;
 class QPushButton;
@@ -10,7 +9,6 @@ class TFormWorkPost : public QDialog {
     Q_OBJECT
 public:
     explicit TFormWorkPost(QWidget* parent = nullptr);
-    ~TFormWorkPost() override;
 
     // The whole "place of work" menu action.
     static void N103Click(QWidget* parent);
@@ -25,5 +23,3 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
-
-inline QPointer<TFormWorkPost> FormWorkPost;

@@ -20,8 +20,6 @@
 #include "forms/Guard.h"
 #include "ui/Dialogs.h"
 
-TFormMainMC* FormMainMC = nullptr;
-
 static QPixmap lampPixmap(const QColor& lit)
 {
     QPixmap pm(16, 16);
@@ -60,7 +58,6 @@ static QPixmap logoPixmap()
 
 TFormMainMC::TFormMainMC(QWidget* parent) : QMainWindow(parent)
 {
-    FormMainMC = this;
     setObjectName(QStringLiteral("FormMainMC"));
     setWindowTitle(QStringLiteral(
         "Образовательный центр \"Тавелин\".  Автоматизированное пабочее место муниципального координатора"));
@@ -125,8 +122,6 @@ TFormMainMC::~TFormMainMC()
     // The data module closes the connection while the lamp still exists.
     if (DataMC && DataMC->parent() == this)
         delete DataMC;
-    if (FormMainMC == this)
-        FormMainMC = nullptr;
 }
 
 void TFormMainMC::setNoticeLine(const QString& prefix)

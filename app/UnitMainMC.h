@@ -104,5 +104,3 @@ private:
     std::function<void(QWidget*)> m_showAnnouncement;
     std::function<void()> m_autoRenewal;
 };
-
-extern TFormMainMC* FormMainMC;

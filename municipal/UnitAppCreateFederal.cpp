@@ -63,7 +63,6 @@ PairListSpec TFormAppCreateFederal::listSpec()
 
 TFormAppCreateFederal::TFormAppCreateFederal(QWidget* parent) : PairListWindow(listSpec(), parent)
 {
-    FormAppCreateFederal = this;
     m_winNermo = Dataset::fromCatalog(QStringLiteral("GETwinNermo"), this);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("Фильтр по гендерному признаку"),

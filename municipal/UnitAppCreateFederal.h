@@ -4,7 +4,6 @@
 // the right, moved by hand or rebuilt from a passing score (one for the
 // olympiad, or one per class of participation), with a gender filter, last
 // years' winners and the class of participation.
-#include <QPointer>
 
 #include "forms/PairList.h"
 
@@ -55,5 +54,3 @@ private:
     Dataset* m_winNermo;   // GETwinNermo
     bool m_anyCandidates = false;
 };
-
-inline QPointer<TFormAppCreateFederal> FormAppCreateFederal;

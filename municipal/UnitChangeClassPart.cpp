@@ -8,7 +8,6 @@
 
 TFormChangeClassPart::TFormChangeClassPart(QWidget* parent) : QDialog(parent)
 {
-    FormChangeClassPart = this;
     setObjectName(QStringLiteral("FormChangeClassPart"));
     setWindowTitle(QStringLiteral("Изменение класса участия в олимпиаде"));
     Panel2 = Controls::makeLabel(this, QStringLiteral("Panel2"), QString());

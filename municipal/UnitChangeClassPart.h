@@ -2,7 +2,6 @@
 // Sets the class in which a pupil takes part in an olympiad (never below the
 // class of study; the caller checks).
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -22,5 +21,3 @@ public:
     // The chosen class (item index + 1), 0 when none is chosen.
     int chosenClass() const;
 };
-
-inline QPointer<TFormChangeClassPart> FormChangeClassPart;

@@ -9,7 +9,6 @@
 
 TFormChangeMinWin::TFormChangeMinWin(QWidget* parent) : QDialog(parent)
 {
-    FormChangeMinWin = this;
     setObjectName(QStringLiteral("FormChangeMinWin"));
     setWindowTitle(QStringLiteral("Изменение проходного балла для класса обучения"));
     Label1 = Controls::makeLabel(this, QStringLiteral("Label1"), QString());

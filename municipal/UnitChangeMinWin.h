@@ -1,7 +1,6 @@
 #pragma once
 // Changes the passing score of one class of study for an olympiad.
 #include <QDialog>
-#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -19,5 +18,3 @@ public:
     QPushButton* BitBtn1;   // "Изменить"
     QPushButton* BitBtn2;   // "Отмена"
 };
-
-inline QPointer<TFormChangeMinWin> FormChangeMinWin;

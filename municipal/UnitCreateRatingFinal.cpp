@@ -29,7 +29,6 @@
 
 TFormCreateRatingFinal::TFormCreateRatingFinal(QWidget* parent) : QWidget(parent)
 {
-    FormCreateRatingFinal = this;
     setObjectName(QStringLiteral("FormCreateRatingFinal"));
     setWindowTitle(QStringLiteral("Формирование окончательного рейтинга муниципального этапа"));
 

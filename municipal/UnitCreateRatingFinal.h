@@ -12,7 +12,6 @@
 // StatusMenu (statuses set by hand), ScoreImport, RatingSheet (the workbook)
 // and RatingDelegate (in-place editing).
 #include <QColor>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -126,5 +125,3 @@ private:
     bool m_canEdit = false;
     bool m_loading = false;   // choices made by code, not by the user
 };
-
-inline QPointer<TFormCreateRatingFinal> FormCreateRatingFinal;

@@ -9,7 +9,6 @@
 
 TFormCreateRatingFinalEdit::TFormCreateRatingFinalEdit(QWidget* parent) : QDialog(parent)
 {
-    FormCreateRatingFinalEdit = this;
     setObjectName(QStringLiteral("FormCreateRatingFinalEdit"));
     setWindowTitle(QStringLiteral("Редактирование (изменение) результата и статуса"));
     setModal(true);

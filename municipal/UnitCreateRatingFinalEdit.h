@@ -3,7 +3,6 @@
 // status of the municipal rating.  It only collects the values; the rating
 // window stores them.
 #include <QDialog>
-#include <QPointer>
 
 class Dataset;
 class DbLookupCombo;
@@ -33,5 +32,3 @@ protected:
 private:
     Dataset* m_status;   // GETstatus
 };
-
-inline QPointer<TFormCreateRatingFinalEdit> FormCreateRatingFinalEdit;

@@ -35,7 +35,6 @@ ListSpec codeTableSpec()
 
 TFormEncodeWorkTable::TFormEncodeWorkTable(QWidget* parent) : ListWindow(codeTableSpec(), parent)
 {
-    FormEncodeWorkTable = this;
     ListFilter olympiad;
     olympiad.name = QStringLiteral("DBLookupComboBox1");
     olympiad.label = QStringLiteral("Общеобразовательное мероприятие (олимпиада):");

@@ -3,7 +3,6 @@
 // for one olympiad with the pupil's name, class and work code (the olympiad's
 // prefix, "_" and the pupil's id), and its workbook, the key from codes to
 // names.  The window only reads.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 
@@ -21,5 +20,3 @@ public:
 protected:
     void bindParams(Dataset& ds) override;
 };
-
-inline QPointer<TFormEncodeWorkTable> FormEncodeWorkTable;

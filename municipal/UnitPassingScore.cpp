@@ -71,8 +71,6 @@ ListSpec TFormPassingScore::listSpec(TFormPassingScore* self)
 
 TFormPassingScore::TFormPassingScore(QWidget* parent) : ListWindow(listSpec(this), parent)
 {
-    FormPassingScore = this;
-
     Label1 = new QLabel(QStringLiteral("Действие назначенных баллов распространяется на школьный и муниципальный этапы "
                                        "общеобразовательных мероприятий"),
         this);

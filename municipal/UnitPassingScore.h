@@ -3,7 +3,6 @@
 // active olympiad with a threshold row for the class, the prize-winner range
 // and the winner score.  Edited in a dialog or in the table, both under the
 // same order checks.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 
@@ -37,5 +36,3 @@ private:
     // A cell of the table changed to value: checked like the dialog, then stored.
     void storeCell(int row, int column, double value);
 };
-
-inline QPointer<TFormPassingScore> FormPassingScore;

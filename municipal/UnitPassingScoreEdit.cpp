@@ -92,7 +92,6 @@ void ScoreDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMo
 
 TFormPassingScoreEdit::TFormPassingScoreEdit(QWidget* parent) : QDialog(parent)
 {
-    FormPassingScoreEdit = this;
     setObjectName(QStringLiteral("FormPassingScoreEdit"));
     setWindowTitle(QStringLiteral("Изменение проходных баллов по общеобразовательным мероприятиям"));
 

@@ -4,7 +4,6 @@
 // and the per-class panel of the municipal list: numbers in the user's locale,
 // minimum < maximum < winner.
 #include <QDialog>
-#include <QPointer>
 #include <QStyledItemDelegate>
 #include <functional>
 
@@ -71,5 +70,3 @@ protected:
 private:
     double m_min = 0, m_max = 0, m_winner = 0;
 };
-
-inline QPointer<TFormPassingScoreEdit> FormPassingScoreEdit;

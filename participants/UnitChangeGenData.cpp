@@ -42,7 +42,6 @@ ListSpec windowSpec()
 
 TFormChangeGenData::TFormChangeGenData(QWidget* parent) : ListWindow(windowSpec(), parent)
 {
-    FormChangeGenData = this;
     SurnameSearchPanel panel = SurnameSearchPanel::make(this, SurnameSearchPanel::Texts {}, [this] { BitBtn2Click(); });
     EditSurName = panel.EditSurName;
     BitBtn2 = panel.BitBtn2;

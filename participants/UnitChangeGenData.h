@@ -1,7 +1,6 @@
 #pragma once
 // Correction of a pupil's main personal data.  A change of class is carried
 // into every record of the current school year that holds the class.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 #include "forms/SurnameSearch.h"
@@ -36,5 +35,3 @@ protected:
 private:
     QString m_fragment;
 };
-
-inline QPointer<TFormChangeGenData> FormChangeGenData;

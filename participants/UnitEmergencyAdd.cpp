@@ -53,7 +53,6 @@ const QString kSnilsMask = QStringLiteral("000\\-000\\-000\\ 00;_");
 
 TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(), parent)
 {
-    FormEmergencyAdd = this;
     SurnameSearchPanel::Texts texts;
     texts.editHint = QStringLiteral("Веедите символы, входящие в фамилию и нажмите кнопку \"Найти\"");
     texts.clearHint = QStringLiteral("Очистить поле ввода для поиска");

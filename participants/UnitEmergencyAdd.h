@@ -2,7 +2,6 @@
 // The additional data of a pupil found by surname: citizenship, gender,
 // class, birth date, SNILS, INN and limited-health status.  The editors always
 // show the pupil of the list's current row; without one nothing can be saved.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 #include "forms/SurnameSearch.h"
@@ -52,5 +51,3 @@ private:
     int m_shownRow = -1;
     QGroupBox* m_panel;
 };
-
-inline QPointer<TFormEmergencyAdd> FormEmergencyAdd;

@@ -16,7 +16,6 @@
 TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
     : QWidget(parent), m_schools(Dataset::fromCatalog(QStringLiteral("GETooMO"), this))
 {
-    FormEmergencyAppend = this;
     setObjectName(QStringLiteral("FormEmergencyAppend"));
     setWindowTitle(QStringLiteral("Экстренная регистрация участника"));
 

@@ -1,7 +1,6 @@
 #pragma once
 // Registration of a pupil who could not register on the site: the account,
 // the pupil's class and a placeholder birth date, and the record file.
-#include <QPointer>
 #include <QWidget>
 
 #include "forms/Registration.h"
@@ -39,5 +38,3 @@ public:
 private:
     Dataset* m_schools;
 };
-
-inline QPointer<TFormEmergencyAppend> FormEmergencyAppend;

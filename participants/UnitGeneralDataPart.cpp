@@ -15,7 +15,6 @@
 TFormGeneralDataPart::TFormGeneralDataPart(QWidget* parent)
     : QDialog(parent), m_schools(Dataset::fromCatalog(QStringLiteral("GETooMO"), this))
 {
-    FormGeneralDataPart = this;
     setObjectName(QStringLiteral("FormGeneralDataPart"));
     setWindowTitle(QStringLiteral("Изменение личных данных участника"));
 

@@ -2,7 +2,6 @@
 // A pupil's main personal data: school, class, names and phone; the login is
 // shown only.  Names may not be left empty.
 #include <QDialog>
-#include <QPointer>
 
 #include "ui/RadioGroup.h"
 
@@ -37,5 +36,3 @@ public slots:
 private:
     Dataset* m_schools;
 };
-
-inline QPointer<TFormGeneralDataPart> FormGeneralDataPart;

@@ -67,7 +67,6 @@ ListSpec partRegionSpec()
 
 TFormListPartRegion::TFormListPartRegion(QWidget* parent) : ListWindow(partRegionSpec(), parent)
 {
-    FormListPartRegion = this;
     DatePicker1 = new QDateEdit(this);
     DatePicker1->setObjectName(QStringLiteral("DatePicker1"));
     DatePicker1->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

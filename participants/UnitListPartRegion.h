@@ -2,7 +2,6 @@
 // The pupils of the area registered from a chosen date on: their class,
 // health status, registration and last sign-in, school and activity; blocking,
 // deleting and the export.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 
@@ -28,5 +27,3 @@ public:
 protected:
     void bindParams(Dataset& ds) override;
 };
-
-inline QPointer<TFormListPartRegion> FormListPartRegion;

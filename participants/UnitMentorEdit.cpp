@@ -27,7 +27,6 @@ static bool checkCyr(const QString& text)
 TFormMentorEdit::TFormMentorEdit(QWidget* parent)
     : QDialog(parent), m_types(Dataset::fromCatalog(QStringLiteral("mentorType"), this))
 {
-    FormMentorEdit = this;
     setObjectName(QStringLiteral("FormMentorEdit"));
     setWindowTitle(QStringLiteral("Изменение сведений о наставнике"));
 

@@ -5,7 +5,6 @@
 // checked once more and the caller's save runs — a save the server refuses
 // keeps the dialog open with what was typed.
 #include <QDialog>
-#include <QPointer>
 #include <functional>
 
 class DbLookupCombo;
@@ -54,5 +53,3 @@ protected:
 private:
     Dataset* m_types;
 };
-
-inline QPointer<TFormMentorEdit> FormMentorEdit;

@@ -32,7 +32,6 @@ TFormMentors::TFormMentors(QWidget* parent)
         QStringLiteral("Участники (для получения списка наставников кликните по строке выбранного участника)"), parent),
       m_mentors(Dataset::fromCatalog(QStringLiteral("GETmentors"), this))
 {
-    FormMentors = this;
     DBGrid2 = new DbGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -38,5 +38,3 @@ private:
     QString m_pupilName;   // of the pupil whose mentors are shown
     QPointer<TFormMentorEdit> m_editor;
 };
-
-inline QPointer<TFormMentors> FormMentors;

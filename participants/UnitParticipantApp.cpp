@@ -16,6 +16,5 @@ static ParticipantList appList()
 
 TFormParticipantApp::TFormParticipantApp(QWidget* parent) : ParticipantYearList(appList(), parent)
 {
-    FormParticipantApp = this;
     start();
 }

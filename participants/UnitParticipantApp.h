@@ -1,6 +1,5 @@
 #pragma once
 // Each olympiad choice of an active participant of the area in a school year.
-#include <QPointer>
 
 #include "participants/ParticipantLists.h"
 
@@ -9,5 +8,3 @@ class TFormParticipantApp : public ParticipantYearList {
 public:
     explicit TFormParticipantApp(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormParticipantApp> FormParticipantApp;

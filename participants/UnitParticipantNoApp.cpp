@@ -14,6 +14,5 @@ static ParticipantList noAppList()
 
 TFormParticipantNoApp::TFormParticipantNoApp(QWidget* parent) : ParticipantYearList(noAppList(), parent)
 {
-    FormParticipantNoApp = this;
     start();
 }

@@ -1,6 +1,5 @@
 #pragma once
 // The active participants of the area with no olympiad chosen in a school year.
-#include <QPointer>
 
 #include "participants/ParticipantLists.h"
 
@@ -9,5 +8,3 @@ class TFormParticipantNoApp : public ParticipantYearList {
 public:
     explicit TFormParticipantNoApp(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormParticipantNoApp> FormParticipantNoApp;

@@ -19,6 +19,5 @@ static ParticipantList schoolStageList()
 
 TFormParticipantSchool::TFormParticipantSchool(QWidget* parent) : ParticipantYearList(schoolStageList(), parent)
 {
-    FormParticipantSchool = this;
     start();
 }

@@ -1,6 +1,5 @@
 #pragma once
 // The school-stage entries of the area for an olympiad in a school year.
-#include <QPointer>
 
 #include "participants/ParticipantLists.h"
 
@@ -9,5 +8,3 @@ class TFormParticipantSchool : public ParticipantYearList {
 public:
     explicit TFormParticipantSchool(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormParticipantSchool> FormParticipantSchool;

@@ -18,7 +18,6 @@ TFormPrizeWinner01::TFormPrizeWinner01(QWidget* parent)
           {QStringLiteral("Олимпиада:"), QStringLiteral("ScrollBox1"), QStringLiteral("checkOlymp_"),
               QStringLiteral("Выбрать олимпиаду "), QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton2")})
 {
-    FormPrizeWinner01 = this;
     setObjectName(QStringLiteral("FormPrizeWinner01"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка победителей (призеров) и их история участия по годам, этапам, "

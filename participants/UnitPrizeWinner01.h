@@ -3,7 +3,6 @@
 // ticked olympiads, every pupil who ever won or took a prize in one of them,
 // with what became of him in each year, olympiad and stage.  A plain window
 // beside the main one; the report goes straight into a workbook.
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -40,5 +39,3 @@ public:
 private:
     std::unique_ptr<ExportFlow> m_export;
 };
-
-inline QPointer<TFormPrizeWinner01> FormPrizeWinner01;

@@ -7,7 +7,6 @@
 
 TFormSchoolMO::TFormSchoolMO(const QStringList& names, QWidget* parent) : QDialog(parent)
 {
-    FormSchoolMO = this;
     setObjectName(QStringLiteral("FormSchoolMO"));
     setWindowTitle(QStringLiteral("Список ОО (школ) Вашего муниципального образования для выбора места работы"));
     setModal(true);

@@ -4,7 +4,6 @@
 // offer short names of active schools, the mentors the full names of every
 // school), so the picker holds no query of its own.
 #include <QDialog>
-#include <QPointer>
 #include <QStringList>
 
 class QListWidget;
@@ -27,5 +26,3 @@ public:
     // keeps the dialog's own size.
     static QString pick(const QStringList& names, QWidget* parent = nullptr, int width = 0);
 };
-
-inline QPointer<TFormSchoolMO> FormSchoolMO;

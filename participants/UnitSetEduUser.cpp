@@ -54,7 +54,6 @@ TFormSetEduUser::TFormSetEduUser(QWidget* parent)
         }(),
         QStringLiteral("Список участников"), parent)
 {
-    FormSetEduUser = this;
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
     addSection(QStringLiteral("Олимпиады"), CheckListBox1);

@@ -3,7 +3,6 @@
 // olympiads shows the choices of the grid's current pupil; saving keeps what
 // stays chosen (with its mentor row and class of participation), removes
 // what was unticked and adds what is new, all in one transaction.
-#include <QPointer>
 
 #include "participants/PupilSearch.h"
 
@@ -29,5 +28,3 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
-
-inline QPointer<TFormSetEduUser> FormSetEduUser;

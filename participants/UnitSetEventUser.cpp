@@ -33,7 +33,6 @@ static int boxKey(const QCheckBox* box)
 TFormSetEventUser::TFormSetEventUser(QWidget* parent)
     : PupilSearchWindow(setEventSpec(), QStringLiteral("Список участников"), parent)
 {
-    FormSetEventUser = this;
     ScrollBox1 = new QScrollArea(this);
     ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox1->setWidgetResizable(true);

@@ -2,7 +2,6 @@
 // A pupil's regional events (outside the All-Russian olympiad) of the current
 // school year: one check box per active event, ticked for the events of the
 // grid's current pupil; saving replaces them in one transaction.
-#include <QPointer>
 
 #include "participants/PupilSearch.h"
 
@@ -35,5 +34,3 @@ private:
     QVBoxLayout* m_boxLayout;
     QList<QCheckBox*> m_boxes;
 };
-
-inline QPointer<TFormSetEventUser> FormSetEventUser;

@@ -40,7 +40,6 @@ TFormStatistic7M::TFormStatistic7M(QWidget* parent)
       m_periods(Dataset::fromCatalog(QStringLiteral("GETperiod"), this)),
       m_levels(Dataset::fromCatalog(QStringLiteral("GETlevel"), this))
 {
-    FormStatistic7M = this;
     setObjectName(QStringLiteral("FormStatistic7M"));
     setWindowTitle(QStringLiteral("Формирование списка участников всероссийской олимпиады школьников по у/г, этапам "
                                   "проведения, олимпиадам, образовательным организациям"));

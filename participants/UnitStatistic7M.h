@@ -1,7 +1,6 @@
 #pragma once
 // The participants report: one school year, one stage, the ticked olympiads,
 // schools and classes, written straight into a workbook of 22 columns.
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -48,5 +47,3 @@ private:
     Dataset* m_levels;
     std::unique_ptr<ExportFlow> m_export;
 };
-
-inline QPointer<TFormStatistic7M> FormStatistic7M;

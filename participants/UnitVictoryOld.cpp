@@ -17,7 +17,6 @@
 
 TFormVictoryOld::TFormVictoryOld(QWidget* parent) : QDialog(parent)
 {
-    FormVictoryOld = this;
     setObjectName(QStringLiteral("FormVictoryOld"));
     setWindowTitle(QStringLiteral("Выбор победителей прошлых лет для включения в заявку"));
     m_winners = Dataset::fromCatalog(QStringLiteral("GETvictoryOld"), this);

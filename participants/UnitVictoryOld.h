@@ -3,7 +3,6 @@
 // own area who are not on this year's municipal list of the olympiad; the
 // chosen ones are copied into it.  The caller sets eduID and the heading.
 #include <QDialog>
-#include <QPointer>
 
 class Dataset;
 class DbGrid;
@@ -40,5 +39,3 @@ private:
     Dataset* m_winners;   // GETvictoryOld
     Dataset* m_insert;   // GETappCreateFedInsVictory
 };
-
-inline QPointer<TFormVictoryOld> FormVictoryOld;

@@ -56,7 +56,6 @@ QDate shownDate(const QVariant& v)
 
 TFormAppCreateEditReg::TFormAppCreateEditReg(QWidget* parent) : ListWindow(detailsSpec(), parent)
 {
-    FormAppCreateEditReg = this;
     ListFilter olympiad;
     olympiad.name = QStringLiteral("DBLookupComboBox1");
     olympiad.label = QStringLiteral("Общеобразовательное мероприятие (олимпиада):");

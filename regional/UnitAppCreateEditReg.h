@@ -2,7 +2,6 @@
 // The regional entries of the own area for one olympiad with their travel
 // details; the details of one entry or of a Ctrl-selected group are changed
 // together in the details dialog.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 
@@ -16,5 +15,3 @@ public:
 
     void BitBtn2Click();
 };
-
-inline QPointer<TFormAppCreateEditReg> FormAppCreateEditReg;

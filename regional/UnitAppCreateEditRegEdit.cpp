@@ -16,7 +16,6 @@ TFormAppCreateEditRegEdit::TFormAppCreateEditRegEdit(QWidget* parent)
     : QDialog(parent), m_maintainers(Dataset::fromCatalog(QStringLiteral("GETmaintainer"), this)),
       m_areas(Dataset::fromCatalog(QStringLiteral("AREAdeleteWork"), this))
 {
-    FormAppCreateEditRegEdit = this;
     setObjectName(QStringLiteral("FormAppCreateEditRegEdit"));
     setWindowTitle(QStringLiteral("Изменение реквизитов заявки"));
     setModal(true);

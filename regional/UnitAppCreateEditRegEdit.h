@@ -4,7 +4,6 @@
 // whether a hotel is needed and the stay dates.  "Применить" is accepted only
 // with a person and a venue chosen.
 #include <QDialog>
-#include <QPointer>
 
 class Dataset;
 class DbLookupCombo;
@@ -35,5 +34,3 @@ private:
     Dataset* m_maintainers;
     Dataset* m_areas;
 };
-
-inline QPointer<TFormAppCreateEditRegEdit> FormAppCreateEditRegEdit;

@@ -38,7 +38,6 @@ PairListSpec TFormAppCreateRegion::listSpec()
 
 TFormAppCreateRegion::TFormAppCreateRegion(QWidget* parent) : PairListWindow(listSpec(), parent)
 {
-    FormAppCreateRegion = this;
     start();
 }
 

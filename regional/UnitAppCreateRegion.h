@@ -1,7 +1,6 @@
 #pragma once
 // The area's application for the regional stage of an olympiad: the
 // municipal-stage participants on the left, the regional list on the right.
-#include <QPointer>
 
 #include "forms/PairList.h"
 
@@ -13,5 +12,3 @@ public:
 
     static PairListSpec listSpec();
 };
-
-inline QPointer<TFormAppCreateRegion> FormAppCreateRegion;

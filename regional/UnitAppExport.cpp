@@ -29,7 +29,6 @@ const QString kWriteFailed = QStringLiteral(
 
 TFormAppExport::TFormAppExport(QWidget* parent) : QWidget(parent)
 {
-    FormAppExport = this;
     setObjectName(QStringLiteral("FormAppExport"));
     setWindowTitle(QStringLiteral("Экспорт заявок"));
 

@@ -1,7 +1,6 @@
 #pragma once
 // The regional application of the own area, short or full, for one olympiad
 // or all of them, as a workbook or an HTML page, opened when written.
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -43,5 +42,3 @@ private:
     std::unique_ptr<ExportFlow> m_flow;
     QString m_lastFile;
 };
-
-inline QPointer<TFormAppExport> FormAppExport;

@@ -99,7 +99,6 @@ QDate storedDate(const QVariant& v)
 
 TFormMaintainer::TFormMaintainer(QWidget* parent) : ListWindow(maintainerSpec(), parent)
 {
-    FormMaintainer = this;
     BitBtn5 = addButton(
         {QStringLiteral("BitBtn5"), QStringLiteral("Добавить"), QStringLiteral("Добавить в БД нового сопровождющего")},
         [this] { BitBtn5Click(); }, false);

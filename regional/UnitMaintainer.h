@@ -1,7 +1,6 @@
 #pragma once
 // The area's accompanying persons: add, edit, (de)activate, delete and the
 // export.  A person who needs a hotel is drawn red, an inactive one silver.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 
@@ -28,5 +27,3 @@ private:
     // Back to a row by its number, the last one when the list got shorter.
     void returnToRow(int row);
 };
-
-inline QPointer<TFormMaintainer> FormMaintainer;

@@ -19,7 +19,6 @@
 
 TFormMaintainerEdit::TFormMaintainerEdit(QWidget* parent) : QDialog(parent)
 {
-    FormMaintainerEdit = this;
     setObjectName(QStringLiteral("FormMaintainerEdit"));
     setModal(true);
 

@@ -4,7 +4,6 @@
 // is needed.  OK is accepted only with the six required fields filled.
 #include <QDate>
 #include <QDialog>
-#include <QPointer>
 
 class QDateEdit;
 class QLineEdit;
@@ -41,5 +40,3 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
-
-inline QPointer<TFormMaintainerEdit> FormMaintainerEdit;

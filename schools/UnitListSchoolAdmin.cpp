@@ -66,7 +66,6 @@ QVariant textOrNull(const QString& text)
 
 TFormListSchoolAdmin::TFormListSchoolAdmin(QWidget* parent) : ListWindow(registrySpec(), parent)
 {
-    FormListSchoolAdmin = this;
     BitBtn3 = addButton(
         {QStringLiteral("BitBtn3"), QStringLiteral("Добавить"), QStringLiteral("Добавить в БД новую ОО")},
         [this] { BitBtn3Click(); }, false);

@@ -1,7 +1,6 @@
 #pragma once
 // The registry of the area's schools: every school, active or not, with its
 // requisites; adding, changing, switching activity and the export.
-#include <QPointer>
 
 #include "forms/ListWindow.h"
 
@@ -22,5 +21,3 @@ private:
     // Binds the dialog's fields to an insert or update.
     void bindRequisites(Dataset& q, const TFormListSchoolAdminEdit& dlg) const;
 };
-
-inline QPointer<TFormListSchoolAdmin> FormListSchoolAdmin;

@@ -12,6 +12,5 @@ static SchoolsLacking SchoolNotBossList()
 
 TFormSchoolNotBoss::TFormSchoolNotBoss(QWidget* parent) : SchoolsLackingList(SchoolNotBossList(), parent)
 {
-    FormSchoolNotBoss = this;
     start();
 }

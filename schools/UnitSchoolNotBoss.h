@@ -1,6 +1,5 @@
 #pragma once
 // The active schools of the area where no active school coordinator works.
-#include <QPointer>
 
 #include "schools/SchoolsLacking.h"
 
@@ -9,5 +8,3 @@ class TFormSchoolNotBoss : public SchoolsLackingList {
 public:
     explicit TFormSchoolNotBoss(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormSchoolNotBoss> FormSchoolNotBoss;

@@ -12,6 +12,5 @@ static SchoolsLacking SchoolNotPartList()
 
 TFormSchoolNotPart::TFormSchoolNotPart(QWidget* parent) : SchoolsLackingList(SchoolNotPartList(), parent)
 {
-    FormSchoolNotPart = this;
     start();
 }

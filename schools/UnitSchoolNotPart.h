@@ -1,6 +1,5 @@
 #pragma once
 // The active schools of the area none of whose users took part in any stage this year.
-#include <QPointer>
 
 #include "schools/SchoolsLacking.h"
 
@@ -9,5 +8,3 @@ class TFormSchoolNotPart : public SchoolsLackingList {
 public:
     explicit TFormSchoolNotPart(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormSchoolNotPart> FormSchoolNotPart;

@@ -12,6 +12,5 @@ static SchoolsLacking SchoolNotSubjectList()
 
 TFormSchoolNotSubject::TFormSchoolNotSubject(QWidget* parent) : SchoolsLackingList(SchoolNotSubjectList(), parent)
 {
-    FormSchoolNotSubject = this;
     start();
 }

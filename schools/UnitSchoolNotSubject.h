@@ -1,6 +1,5 @@
 #pragma once
 // The active schools of the area none of whose pupils chose an olympiad this year.
-#include <QPointer>
 
 #include "schools/SchoolsLacking.h"
 
@@ -9,5 +8,3 @@ class TFormSchoolNotSubject : public SchoolsLackingList {
 public:
     explicit TFormSchoolNotSubject(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormSchoolNotSubject> FormSchoolNotSubject;

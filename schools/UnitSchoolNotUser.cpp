@@ -12,6 +12,5 @@ static SchoolsLacking SchoolNotUserList()
 
 TFormSchoolNotUser::TFormSchoolNotUser(QWidget* parent) : SchoolsLackingList(SchoolNotUserList(), parent)
 {
-    FormSchoolNotUser = this;
     start();
 }

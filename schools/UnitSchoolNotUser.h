@@ -1,6 +1,5 @@
 #pragma once
 // The active schools of the area with no pupil counts, or counts that add up to nothing.
-#include <QPointer>
 
 #include "schools/SchoolsLacking.h"
 
@@ -9,5 +8,3 @@ class TFormSchoolNotUser : public SchoolsLackingList {
 public:
     explicit TFormSchoolNotUser(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormSchoolNotUser> FormSchoolNotUser;

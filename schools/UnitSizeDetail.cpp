@@ -33,7 +33,6 @@ QTableWidgetItem* cell(const QString& text, int points, bool centred)
 TFormSizeDetail::TFormSizeDetail(QWidget* parent)
     : QWidget(parent), m_rows(Dataset::fromCatalog(QStringLiteral("sizeDetail"), this))
 {
-    FormSizeDetail = this;
     setObjectName(QStringLiteral("FormSizeDetail"));
     setWindowTitle(QStringLiteral("Детальная численность обучающихся муниципального образования"));
 

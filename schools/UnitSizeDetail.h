@@ -2,7 +2,6 @@
 // The reported pupil counts of each active school of the area by class, and
 // of them those with limited health capabilities, in one wide table whose
 // empty classes stand out in light green.
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -36,5 +35,3 @@ private:
     Dataset* m_rows;
     std::unique_ptr<ExportFlow> m_export;
 };
-
-inline QPointer<TFormSizeDetail> FormSizeDetail;

@@ -43,7 +43,6 @@ ListSpec usersClassSpec()
 
 TFormSizeUsersClass::TFormSizeUsersClass(QWidget* parent) : ListWindow(usersClassSpec(), parent)
 {
-    FormSizeUsersClass = this;
     DBChart1 = CountCharts::makeBarChart(this, QStringLiteral("DBChart1"),
         {QStringLiteral("Количество зарегистрированных активных"), QStringLiteral("участников по классам обучения"),
             QStringLiteral("(заполнивших дополнительные личные данные)")});

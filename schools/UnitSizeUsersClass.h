@@ -1,7 +1,6 @@
 #pragma once
 // The area's active participant accounts with additional data, counted by
 // class: a table and a bar chart.
-#include <QPointer>
 #include <memory>
 
 #include "forms/ListWindow.h"
@@ -21,5 +20,3 @@ public:
 private:
     void drawChart();
 };
-
-inline QPointer<TFormSizeUsersClass> FormSizeUsersClass;

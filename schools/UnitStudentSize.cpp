@@ -28,7 +28,6 @@ QString today()
 
 TFormStudentSize::TFormStudentSize(QWidget* parent) : QWidget(parent), m_perClass(new Dataset(this))
 {
-    FormStudentSize = this;
     setObjectName(QStringLiteral("FormStudentSize"));
     setWindowTitle(QStringLiteral("Численность обучающихся ОО по классам, в том числе с ОВЗ ") + today());
 

@@ -1,7 +1,6 @@
 #pragma once
 // The area's pupils by class from the schools' reported counts, with those of
 // limited health capabilities: a table, a bar chart by class and the share pie.
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -48,5 +47,3 @@ private:
     int m_total = 0;
     int m_withOvz = 0;
 };
-
-inline QPointer<TFormStudentSize> FormStudentSize;

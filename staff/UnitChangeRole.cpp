@@ -15,9 +15,7 @@ TFormChangeRole::TFormChangeRole(QWidget* parent)
             QStringLiteral("Муниципальное образование"), QStringLiteral("roleCRT"), 2000,
             {QStringLiteral("BitBtn3"), QStringLiteral("Изменить"), QStringLiteral("Изменить роль пользователя")}},
         parent)
-{
-    FormChangeRole = this;
-}
+{ }
 
 void TFormChangeRole::BitBtn3Click()
 {

@@ -1,7 +1,6 @@
 #pragma once
 // Giving an account of the area another role (after a wrong registration),
 // through the database's own procedure.
-#include <QPointer>
 
 #include "staff/UserSearch.h"
 
@@ -11,5 +10,3 @@ public:
     explicit TFormChangeRole(QWidget* parent = nullptr);
     void BitBtn3Click() override;
 };
-
-inline QPointer<TFormChangeRole> FormChangeRole;

@@ -12,9 +12,7 @@ TFormDeleteUser::TFormDeleteUser(QWidget* parent)
             QStringLiteral("nameRole"), 998,
             {QStringLiteral("BitBtn3"), QStringLiteral("Удалить"), QStringLiteral("Удалить выбранного пользователя")}},
         parent)
-{
-    FormDeleteUser = this;
-}
+{ }
 
 void TFormDeleteUser::BitBtn3Click()
 {

@@ -1,7 +1,6 @@
 #pragma once
 // Deleting an account of the area for good, through the database's own
 // procedure.
-#include <QPointer>
 
 #include "staff/UserSearch.h"
 
@@ -11,5 +10,3 @@ public:
     explicit TFormDeleteUser(QWidget* parent = nullptr);
     void BitBtn3Click() override;
 };
-
-inline QPointer<TFormDeleteUser> FormDeleteUser;

@@ -7,6 +7,5 @@ TFormListExpertM::TFormListExpertM(QWidget* parent)
                      QStringLiteral("Список муниципальных экспертов. "), expertSheetColumns()}),
         parent)
 {
-    FormListExpertM = this;
     start();
 }

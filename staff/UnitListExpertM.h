@@ -1,6 +1,5 @@
 #pragma once
 // The list of municipal-stage experts of the own area.
-#include <QPointer>
 
 #include "staff/AccountLists.h"
 
@@ -9,5 +8,3 @@ class TFormListExpertM : public ListWindow {
 public:
     explicit TFormListExpertM(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormListExpertM> FormListExpertM;

@@ -8,6 +8,5 @@ TFormListExpertS::TFormListExpertS(QWidget* parent)
                      expertSheetColumns()}),
         parent)
 {
-    FormListExpertS = this;
     start();
 }

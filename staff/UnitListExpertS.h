@@ -1,6 +1,5 @@
 #pragma once
 // The list of school-stage experts of the own area.
-#include <QPointer>
 
 #include "staff/AccountLists.h"
 
@@ -9,5 +8,3 @@ class TFormListExpertS : public ListWindow {
 public:
     explicit TFormListExpertS(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormListExpertS> FormListExpertS;

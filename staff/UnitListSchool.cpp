@@ -57,7 +57,6 @@ TFormListSchool::TFormListSchool(QWidget* parent)
                      coordinatorSheetColumns()}),
         parent)
 {
-    FormListSchool = this;
     // Without a row there is nobody to give a password to.
     BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Новый пароль"),
                             QStringLiteral("Назначить школьному координатору новый пароль")},

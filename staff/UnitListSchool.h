@@ -1,7 +1,6 @@
 #pragma once
 // The list of school coordinators of the own area; besides blocking and the
 // export it sets a new password for the picked coordinator.
-#include <QPointer>
 
 #include "staff/AccountLists.h"
 
@@ -14,5 +13,3 @@ public:
 
     void BitBtn3Click();
 };
-
-inline QPointer<TFormListSchool> FormListSchool;

@@ -12,7 +12,6 @@ TFormRegistrCoord::TFormRegistrCoord(QWidget* parent)
                              QStringLiteral("координатора"), QStringLiteral("Внести в БД сведения о координаторе")},
         parent)
 {
-    FormRegistrCoord = this;
     auto* heading = new QLabel(QStringLiteral("Роль в АИС - школьный координатор"), this);
     heading->setObjectName(QStringLiteral("Label1"));
     heading->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,5 @@
 #pragma once
 // Registration of a school coordinator of the own area.
-#include <QPointer>
 
 #include "staff/RegistrStaff.h"
 
@@ -13,5 +12,3 @@ public:
 protected:
     void registerUser() override;
 };
-
-inline QPointer<TFormRegistrCoord> FormRegistrCoord;

@@ -20,7 +20,6 @@ TFormRegistrExpert::TFormRegistrExpert(QWidget* parent)
         parent),
       m_levels(Dataset::fromCatalog(QStringLiteral("GETlevelExpert"), this))
 {
-    FormRegistrExpert = this;
     DBLookupComboBox1 = new DbLookupCombo(this);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор какого этапа является регистрируемый эксперт"));

@@ -1,7 +1,6 @@
 #pragma once
 // Registration of an expert of the school or the municipal stage with the
 // subject areas the expert checks.
-#include <QPointer>
 
 #include "staff/RegistrStaff.h"
 
@@ -32,5 +31,3 @@ private:
     Dataset* m_levels;
     QWidget* m_subjects;
 };
-
-inline QPointer<TFormRegistrExpert> FormRegistrExpert;

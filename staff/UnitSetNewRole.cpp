@@ -10,7 +10,6 @@
 TFormSetNewRole::TFormSetNewRole(QWidget* parent)
     : QDialog(parent), m_roles(Dataset::fromCatalog(QStringLiteral("GETrole"), this))
 {
-    FormSetNewRole = this;
     setObjectName(QStringLiteral("FormSetNewRole"));
     setWindowTitle(QStringLiteral("Назначение новой роли пользователю"));
     Label1 = new QLabel(this);

@@ -2,7 +2,6 @@
 // The new role of one account: the active roles it may be given, never the
 // one it holds.
 #include <QDialog>
-#include <QPointer>
 
 class Dataset;
 class DbLookupCombo;
@@ -25,5 +24,3 @@ public:
 private:
     Dataset* m_roles;
 };
-
-inline QPointer<TFormSetNewRole> FormSetNewRole;

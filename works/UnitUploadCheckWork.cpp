@@ -43,7 +43,6 @@ static bool participantNumber(const QString& text, int& number)
 
 TFormUploadCheckWork::TFormUploadCheckWork(QWidget* parent) : WorkListWindow(uploadCheckWorkSpec(), parent)
 {
-    FormUploadCheckWork = this;
     DBLookupComboBoxEDU = addOlympiadFilter(QStringLiteral("educationlListID"));
 
     Edit1 = Controls::makeEdit(this, QStringLiteral("Edit1"), Controls::kAnyLength, QString());

@@ -3,7 +3,6 @@
 // user id), typed for one file or taken from the file name (number.pdf) in a
 // batch; the graded works recorded for the area and one olympiad are listed
 // and a wrong one can be deleted from the server and the database.
-#include <QPointer>
 
 #include "works/WorkListWindow.h"
 
@@ -41,5 +40,3 @@ private:
     void uploadBatch();
     bool deleteFileFromServer(const QString& bodyFile);
 };
-
-inline QPointer<TFormUploadCheckWork> FormUploadCheckWork;

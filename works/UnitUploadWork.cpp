@@ -42,7 +42,6 @@ static ListSpec uploadWorkSpec()
 
 TFormUploadWork::TFormUploadWork(QWidget* parent) : WorkListWindow(uploadWorkSpec(), parent)
 {
-    FormUploadWork = this;
     DBLookupComboBoxEDU = addOlympiadFilter(QStringLiteral("educationlListID"));
 
     CheckBox1 = new QCheckBox(QStringLiteral("Пакетная загрузка"), this);

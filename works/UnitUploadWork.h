@@ -2,7 +2,6 @@
 // Upload of ungraded works: the regional-stage participants of the area for
 // one olympiad with their number of uploaded files; one file for the chosen
 // participant, or a batch of files named "Фамилия Имя Отчество.pdf".
-#include <QPointer>
 
 #include "works/WorkListWindow.h"
 
@@ -39,5 +38,3 @@ private:
     void uploadSingle();
     void uploadBatch();
 };
-
-inline QPointer<TFormUploadWork> FormUploadWork;

@@ -23,6 +23,4 @@ static WorkControlConfig checkControlConfig()
 }
 
 TFormWorkCheckControl::TFormWorkCheckControl(QWidget* parent) : WorkControlWindow(checkControlConfig(), parent)
-{
-    FormWorkCheckControl = this;
-}
+{ }

@@ -1,6 +1,5 @@
 #pragma once
 // The control of the graded works' files ("testedwork/").
-#include <QPointer>
 
 #include "works/WorkControl.h"
 
@@ -9,5 +8,3 @@ class TFormWorkCheckControl : public WorkControlWindow {
 public:
     explicit TFormWorkCheckControl(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormWorkCheckControl> FormWorkCheckControl;

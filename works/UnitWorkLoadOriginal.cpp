@@ -35,7 +35,6 @@ static ListSpec loadOriginalSpec()
 
 TFormWorkLoadOriginal::TFormWorkLoadOriginal(QWidget* parent) : WorkListWindow(loadOriginalSpec(), parent)
 {
-    FormWorkLoadOriginal = this;
     Label3->hide();
     DBLookupComboBox1 = addLookupFilter({QStringLiteral("DBLookupComboBox1"),
         QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), QStringLiteral("EDUworkLoadOriginal"),

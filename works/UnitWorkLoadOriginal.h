@@ -4,7 +4,6 @@
 // olympiad, each file named after its participant.  The files are fetched a
 // few at a time off the window's thread, with progress and cancel.
 #include <QHash>
-#include <QPointer>
 
 #include "works/WorkListWindow.h"
 
@@ -33,5 +32,3 @@ private:
     QHash<QString, QString> localNames() const;
     void download(const QList<int>& rows);
 };
-
-inline QPointer<TFormWorkLoadOriginal> FormWorkLoadOriginal;

@@ -27,6 +27,4 @@ static WorkControlConfig originalControlConfig()
 }
 
 TFormWorkOriginalControl::TFormWorkOriginalControl(QWidget* parent) : WorkControlWindow(originalControlConfig(), parent)
-{
-    FormWorkOriginalControl = this;
-}
+{ }

@@ -1,6 +1,5 @@
 #pragma once
 // The control of the ungraded works' files ("untestedwork/").
-#include <QPointer>
 
 #include "works/WorkControl.h"
 
@@ -9,5 +8,3 @@ class TFormWorkOriginalControl : public WorkControlWindow {
 public:
     explicit TFormWorkOriginalControl(QWidget* parent = nullptr);
 };
-
-inline QPointer<TFormWorkOriginalControl> FormWorkOriginalControl;

@@ -17,9 +17,10 @@
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
+#include "export/RtfReader.h"
 #include "account/UnitAnnPrewiew.h"
 #include "data/AUnitDataMC.h"
-#include "export/RtfReader.h"
 
 namespace {
 
@@ -326,10 +327,9 @@ TEST_F(AnnouncementWindow, OpensModallyWithTheStoredAnnouncementAndClosesOnOk)
     // As the site stores it: RTF of a rich-text box, one 8-bit character per byte.
     const QByteArray rtf = fixture("richedit_1251.rtf");
     storeRow(true, QString::fromLatin1(rtf), 0x00E0FFFF);
-    DialogRecorder rec;
 
-    TFormAnnPrewiew dlg;
-    EXPECT_EQ(FormAnnPrewiew, &dlg);
+    WindowFixture<TFormAnnPrewiew> dlg {notShown};
+    DialogRecorder& rec = dlg.dialogs();
     QString shown;
     QColor background;
     bool readOnly = false;
@@ -343,16 +343,16 @@ TEST_F(AnnouncementWindow, OpensModallyWithTheStoredAnnouncementAndClosesOnOk)
         readOnly = edit->isReadOnly();
         w->findChild<QPushButton*>("BitBtn1")->click();
     });
-    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_EQ(dlg->exec(), QDialog::Accepted);
 
     EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Внимание, координаторы!\nРегистрация на муниципальный этап")))
         << shown.toStdString();
     EXPECT_EQ(background, QColor(0xFF, 0xFF, 0xE0));
     EXPECT_TRUE(readOnly);
-    EXPECT_EQ(dlg.windowTitle(), QString::fromUtf8("Объявлениe в АИС"));
-    EXPECT_EQ(dlg.windowTitle().at(9), QLatin1Char('e'));
-    EXPECT_EQ(dlg.findChild<QPushButton*>("BitBtn1")->toolTip(), QString::fromUtf8("Закрыть объявление"));
-    EXPECT_EQ(dlg.findChild<QTextEdit*>("RichEdit1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(dlg->windowTitle(), QString::fromUtf8("Объявлениe в АИС"));
+    EXPECT_EQ(dlg->windowTitle().at(9), QLatin1Char('e'));
+    EXPECT_EQ(dlg->findChild<QPushButton*>("BitBtn1")->toolTip(), QString::fromUtf8("Закрыть объявление"));
+    EXPECT_EQ(dlg->findChild<QTextEdit*>("RichEdit1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
 }
 
@@ -383,22 +383,20 @@ TEST_F(AnnouncementWindow, ShowsEachStoredFormOfTheBody)
     };
     for (const auto& c : cases) {
         storeRow(c.present, c.body, c.colour);
-        TFormAnnPrewiew w;
-        w.show();
-        auto* edit = w.findChild<QTextEdit*>("RichEdit1");
+        WindowFixture<TFormAnnPrewiew> w;
+        auto* edit = w->findChild<QTextEdit*>("RichEdit1");
         EXPECT_EQ(edit->toPlainText(), QString::fromUtf16(c.text)) << c.name;
         EXPECT_EQ(edit->palette().color(QPalette::Base), c.background) << c.name;
-        w.close();
+        w->close();
     }
-    EXPECT_EQ(FormAnnPrewiew, nullptr);
+    EXPECT_FALSE(isOpen<TFormAnnPrewiew>());
 }
 
 TEST_F(AnnouncementWindow, RtfBodyKeepsItsFormattingInTheWindow)
 {
     storeRow(true, QString::fromLatin1(fixture("libreoffice.rtf")), 0x00FFFFFF);
-    TFormAnnPrewiew w;
-    w.show();
-    const Found f = findText(*w.RichEdit1->document(), QString::fromUtf8("15 января"));
+    WindowFixture<TFormAnnPrewiew> w;
+    const Found f = findText(*w->RichEdit1->document(), QString::fromUtf8("15 января"));
     ASSERT_TRUE(f.ok);
     EXPECT_EQ(f.chr.foreground().color(), QColor("#c00000"));
 }

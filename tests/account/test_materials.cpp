@@ -9,7 +9,9 @@
 #include <QPushButton>
 
 #include "DialogRecorder.h"
+#include "GridDriver.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "account/UnitMethod.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
@@ -32,46 +34,31 @@ protected:
             "INSERT INTO `tkz_methodology` (`educationlListID`,`periodID`,`comment`,`bodyFile`) VALUES "
             "(1,2,'Задания МЭ','fiz_2024.pdf'),(2,2,'Ключи','astro keys.pdf'),(1,1,'Архив','a_fiz_2023.zip')");
     }
-    static void doubleClick(DbGrid* grid, int row, int col)
-    {
-        const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                 QEvent::MouseButtonRelease}) {
-            QMouseEvent e(t, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
-                t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(grid->viewport(), &e);
-        }
-    }
-
     std::unique_ptr<TestDb> db;
 };
 
 TEST_F(MaterialsWindowTest, EmptyListHasViewingDisabled)
 {
-    DesktopRecorder desk;
-    TFormMethod w;
-    EXPECT_EQ(w.windowTitle(), "Просмотр и скачивание контрольно-измерительных материалов");
-    auto* view = w.findChild<QPushButton*>("BitBtn4");
+    WindowFixture<TFormMethod> w;
+    DesktopRecorder& desk = w.desktop();
+    EXPECT_EQ(w->windowTitle(), "Просмотр и скачивание контрольно-измерительных материалов");
+    auto* view = w->findChild<QPushButton*>("BitBtn4");
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->text(), "Просмотр");
     EXPECT_FALSE(view->isEnabled());
     view->click();
-    w.BitBtn4Click();
+    w->BitBtn4Click();
     EXPECT_TRUE(desk.requests().isEmpty());
 }
 
 TEST_F(MaterialsWindowTest, ChosenRowOpensItsDocumentFromTheServer)
 {
     addMaterials();
-    DesktopRecorder desk;
     QMdiArea area;
-    auto* w = new TFormMethod;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = area.addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
     area.resize(1000, 500);
-    area.show();
-    EXPECT_EQ(FormMethod, w);
+    WindowFixture<TFormMethod> window(mdiChild<TFormMethod>(area));
+    DesktopRecorder& desk = window.desktop();
+    TFormMethod* w = window.get();
 
     auto* grid = w->findChild<DbGrid*>("DBGrid1");
     ASSERT_NE(grid, nullptr);
@@ -89,13 +76,14 @@ TEST_F(MaterialsWindowTest, ChosenRowOpensItsDocumentFromTheServer)
 
     auto* view = w->findChild<QPushButton*>("BitBtn4");
     ASSERT_TRUE(view->isEnabled());
-    grid->setCurrentIndex(grid->model()->index(1, grid->viewColumnOf("nameEdu")));
+    const GridDriver driver(grid);
+    driver.clickCell(1, "nameEdu");
     view->click();
-    doubleClick(grid, 2, grid->viewColumnOf("comment"));
+    driver.doubleClickCell(2, "comment");
     // Sorted by comment (Архив, Задания МЭ, Ключи) the last row is another document.
-    grid->clickTitle("comment");
+    driver.clickTitle("comment");
     ASSERT_EQ(ds->recordCount(), 3);
-    grid->setCurrentIndex(grid->model()->index(2, 0));
+    driver.clickRow(2);
     view->click();
 
     const QString folder = DataMC->hostGlobal + "MethodologyMaterials/";
@@ -106,7 +94,7 @@ TEST_F(MaterialsWindowTest, ChosenRowOpensItsDocumentFromTheServer)
 
     w->findChild<QPushButton*>("BitBtn1")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FormMethod, nullptr);
+    EXPECT_EQ(window.get(), nullptr);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 

@@ -23,6 +23,7 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
 #include "TestSupport.h"
+#include "WindowFixture.h"
 #include "account/UnitChangePassword.h"
 #include "account/UnitForgotPassword.h"
 #include "account/UnitGeneralData.h"
@@ -197,7 +198,7 @@ TEST_F(OwnAccountTest, PersonalDataAreShownDecodedAndStoredEncodedWithCapitals)
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(rec.last().text, "Данные обновлены.");
-    EXPECT_EQ(FormGeneralData, nullptr);
+    EXPECT_FALSE(isOpen<TFormGeneralData>());
 }
 
 TEST_F(OwnAccountTest, LatinLetterInSurnameKeepsTheDialogOpen)
@@ -253,18 +254,18 @@ TEST_F(OwnAccountTest, PersonalDataChecksComeInOrder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.surname) + "|" + c.name + "|" + c.patronymic);
-        DialogRecorder rec;
-        TFormGeneralData d;
-        d.Editsurname->setText(QString::fromUtf8(c.surname));
-        d.Editname->setText(QString::fromUtf8(c.name));
-        d.Editpatronymic->setText(QString::fromUtf8(c.patronymic));
-        const bool ok = d.checkParams();
+        WindowFixture<TFormGeneralData> d {notShown};
+        DialogRecorder& rec = d.dialogs();
+        d->Editsurname->setText(QString::fromUtf8(c.surname));
+        d->Editname->setText(QString::fromUtf8(c.name));
+        d->Editpatronymic->setText(QString::fromUtf8(c.patronymic));
+        const bool ok = d->checkParams();
         EXPECT_EQ(ok, c.message == nullptr);
         if (c.message) {
             ASSERT_EQ(rec.count(), 1);
             EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
             EXPECT_EQ(rec.last().text, QString::fromUtf8(c.message));
-            EXPECT_EQ(d.focusWidget() ? d.focusWidget()->objectName() : QString(), c.focus);
+            EXPECT_EQ(d->focusWidget() ? d->focusWidget()->objectName() : QString(), c.focus);
         } else {
             EXPECT_EQ(rec.count(), 0);
         }
@@ -386,7 +387,7 @@ TEST_F(OwnAccountTest, NewPasswordStaysStoredWhenTheLetterFails)
         EXPECT_EQ(storedHash(2), oldHash);
         EXPECT_TRUE(sentNow().isEmpty());
         EXPECT_TRUE(noLetterAnywhere());
-        EXPECT_EQ(FormChangePassword, nullptr);
+        EXPECT_FALSE(isOpen<TFormChangePassword>());
     }
 }
 
@@ -488,7 +489,7 @@ TEST_F(OwnAccountTest, AFailedLetterLeavesTheAccountWithItsPreviousPassword)
         EXPECT_EQ(storedHash(1), oldHash);
         EXPECT_TRUE(sentNow().isEmpty());
         EXPECT_TRUE(noLetterAnywhere());
-        EXPECT_EQ(FormForgotPassword, nullptr);
+        EXPECT_FALSE(isOpen<TFormForgotPassword>());
     }
 }
 

@@ -16,6 +16,7 @@
 #include "DialogRecorder.h"
 #include "ScratchServer.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "account/UnitCheckauthorization.h"
 #include "account/UpdateCheck.h"
 #include "app/Startup.h"
@@ -44,17 +45,12 @@ protected:
                                 UpdateCheck::ownVersion()));
     }
     void SetUp() override { server->ensureAnswering(); }
-    void TearDown() override
-    {
-        delete main;
-        DataMC = nullptr;   // owned by the main window
-    }
+    void TearDown() override { main.release(); }
 
     void start()
     {
         // The test's server offers no TLS: its settings say so explicitly.
-        main = createMainWindow(server->writeConfig("arm"));
-        main->show();
+        main.open([&] { return createMainWindow(server->writeConfig("arm")); });
         QApplication::processEvents();
     }
 
@@ -66,11 +62,12 @@ protected:
         QTimer watcher;
         watcher.setInterval(5);
         QObject::connect(&watcher, &QTimer::timeout, [&] {
-            if (FormCheckauthorization && FormCheckauthorization->isVisible()) {
+            auto* dialog = openWindow<TFormCheckauthorization>();
+            if (dialog && dialog->isVisible()) {
                 shown = true;
-                FormCheckauthorization->Edit1->setText("coord@x.ru");
-                FormCheckauthorization->Edit2->setText("Secret-1");
-                FormCheckauthorization->BitBtn1->click();
+                dialog->Edit1->setText("coord@x.ru");
+                dialog->Edit2->setText("Secret-1");
+                dialog->BitBtn1->click();
             }
         });
         watcher.start();
@@ -84,7 +81,7 @@ protected:
     bool enabled(const char* item) { return main->FindMnuItem(main->MainMenu1(), item)->isEnabled(); }
 
     static ScratchServer* server;
-    TFormMainMC* main = nullptr;
+    WindowFixture<TFormMainMC> main {openLater};
 };
 ScratchServer* LostLinkTest::server = nullptr;
 

@@ -18,6 +18,7 @@
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "account/UpdateCheck.h"
 #include "app/MenuTree.h"
 #include "app/Startup.h"
@@ -40,14 +41,9 @@ protected:
         delete db;
         db = nullptr;
     }
-    void TearDown() override
-    {
-        delete main;
-        main = nullptr;
-        DataMC = nullptr;   // owned by the main window
-    }
+    void TearDown() override { main.release(); }
     static TestDb* db;
-    TFormMainMC* main = nullptr;
+    WindowFixture<TFormMainMC> main {openLater};
 };
 TestDb* MainWindowTest::db = nullptr;
 
@@ -70,8 +66,7 @@ int closedPort()
 TEST_F(MainWindowTest, WrongPasswordShowsOneClassifiedErrorAndLimitedMenu)
 {
     DialogRecorder rec;
-    main = createMainWindow(db->writeConfig(QStringLiteral("not-the-password")));
-    main->show();
+    main.open([&] { return createMainWindow(db->writeConfig(QStringLiteral("not-the-password"))); });
     QApplication::processEvents();
 
     ASSERT_EQ(rec.count(), 1) << rec.texts().join("\n").toStdString();
@@ -90,7 +85,7 @@ TEST_F(MainWindowTest, WrongPasswordShowsOneClassifiedErrorAndLimitedMenu)
 TEST_F(MainWindowTest, UnreachableServerIsReportedAsNotAccessible)
 {
     DialogRecorder rec;
-    main = createMainWindow(db->writeConfig(QString(), closedPort()));
+    main.open([&] { return createMainWindow(db->writeConfig(QString(), closedPort())); }, false);
     ASSERT_EQ(rec.count(), 1);
     EXPECT_TRUE(rec.last().text.startsWith("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n"))
         << rec.last().text.toStdString();
@@ -100,7 +95,7 @@ TEST_F(MainWindowTest, UnreachableServerIsReportedAsNotAccessible)
 TEST_F(MainWindowTest, MissingSettingsFileIsAClearErrorNotACrash)
 {
     DialogRecorder rec;
-    main = createMainWindow(db->outputDir() + "/no-such.ini");
+    main.open([&] { return createMainWindow(db->outputDir() + "/no-such.ini"); }, false);
     ASSERT_EQ(rec.count(), 1);
     EXPECT_TRUE(rec.last().text.contains("no-such.ini"));
     EXPECT_EQ(main->lampPicture(), 0);
@@ -109,7 +104,7 @@ TEST_F(MainWindowTest, MissingSettingsFileIsAClearErrorNotACrash)
 TEST_F(MainWindowTest, ConnectLightsTheLampAndDisconnectDarkensIt)
 {
     DialogRecorder rec;
-    main = createMainWindow(db->writeConfig());
+    main.open([&] { return createMainWindow(db->writeConfig()); }, false);
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
     EXPECT_EQ(main->lampPicture(), 1);
     DataMC->disconnectDB();
@@ -120,7 +115,7 @@ TEST_F(MainWindowTest, ConnectLightsTheLampAndDisconnectDarkensIt)
 
 TEST_F(MainWindowTest, ProfilesGiveTheirEndpoints)
 {
-    main = createMainWindow(db->writeConfig());
+    main.open([&] { return createMainWindow(db->writeConfig()); }, false);
     struct {
         int profile;
         QString http;
@@ -262,7 +257,7 @@ const ExpectedItem kMenu[] = {
 
 TEST_F(MainWindowTest, MenuTreeIsTheCoordinatorsMenu)
 {
-    main = createMainWindow(db->writeConfig());
+    main.open([&] { return createMainWindow(db->writeConfig()); }, false);
     // Walk the real menu bar in order, as a user sees it.
     struct Seen {
         QString name, parent, caption, hint, shortcut;
@@ -325,8 +320,7 @@ TEST_F(MainWindowTest, NoticeLineTakesTheDeploymentsPrefix)
         ASSERT_TRUE(f.open(QIODevice::Append | QIODevice::Text));
         f.write(QByteArray("\n[program]\n") + c.line + "\n");
         f.close();
-        delete main;
-        main = createMainWindow(path);
+        main.open([&] { return createMainWindow(path); }, false);
         EXPECT_EQ(main->Panel1()->text(), QString(c.prefix) + QString::number(QDate::currentDate().year()) + ", v.5.0")
             << c.line;
     }
@@ -334,8 +328,7 @@ TEST_F(MainWindowTest, NoticeLineTakesTheDeploymentsPrefix)
 
 TEST_F(MainWindowTest, AboutBoxOpensModallyAndClosesWithItsButton)
 {
-    main = createMainWindow(db->writeConfig());
-    main->show();
+    main.open([&] { return createMainWindow(db->writeConfig()); });
     QString title, caption, hint;
     bool isDefault = false;
     QTimer::singleShot(0, [&] {
@@ -362,8 +355,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindowAndItsChildrenBeforeSignIn)
     // Closing the only window would end the test program's own event loop.
     const bool quitOnClose = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
-    main = createMainWindow(db->writeConfig());
-    main->show();
+    main.open([&] { return createMainWindow(db->writeConfig()); });
     QApplication::processEvents();
     QPointer<QWidget> child = new QWidget;
     main->addChild(child);
@@ -377,8 +369,7 @@ TEST_F(MainWindowTest, ExitClosesTheWindowAndItsChildrenBeforeSignIn)
 
 TEST_F(MainWindowTest, SignedOutOnlyTheAlwaysOnItemsAreEnabled)
 {
-    main = createMainWindow(db->writeConfig());
-    main->show();
+    main.open([&] { return createMainWindow(db->writeConfig()); });
     QApplication::processEvents();
     for (const auto& d : menuTree()) {
         const bool alwaysOn =
@@ -389,8 +380,7 @@ TEST_F(MainWindowTest, SignedOutOnlyTheAlwaysOnItemsAreEnabled)
 
 TEST_F(MainWindowTest, ArrangementWithoutChildrenDoesNothingAndChildrenArrange)
 {
-    main = createMainWindow(db->writeConfig());
-    main->show();
+    main.open([&] { return createMainWindow(db->writeConfig()); });
     for (const char* item : {"N132", "N133", "N134", "N135", "N136"})
         main->trigger(item);
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
@@ -416,7 +406,7 @@ TEST_F(MainWindowTest, ArrangementWithoutChildrenDoesNothingAndChildrenArrange)
 TEST_F(MainWindowTest, ExceptionFromMenuHandlerReachesTheGeneralHandler)
 {
     DialogRecorder rec;
-    main = createMainWindow(db->writeConfig());
+    main.open([&] { return createMainWindow(db->writeConfig()); }, false);
     main->setHandler("N45", [] { throw AppError("сбой обработчика"); });
     QAction* a = main->FindMnuItem(main->MainMenu1(), "N45");
     a->setEnabled(true);
@@ -435,8 +425,7 @@ TEST_F(MainWindowTest, ExceptionFromMenuHandlerReachesTheGeneralHandler)
 
 TEST_F(MainWindowTest, LogoStaysCentredOnResize)
 {
-    main = createMainWindow(db->writeConfig());
-    main->show();
+    main.open([&] { return createMainWindow(db->writeConfig()); });
     main->resize(1000, 700);
     QApplication::processEvents();
     const QSize outer = main->frameGeometry().size();
@@ -462,7 +451,7 @@ TEST_F(MainWindowTest, SameListTwiceOpensTwoWindowsAndClosingOneKeepsTheOther)
         ";\n"
         "INSERT INTO tkz_userseducation (usersID, educationListID, classPart) VALUES (20, 1, 0)");
     DialogRecorder rec;
-    main = createMainWindow(db->writeConfig());
+    main.open([&] { return createMainWindow(db->writeConfig()); }, false);
     DataMC->userID = 1;
     DataMC->areaID = 1;
     main->trigger("N32");
@@ -489,8 +478,7 @@ namespace {
 
 TEST_F(MainWindowTest, HintOfTheControlUnderTheMouseGoesToPanelOne)
 {
-    main = createMainWindow(db->writeConfig());
-    main->show();
+    main.open([&] { return createMainWindow(db->writeConfig()); });
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(main->Panel1(), &enter);
     EXPECT_EQ(main->statusPanel(1)->text(), QString("Открыть сайт \"Тавелин\" в браузере по умолчанию"));

@@ -13,6 +13,7 @@
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "account/UnitAnnPrewiew.h"
 #include "account/UnitCheckauthorization.h"
 #include "account/UpdateCheck.h"
@@ -41,14 +42,12 @@ protected:
             "INSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%5')")
                                           .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), hash,
                                               UpdateCheck::ownVersion()));
-        main = createMainWindow(db->writeConfig());
-        main->show();
+        main.open([&] { return createMainWindow(db->writeConfig()); });
         QApplication::processEvents();
     }
     void TearDown() override
     {
-        delete main;
-        DataMC = nullptr;
+        main.release();
         db.reset();
     }
 
@@ -57,23 +56,25 @@ protected:
     {
         // The dialog opens modally inside the click; act once it is on screen.
         std::function<void()> fill = [=, &fill] {
-            if (!FormCheckauthorization || !FormCheckauthorization->isVisible()) {
+            auto* dialog = openWindow<TFormCheckauthorization>();
+            if (!dialog || !dialog->isVisible()) {
                 QTimer::singleShot(5, fill);
                 return;
             }
-            FormCheckauthorization->Edit1->setText(login);
-            FormCheckauthorization->Edit2->setText(password);
-            (ok ? FormCheckauthorization->BitBtn1 : FormCheckauthorization->BitBtn2)->click();
+            dialog->Edit1->setText(login);
+            dialog->Edit2->setText(password);
+            (ok ? dialog->BitBtn1 : dialog->BitBtn2)->click();
         };
         QTimer::singleShot(0, fill);
         // The announcement, when one opens after the sign-in, is read and closed with its button.
         QTimer watcher;
         watcher.setInterval(5);
         QObject::connect(&watcher, &QTimer::timeout, [this] {
-            if (FormAnnPrewiew && FormAnnPrewiew->isVisible()) {
+            auto* announcement = openWindow<TFormAnnPrewiew>();
+            if (announcement && announcement->isVisible()) {
                 ++announcements;
-                announcementText = FormAnnPrewiew->RichEdit1->toPlainText();
-                FormAnnPrewiew->BitBtn1->click();
+                announcementText = announcement->RichEdit1->toPlainText();
+                announcement->BitBtn1->click();
             }
         });
         watcher.start();
@@ -86,7 +87,7 @@ protected:
     bool enabled(const char* item) { return main->FindMnuItem(main->MainMenu1(), item)->isEnabled(); }
 
     std::unique_ptr<TestDb> db;
-    TFormMainMC* main = nullptr;
+    WindowFixture<TFormMainMC> main {openLater};
     int announcements = 0;
     QString announcementText;
 };
@@ -205,45 +206,45 @@ TEST_F(SignInTest, CancelKeepsTheSignedInState)
 
 TEST_F(SignInTest, DialogLimitsAndTexts)
 {
-    TFormCheckauthorization dlg;
-    EXPECT_EQ(dlg.windowTitle(), QString("Авторизация (Вход в АРМ муниципального координатора)"));
-    EXPECT_EQ(dlg.Edit1->maxLength(), 128);
-    EXPECT_EQ(dlg.Edit2->maxLength(), 25);
-    EXPECT_EQ(dlg.Edit2->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dlg.Edit1->placeholderText(), QString("Поле для ввода логина администратора"));
-    EXPECT_EQ(dlg.Edit2->placeholderText(), QString("Поле для ввода пароля администратора"));
+    WindowFixture<TFormCheckauthorization> dlg {notShown};
+    EXPECT_EQ(dlg->windowTitle(), QString("Авторизация (Вход в АРМ муниципального координатора)"));
+    EXPECT_EQ(dlg->Edit1->maxLength(), 128);
+    EXPECT_EQ(dlg->Edit2->maxLength(), 25);
+    EXPECT_EQ(dlg->Edit2->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dlg->Edit1->placeholderText(), QString("Поле для ввода логина администратора"));
+    EXPECT_EQ(dlg->Edit2->placeholderText(), QString("Поле для ввода пароля администратора"));
     // The login's hint has always been the password's.
-    EXPECT_EQ(dlg.Edit1->toolTip(), QString("Поле для ввода пароля"));
-    EXPECT_EQ(dlg.Edit2->toolTip(), QString("Поле для ввода пароля"));
+    EXPECT_EQ(dlg->Edit1->toolTip(), QString("Поле для ввода пароля"));
+    EXPECT_EQ(dlg->Edit2->toolTip(), QString("Поле для ввода пароля"));
     struct {
         const char* label;
         const char* text;
         QWidget* field;
     } labels[] = {
-        {"Label1", "Логин (E-Mail):", dlg.Edit1},
-        {"Label2", "Пароль:", dlg.Edit2},
+        {"Label1", "Логин (E-Mail):", dlg->Edit1},
+        {"Label2", "Пароль:", dlg->Edit2},
     };
     for (const auto& l : labels) {
-        auto* label = dlg.findChild<QLabel*>(l.label);
+        auto* label = dlg->findChild<QLabel*>(l.label);
         ASSERT_NE(label, nullptr) << l.label;
         EXPECT_EQ(label->text(), QString(l.text));
         EXPECT_EQ(label->buddy(), l.field) << l.label;
     }
-    EXPECT_EQ(dlg.findChild<QPushButton*>("BitBtn1"), dlg.BitBtn1);
-    EXPECT_EQ(dlg.BitBtn1->toolTip(), QString("Вход в кабинет"));
-    EXPECT_EQ(dlg.findChild<QPushButton*>("BitBtn2"), dlg.BitBtn2);
-    EXPECT_EQ(dlg.BitBtn2->text(), QString("Отмена"));
-    EXPECT_EQ(dlg.BitBtn2->toolTip(), QString("Отмена"));
-    dlg.Edit2->setText(QString(40, 'x'));
-    EXPECT_EQ(dlg.Edit2->text().size(), 25);
+    EXPECT_EQ(dlg->findChild<QPushButton*>("BitBtn1"), dlg->BitBtn1);
+    EXPECT_EQ(dlg->BitBtn1->toolTip(), QString("Вход в кабинет"));
+    EXPECT_EQ(dlg->findChild<QPushButton*>("BitBtn2"), dlg->BitBtn2);
+    EXPECT_EQ(dlg->BitBtn2->text(), QString("Отмена"));
+    EXPECT_EQ(dlg->BitBtn2->toolTip(), QString("Отмена"));
+    dlg->Edit2->setText(QString(40, 'x'));
+    EXPECT_EQ(dlg->Edit2->text().size(), 25);
 
     // Showing the dialog empties the password and puts the cursor in the login.
-    dlg.Edit1->setText("coord@x.ru");
-    dlg.show();
-    EXPECT_TRUE(dlg.Edit2->text().isEmpty());
-    EXPECT_EQ(dlg.Edit1->text(), QString("coord@x.ru"));
-    EXPECT_EQ(dlg.focusWidget(), dlg.Edit1);
-    dlg.close();
+    dlg->Edit1->setText("coord@x.ru");
+    dlg->show();
+    EXPECT_TRUE(dlg->Edit2->text().isEmpty());
+    EXPECT_EQ(dlg->Edit1->text(), QString("coord@x.ru"));
+    EXPECT_EQ(dlg->focusWidget(), dlg->Edit1);
+    dlg->close();
 }
 
 TEST_F(SignInTest, PermissionTableCases)

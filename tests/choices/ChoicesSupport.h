@@ -14,16 +14,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <ostream>
 
-#include "TestDb.h"
-#include "data/AUnitDataMC.h"
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "SignedInArea.h"
 
 inline QString participantsFixture()
 {
@@ -60,25 +52,9 @@ inline QString participantsFixture()
 
 // A fresh database of the fixture above (plus extra statements), the data
 // module on it and the coordinator of area 1 signed in.
-class AreaTest : public ::testing::Test {
+class AreaTest : public SignedInAreaTest {
 protected:
-    explicit AreaTest(QString extra = QString()) : m_extra(std::move(extra)) { }
-    void SetUp() override
-    {
-        db = std::make_unique<TestDb>(
-            m_extra.isEmpty() ? participantsFixture() : participantsFixture() + ";\n" + m_extra);
-        db->startDataModule();
-        db->signIn(1, 1);
-    }
-    void TearDown() override
-    {
-        delete DataMC;
-        DataMC = nullptr;
-        db.reset();
-    }
-
-    std::unique_ptr<TestDb> db;
-
-private:
-    QString m_extra;
+    explicit AreaTest(const QString& extra = QString())
+        : SignedInAreaTest(extra.isEmpty() ? participantsFixture() : participantsFixture() + ";\n" + extra)
+    { }
 };

@@ -14,6 +14,7 @@
 #include "ChoicesSupport.h"
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "participants/UnitSetEduUser.h"
@@ -91,27 +92,27 @@ protected:
 
 TEST_F(ChoicesTest, TheListOffersOlympiadsAndFindsOwnActivePupils)
 {
-    TFormSetEduUser w;
-    EXPECT_EQ(w.windowTitle(), "Заявки на участие в олимпиадах");
+    WindowFixture<TFormSetEduUser> w;
+    EXPECT_EQ(w->windowTitle(), "Заявки на участие в олимпиадах");
     QStringList offered;
-    for (int i = 0; i < w.CheckListBox1->count(); ++i)
-        offered << w.CheckListBox1->item(i)->text();
+    for (int i = 0; i < w->CheckListBox1->count(); ++i)
+        offered << w->CheckListBox1->item(i)->text();
     offered.sort();
     EXPECT_EQ(offered, (QStringList {"1. Математика", "2. Физика", "3. Химия"}));
-    EXPECT_FALSE(w.BitBtn2->isEnabled());
-    EXPECT_FALSE(w.BitBtn3->isEnabled());
+    EXPECT_FALSE(w->BitBtn2->isEnabled());
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
 
-    search(w, "  Ива ");
-    Dataset* ds = w.list();
+    search(*w, "  Ива ");
+    Dataset* ds = w->list();
     ASSERT_EQ(ds->recordCount(), 2);   // Иванов, Ивашкин; Иванцов is of another area
     EXPECT_GE(rowOf(ds, 100), 0);
     EXPECT_GE(rowOf(ds, 101), 0);
-    EXPECT_TRUE(w.BitBtn3->isEnabled());
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
 
-    search(w, "Сидор");
+    search(*w, "Сидор");
     EXPECT_EQ(ds->recordCount(), 0);
-    EXPECT_FALSE(w.BitBtn3->isEnabled());
-    EXPECT_TRUE(ticked(w).isEmpty());
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
+    EXPECT_TRUE(ticked(*w).isEmpty());
 }
 
 // Unticking one olympiad and ticking another: the one that stays keeps its
@@ -120,16 +121,17 @@ TEST_F(ChoicesTest, TheListOffersOlympiadsAndFindsOwnActivePupils)
 // pupil's class.  Saving the same again changes nothing.  Last year stays.
 TEST_F(ChoicesTest, SavingKeepsWhatStaysChosen)
 {
-    TFormSetEduUser w;
-    search(w, "Иванов");
-    ASSERT_EQ(w.list()->recordCount(), 1);
-    EXPECT_EQ(ticked(w), (QStringList {"1. Математика", "2. Физика"}));
+    WindowFixture<TFormSetEduUser> w;
+    search(*w, "Иванов");
+    ASSERT_EQ(w->list()->recordCount(), 1);
+    EXPECT_EQ(ticked(*w), (QStringList {"1. Математика", "2. Физика"}));
 
-    tick(w, "2. Физика", false);
-    tick(w, "3. Химия", true);
+    tick(*w, "2. Физика", false);
+    tick(*w, "3. Химия", true);
     {
-        DialogRecorder rec;
-        w.BitBtn3->click();
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
+        w->BitBtn3->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(rec.last().text, "Данные обновленв в БД.");
@@ -146,28 +148,29 @@ TEST_F(ChoicesTest, SavingKeepsWhatStaysChosen)
     // The same choices once more: not a row changes (ids included).
     const QString before = everything();
     const int maxId = db->scalar("SELECT MAX(id) FROM tkz_userseducation").toInt();
-    DialogRecorder rec;
-    w.BitBtn3->click();
+    DialogRecorder& rec = w.dialogs();
+    rec.clear();
+    w->BitBtn3->click();
     EXPECT_EQ(rec.last().text, "Данные обновленв в БД.");
     EXPECT_EQ(everything(), before);
     EXPECT_EQ(db->scalar("SELECT MAX(id) FROM tkz_userseducation").toInt(), maxId);
 
     // Removing one of two leaves the other whole.
-    tick(w, "1. Математика", false);
-    w.BitBtn3->click();
+    tick(*w, "1. Математика", false);
+    w->BitBtn3->click();
     EXPECT_EQ(choices(100, 2), (QStringList {"3:9"}));
     EXPECT_EQ(mentors(100, 2), QStringList {after.at(1)});
 }
 
 TEST_F(ChoicesTest, NothingTickedIsRefused)
 {
-    TFormSetEduUser w;
-    search(w, "Иванов");
-    tick(w, "1. Математика", false);
-    tick(w, "2. Физика", false);
+    WindowFixture<TFormSetEduUser> w;
+    search(*w, "Иванов");
+    tick(*w, "1. Математика", false);
+    tick(*w, "2. Физика", false);
     const QString before = everything();
-    DialogRecorder rec;
-    w.BitBtn3->click();
+    DialogRecorder& rec = w.dialogs();
+    w->BitBtn3->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(rec.last().text, "Нет выбранных олимпиад.");
@@ -178,28 +181,27 @@ TEST_F(ChoicesTest, NothingTickedIsRefused)
 // and saving applies to the pupil they show.
 TEST_F(ChoicesTest, KeyboardMovedCursorShowsAndSavesThatPupil)
 {
-    TFormSetEduUser w;
-    w.show();
-    search(w, "Ива");
-    Dataset* ds = w.list();
+    WindowFixture<TFormSetEduUser> w;
+    search(*w, "Ива");
+    Dataset* ds = w->list();
     ASSERT_EQ(ds->recordCount(), 2);
-    w.DBGrid1->setFocus();
-    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(0, 0));
+    w->DBGrid1->setFocus();
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(0, 0));
     const int first = ds->value(0, "id").toInt();
     const int second = ds->value(1, "id").toInt();
     const QStringList marksOf100 {"1. Математика", "2. Физика"};
     const QStringList marksOf101 {"2. Физика"};
-    EXPECT_EQ(ticked(w), first == 100 ? marksOf100 : marksOf101);
+    EXPECT_EQ(ticked(*w), first == 100 ? marksOf100 : marksOf101);
 
     QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    QApplication::sendEvent(w.DBGrid1, &down);
+    QApplication::sendEvent(w->DBGrid1, &down);
     ASSERT_EQ(ds->current(), 1);
-    EXPECT_EQ(ticked(w), second == 100 ? marksOf100 : marksOf101);
+    EXPECT_EQ(ticked(*w), second == 100 ? marksOf100 : marksOf101);
 
     // Save Химия for the pupil the cursor is on now.
-    tick(w, "3. Химия", true);
-    DialogRecorder rec;
-    w.BitBtn3->click();
+    tick(*w, "3. Химия", true);
+    DialogRecorder& rec = w.dialogs();
+    w->BitBtn3->click();
     EXPECT_EQ(rec.last().text, "Данные обновленв в БД.");
     EXPECT_TRUE(choices(second, 2).contains(second == 100 ? "3:9" : "3:8"));
     EXPECT_FALSE(choices(first, 2).contains(first == 100 ? "3:9" : "3:8"));
@@ -211,18 +213,18 @@ TEST_F(ChoicesTest, AFailedInsertLeavesTheOldChoicesWhole)
 {
     db->exec("CREATE TRIGGER refuse_mentor BEFORE INSERT ON tkz_usersmentor FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'mentor rows are closed'");
-    TFormSetEduUser w;
-    search(w, "Иванов");
-    tick(w, "2. Физика", false);
-    tick(w, "3. Химия", true);
+    WindowFixture<TFormSetEduUser> w;
+    search(*w, "Иванов");
+    tick(*w, "2. Физика", false);
+    tick(*w, "3. Химия", true);
     const QString before = everything();
-    DialogRecorder rec;
-    w.BitBtn3->click();
+    DialogRecorder& rec = w.dialogs();
+    w->BitBtn3->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(rec.last().text, "При записи в БД возникла ошибка.");
     EXPECT_EQ(everything(), before);
-    EXPECT_EQ(ticked(w), (QStringList {"1. Математика", "2. Физика"}));
+    EXPECT_EQ(ticked(*w), (QStringList {"1. Математика", "2. Физика"}));
 }
 
 class EventsTest : public ChoicesTest {
@@ -261,23 +263,24 @@ protected:
 // under the current year in the pupil's class and leaves last year alone.
 TEST_F(EventsTest, EventsOfTheCurrentPeriod)
 {
-    TFormSetEventUser w;
-    EXPECT_EQ(w.windowTitle(), "Заявки школьников на участие в региональных мероприятиях");
+    WindowFixture<TFormSetEventUser> w;
+    EXPECT_EQ(w->windowTitle(), "Заявки школьников на участие в региональных мероприятиях");
     QStringList boxes;
-    for (QCheckBox* b : w.eventBoxes()) {
+    for (QCheckBox* b : w->eventBoxes()) {
         boxes << b->objectName() + "=" + b->text();
         EXPECT_EQ(b->toolTip(), "Выбрать мероприятие " + b->text());
     }
     EXPECT_EQ(boxes, (QStringList {"check_2=2024-2025 у/г. Кубок знаний", "check_1=2025-2026 у/г. Турнир Эйлера"}));
-    EXPECT_FALSE(w.BitBtn3->isEnabled());
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
 
-    search(w, "Иванов");
-    EXPECT_EQ(checkedBoxes(w), QStringList {"check_1"});
-    EXPECT_TRUE(w.BitBtn3->isEnabled());
-    w.findChild<QCheckBox*>("check_2")->setChecked(true);
+    search(*w, "Иванов");
+    EXPECT_EQ(checkedBoxes(*w), QStringList {"check_1"});
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
+    w->findChild<QCheckBox*>("check_2")->setChecked(true);
     {
-        DialogRecorder rec;
-        w.BitBtn3->click();
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
+        w->BitBtn3->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(rec.last().text, "Данные обновлены");
@@ -287,10 +290,11 @@ TEST_F(EventsTest, EventsOfTheCurrentPeriod)
     EXPECT_EQ(events(101, 2), QStringList {"2:8"});
 
     // Nothing ticked: refused, nothing changes.
-    for (QCheckBox* b : w.eventBoxes())
+    for (QCheckBox* b : w->eventBoxes())
         b->setChecked(false);
-    DialogRecorder rec;
-    w.BitBtn3->click();
+    DialogRecorder& rec = w.dialogs();
+    rec.clear();
+    w->BitBtn3->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(rec.last().text, "Не определено мероприятие");
@@ -302,24 +306,25 @@ TEST_F(EventsTest, AFailedInsertKeepsTheEventsAndNoEventsMeansNoSaving)
     db->exec("CREATE TRIGGER refuse_event BEFORE INSERT ON tkz_userseducation_reg FOR EACH ROW "
              "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'closed'");
     {
-        TFormSetEventUser w;
-        search(w, "Иванов");
-        w.findChild<QCheckBox*>("check_2")->setChecked(true);
-        DialogRecorder rec;
-        w.BitBtn3->click();
+        WindowFixture<TFormSetEventUser> w;
+        search(*w, "Иванов");
+        w->findChild<QCheckBox*>("check_2")->setChecked(true);
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
+        w->BitBtn3->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().text, "Ошибка записи в БД");
         EXPECT_EQ(events(100, 2), QStringList {"1:9"});
-        EXPECT_EQ(checkedBoxes(w), QStringList {"check_1"});
+        EXPECT_EQ(checkedBoxes(*w), QStringList {"check_1"});
     }
     db->exec("UPDATE tkz_educationallist_reg SET isActive=0");
-    DialogRecorder rec;
-    TFormSetEventUser w;
+    WindowFixture<TFormSetEventUser> w;
+    DialogRecorder& rec = w.dialogs();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Отсутствуют зарегистрированные региональные мероприятия");
-    search(w, "Иванов");
-    EXPECT_EQ(w.list()->recordCount(), 1);
-    EXPECT_FALSE(w.BitBtn3->isEnabled());
+    search(*w, "Иванов");
+    EXPECT_EQ(w->list()->recordCount(), 1);
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
 }
 
 }   // namespace

@@ -15,6 +15,8 @@
 #include "ChoicesSupport.h"
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WorkbookOracle.h"
 #include "data/AUnitDataMC.h"
 #include "participants/UnitPrizeWinner01.h"
@@ -37,11 +39,6 @@ const char* kHistory =
     " (6, 101, 8, 8, 1, 1, 2, 1, 10, 20), (7, 101, 8, 8, 1, 1, 2, 1, 1, 10),"
     " (8, 102, 10, 10, 2, 1, 2, 1, 1, 5), (9, 103, 9, 9, 1, 2, 2, 2, 6, 60)";
 
-QString today()
-{
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-}
-
 // Column letters of the oracle's own making: A..Z, AA..ZZ, AAA...
 QString letters(int col)
 {
@@ -56,17 +53,17 @@ protected:
     DynamicsTest() : AreaTest(kHistory) { }
     QString path() const { return db->outputDir() + "/Статистика/(0) Динамика успеха" + today() + ".xlsx"; }
     // Runs the report with the given olympiads ticked; returns the workbook.
-    QJsonObject report(TFormPrizeWinner01& w, const QStringList& keys)
+    QJsonObject report(WindowFixture<TFormPrizeWinner01>& w, const QStringList& keys)
     {
         for (const QString& k : keys) {
-            QCheckBox* b = w.olympiads.box(k);
+            QCheckBox* b = w->olympiads.box(k);
             if (!b)
                 throw std::runtime_error("no box " + k.toStdString());
             b->setChecked(true);
         }
-        DialogRecorder rec;
-        DesktopRecorder desk;
-        w.BitBtn4->click();
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
+        w->BitBtn4->click();
         if (rec.count() != 1 || rec.last().text != "Таблица сохранена в файле:\n\r" + path())
             throw std::runtime_error("not saved: " + (rec.count() ? rec.last().text.toStdString() : std::string()));
         return dumpWorkbook(path());
@@ -82,19 +79,19 @@ protected:
 
 TEST_F(DynamicsTest, NothingTickedIsRefused)
 {
-    TFormPrizeWinner01 w;
-    EXPECT_EQ(w.windowTitle(),
+    WindowFixture<TFormPrizeWinner01> w;
+    EXPECT_EQ(w->windowTitle(),
         "Формирование списка победителей (призеров) и их история участия по годам, этапам, "
         "олимпиадам, муниципальным образованиям");
     QStringList offered;
-    for (QCheckBox* b : w.olympiads.boxes())
+    for (QCheckBox* b : w->olympiads.boxes())
         offered << b->objectName() + "=" + b->text();
     // Elementary-school olympiads are offered here; "II" ones are not.
     EXPECT_EQ(offered,
         (QStringList {
             "checkOlymp_1=Математика", "checkOlymp_5=Окружающий мир", "checkOlymp_2=Физика", "checkOlymp_3=Химия"}));
-    DialogRecorder rec;
-    w.BitBtn4->click();
+    DialogRecorder& rec = w.dialogs();
+    w->BitBtn4->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     EXPECT_EQ(rec.last().text, "Один из параметров не определен");
@@ -103,10 +100,10 @@ TEST_F(DynamicsTest, NothingTickedIsRefused)
 
 TEST_F(DynamicsTest, YearBlocksStagesAndFills)
 {
-    TFormPrizeWinner01 w;
+    WindowFixture<TFormPrizeWinner01> w;
     const QJsonObject x = report(w, {"1", "2", "3"});
-    EXPECT_EQ(w.periods.size(), 2);
-    EXPECT_EQ(w.Olimp.size(), 3);
+    EXPECT_EQ(w->periods.size(), 2);
+    EXPECT_EQ(w->Olimp.size(), 3);
 
     // 6 + 3 olympiads x 2 years x 3 stages = 24 columns: A..X.
     QStringList merges;
@@ -192,10 +189,10 @@ TEST_F(DynamicsTest, MoreThan702Columns)
     db->exec("INSERT INTO tkz_educationallist (id, nameEdu, ElementarySchool, isActive) VALUES " + rows.join(","));
     db->exec("INSERT INTO tkz_application (userID, classStudy, classPart, educationlListID, levelolimpID, periodID,"
              " areaID, statusparticipantID, result) VALUES (102, 10, 10, 1119, 3, 2, 1, 7, 70)");
-    TFormPrizeWinner01 w;
-    w.findChild<QToolButton*>("SpeedButton1")->click();
+    WindowFixture<TFormPrizeWinner01> w;
+    w->findChild<QToolButton*>("SpeedButton1")->click();
     const QJsonObject x = report(w, {});
-    ASSERT_EQ(w.Olimp.size(), 124);
+    ASSERT_EQ(w->Olimp.size(), 124);
     const int last = 124 * 2 * 3 + 6;
     const QString L = letters(last);
     ASSERT_EQ(L, "ABV");
@@ -215,8 +212,8 @@ TEST_F(DynamicsTest, MoreThan702Columns)
     EXPECT_EQ(cellOf(x, letters(last - 1) + QString::number(petrov)).value("v").toString(),
         "Не вошел(ла) в лидеры или не участвовал(а)");
     // The bar counted the pupils (Иванов, Ивашкин, Петров) and is cleared.
-    EXPECT_EQ(w.ProgressBar1->maximum(), 3);
-    EXPECT_EQ(w.ProgressBar1->value(), w.ProgressBar1->minimum());
+    EXPECT_EQ(w->ProgressBar1->maximum(), 3);
+    EXPECT_EQ(w->ProgressBar1->value(), w->ProgressBar1->minimum());
 }
 
 }   // namespace

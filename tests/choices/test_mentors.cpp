@@ -16,7 +16,9 @@
 
 #include "ChoicesSupport.h"
 #include "DialogRecorder.h"
+#include "GridDriver.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "participants/UnitMentorEdit.h"
@@ -58,12 +60,7 @@ protected:
         // A row whose mentor type does not exist is not listed.
         db->exec("INSERT INTO tkz_usersmentor (id, usersID, educationListID, periodsID, usersmentortypeID, surname)"
                  " VALUES (504, 100, 3, 2, 99, 'Потерянный')");
-        w = std::make_unique<TFormMentors>();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        AreaTest::TearDown();
+        w.open();
     }
     // Finds a pupil and clicks the row.
     void pick(const QString& surname)
@@ -71,7 +68,7 @@ protected:
         w->EditSurName->setText(surname);
         w->BitBtn2->click();
         ASSERT_EQ(w->list()->recordCount(), 1);
-        emit w->DBGrid1->clicked(w->DBGrid1->model()->index(0, 0));
+        GridDriver(w->DBGrid1).clickRow(0);
     }
     // Clicks the mentor row of an olympiad.
     void pickMentor(const QString& olympiad)
@@ -79,8 +76,7 @@ protected:
         Dataset* m = w->mentors();
         for (int r = 0; r < m->recordCount(); ++r)
             if (m->value(r, "nameEdu").toString() == olympiad) {
-                w->DBGrid2->setCurrentIndex(w->DBGrid2->model()->index(r, 0));
-                emit w->DBGrid2->clicked(w->DBGrid2->model()->index(r, 0));
+                GridDriver(w->DBGrid2).clickRow(r);
                 return;
             }
         ADD_FAILURE() << "no mentor row of " << olympiad.toStdString();
@@ -105,13 +101,13 @@ protected:
             edits[i]->setText(texts.at(i));
     }
 
-    std::unique_ptr<TFormMentors> w;
+    WindowFixture<TFormMentors> w {openLater};
 };
 
 TEST_F(MentorsTest, ThePupilsMentorRowsOfTypesThatExist)
 {
     EXPECT_EQ(w->windowTitle(), "Изменение сведений о наставниках участников в соответствии с выбранными олимпиадами");
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
     pick("Иванов");
     Dataset* m = w->mentors();
     ASSERT_EQ(m->recordCount(), 2);
@@ -204,7 +200,7 @@ TEST_F(MentorsTest, LatinLettersAreCaughtLiveAndInOrder)
         {3, "В поле места работы используются недопустимые символы"},
         {4, "В поле должности используются недопустимые символы"},
     };
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
     whenModal<TFormMentorEdit>([&](TFormMentorEdit* d) {
         QLineEdit* edits[] = {d->Editsurname, d->Editname, d->Editpatronymic, d->EditplaceOfwork, d->EditpostWork};
         // Live: the phone colours itself and leaves the position alone.
@@ -257,7 +253,7 @@ TEST_F(MentorsTest, AFailedUpdateKeepsTheDialog)
     pick("Иванов");
     pickMentor("Математика");
     const QStringList before = mentorRow(500);
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
     bool stayed = false;
     QString kept;
     whenModal<TFormMentorEdit>([&](TFormMentorEdit* d) {

@@ -13,6 +13,8 @@
 #include "ChoicesSupport.h"
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
 #include "WorkbookOracle.h"
 #include "data/AUnitDataMC.h"
 #include "participants/UnitStatistic7M.h"
@@ -34,23 +36,13 @@ const char* kEntries =
     " (100, 9, 9, 2, 1, 2, 1, 1, 50), (100, 9, 9, 3, 2, 2, 1, 3, 10), (103, 9, 9, 1, 2, 2, 2, 3, 40),"
     " (100, 8, 8, 1, 2, 1, 1, 3, 15)";
 
-QString today()
-{
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-}
-
 class ReportTest : public AreaTest {
 protected:
     ReportTest() : AreaTest(kEntries) { }
     void SetUp() override
     {
         AreaTest::SetUp();
-        w = std::make_unique<TFormStatistic7M>();
-    }
-    void TearDown() override
-    {
-        w.reset();
-        AreaTest::TearDown();
+        w.open();
     }
     void tick(CheckList& list, const QString& key, bool on = true)
     {
@@ -60,7 +52,7 @@ protected:
     }
     QString path() const { return db->outputDir() + "/Списки/(0) Участники " + today() + ".xlsx"; }
 
-    std::unique_ptr<TFormStatistic7M> w;
+    WindowFixture<TFormStatistic7M> w {openLater};
 };
 
 TEST_F(ReportTest, TheListsAndTheTickedKeys)
@@ -116,7 +108,8 @@ TEST_F(ReportTest, EveryListNeedsAChoice)
         w->findChild<QToolButton*>("SpeedButton5")->click();
         w->findChild<QToolButton*>("SpeedButton7")->click();
         w->findChild<QToolButton*>(c.clear)->click();
-        DialogRecorder rec;
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
         w->BitBtn4->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
@@ -133,8 +126,7 @@ TEST_F(ReportTest, TheWorkbook)
     tick(w->olympiads, "1");
     tick(w->olympiads, "2");
     w->findChild<QToolButton*>("SpeedButton5")->click();
-    DialogRecorder rec;
-    DesktopRecorder desk;
+    DialogRecorder& rec = w.dialogs();
     w->BitBtn4->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + path());

@@ -6,11 +6,11 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <memory>
+#include <QPointer>
 
 #include "ChoicesSupport.h"
-#include "DialogRecorder.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
@@ -23,8 +23,7 @@
 TEST(Wiring, TheParticipantItemsOpenTheirWindows)
 {
     TestDb db(participantsFixture());
-    DialogRecorder rec;
-    std::unique_ptr<TFormMainMC> main(createMainWindow(db.writeConfig()));
+    WindowFixture<TFormMainMC> main([&] { return createMainWindow(db.writeConfig()); });
     ASSERT_NE(DataMC, nullptr);
     db.signIn(1, 1);
 
@@ -42,18 +41,20 @@ TEST(Wiring, TheParticipantItemsOpenTheirWindows)
         ASSERT_EQ(subs.size(), before + 1);
         EXPECT_EQ(subs.last()->widget()->objectName(), QString(c.objectName));
     }
-    EXPECT_TRUE(FormSetEduUser && FormSetEventUser && FormMentors && FormStatistic7M);
+    EXPECT_TRUE(isOpen<TFormSetEduUser>() && isOpen<TFormSetEventUser>() && isOpen<TFormMentors>()
+        && isOpen<TFormStatistic7M>());
 
     const int mdi = int(main->mdiArea()->subWindowList().size());
     main->trigger("N41");
-    ASSERT_FALSE(FormPrizeWinner01.isNull());
-    EXPECT_TRUE(FormPrizeWinner01->isWindow());
-    EXPECT_TRUE(FormPrizeWinner01->isVisible());
+    const QPointer<TFormPrizeWinner01> prize = openWindow<TFormPrizeWinner01>();
+    ASSERT_FALSE(prize.isNull());
+    EXPECT_TRUE(prize->isWindow());
+    EXPECT_TRUE(prize->isVisible());
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), mdi);
 
     // Another identity: the report of the old area goes with the children.
     db.signIn(2, 2);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(FormPrizeWinner01.isNull());
-    EXPECT_TRUE(FormSetEduUser.isNull());
+    EXPECT_TRUE(prize.isNull());
+    EXPECT_FALSE(isOpen<TFormSetEduUser>());
 }

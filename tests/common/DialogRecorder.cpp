@@ -30,12 +30,21 @@ QStringList DialogRecorder::texts() const
     return t;
 }
 
-DesktopRecorder::DesktopRecorder()
+namespace {
+DesktopRecorder* g_desktop = nullptr;   // the recorder in place
+}
+
+DesktopRecorder::DesktopRecorder() : m_previous(g_desktop)
 {
+    g_desktop = this;
     Desktop::setRecorder([this](const Desktop::Request& r) { m_requests << r; });
 }
 
 DesktopRecorder::~DesktopRecorder()
 {
-    Desktop::setRecorder({});
+    g_desktop = m_previous;
+    if (m_previous)
+        Desktop::setRecorder([p = m_previous](const Desktop::Request& r) { p->m_requests << r; });
+    else
+        Desktop::setRecorder({});
 }

@@ -33,13 +33,16 @@ private:
     Dialogs::FileRecorder m_previousFiles;
 };
 
-// Records every "open" request instead of the desktop.
+// Records every "open" request instead of the desktop.  Recorders nest: when
+// one goes, the one before it records again.
 class DesktopRecorder {
 public:
     DesktopRecorder();
     ~DesktopRecorder();
     const QList<Desktop::Request>& requests() const { return m_requests; }
+    void clear() { m_requests.clear(); }
 
 private:
     QList<Desktop::Request> m_requests;
+    DesktopRecorder* m_previous;
 };

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <stdexcept>
 
@@ -16,6 +18,14 @@ void mouse(QWidget* target, QEvent::Type type, const QPoint& at)
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(target, &e);
+}
+
+void key(QWidget* target, int k)
+{
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, k, Qt::NoModifier);
+    QApplication::sendEvent(target, &release);
 }
 
 }   // namespace
@@ -57,12 +67,24 @@ void GridDriver::clickCell(int row, const QString& field) const
     mouse(m_grid->viewport(), QEvent::MouseButtonRelease, at);
 }
 
+QString GridDriver::firstShownField() const
+{
+    for (const GridColumn& c : m_grid->columns()) {
+        const int col = m_grid->viewColumnOf(c.field);
+        if (col >= 0 && !m_grid->isColumnHidden(col))
+            return c.field;
+    }
+    throw std::invalid_argument("the grid shows no column");
+}
+
 void GridDriver::clickRow(int row) const
 {
-    const QList<GridColumn>& cols = m_grid->columns();
-    if (cols.isEmpty())
-        throw std::invalid_argument("the grid states no columns");
-    clickCell(row, cols.first().field);
+    clickCell(row, firstShownField());
+}
+
+void GridDriver::doubleClickRow(int row) const
+{
+    doubleClickCell(row, firstShownField());
 }
 
 void GridDriver::doubleClickCell(int row, const QString& field) const
@@ -92,4 +114,24 @@ void GridDriver::clickTitle(const QString& field) const
     const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
     mouse(header->viewport(), QEvent::MouseButtonPress, at);
     mouse(header->viewport(), QEvent::MouseButtonRelease, at);
+}
+
+QWidget* GridDriver::openEditor(int row, const QString& field) const
+{
+    clickCell(row, field);
+    key(m_grid, Qt::Key_F2);
+    return m_grid->indexWidget(m_grid->model()->index(row, m_grid->viewColumnOf(field)));
+}
+
+bool GridDriver::typeIntoCell(int row, const QString& field, const QString& text) const
+{
+    auto* editor = qobject_cast<QLineEdit*>(openEditor(row, field));
+    if (!editor)
+        return false;
+    editor->selectAll();
+    editor->insert(text);
+    key(editor, Qt::Key_Return);
+    // The delegate commits and closes the editor from the event loop.
+    QApplication::processEvents();
+    return true;
 }

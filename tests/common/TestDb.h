@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "TestSupport.h"
+
 struct Settings;
 
 class TestDb {

@@ -1,7 +1,9 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QEventLoop>
+#include <QLocale>
 #include <QSettings>
 #include <QTimer>
 
@@ -11,6 +13,16 @@
 #include <unistd.h>
 
 #include "data/Settings.h"
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+QString today()
+{
+    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+}
 
 void runAsMenuAction(const std::function<void()>& fn)
 {

@@ -3,36 +3,13 @@
 // The one workbook oracle of the tests: runs the independent Python helpers of
 // tests/oracles (openpyxl) and answers what they see in a workbook.
 
-#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 
-#include <stdexcept>
-
-inline QString oracleScript(const QString& name)
-{
-    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/oracles/") + name;
-}
-
-// Standard output of the script; a failure of the script fails the test with
-// its error output.
-inline QByteArray runOracle(const QString& script, const QStringList& args, const QByteArray& input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), QStringList {oracleScript(script)} + args);
-    if (!p.waitForStarted())
-        throw std::runtime_error("cannot start /usr/bin/python3");
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error(
-            (script + QStringLiteral(" failed: ")).toStdString() + p.readAllStandardError().toStdString());
-    return p.readAllStandardOutput();
-}
+#include "Oracles.h"
 
 // What openpyxl sees in a workbook (see tests/oracles/xlsx_dump.py).
 inline QJsonObject dumpWorkbook(const QString& path)
@@ -57,6 +34,28 @@ inline QJsonValue jsonAt(const QJsonObject& root, const QString& path)
 inline void makeWorkbook(const QString& kind, const QString& path, const QJsonObject& spec)
 {
     runOracle(QStringLiteral("xlsx_make.py"), {kind, path}, QJsonDocument(spec).toJson(QJsonDocument::Compact));
+}
+
+// The same table typed into a CSV and converted by LibreOffice Calc with a
+// Russian locale, as a jury's secretary would save it: dir/jury.xlsx.
+inline QString calcWorkbook(const QString& dir, const QStringList& csvLines)
+{
+    QFile csv(dir + QStringLiteral("/jury.csv"));
+    if (!csv.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the CSV");
+    csv.write(csvLines.join(QLatin1Char('\n')).toUtf8() + "\n");
+    csv.close();
+    QProcess p;
+    p.start(QStringLiteral("libreoffice"),
+        {QStringLiteral("-env:UserInstallation=file://") + dir + QStringLiteral("/lo-profile"),
+            QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,76,1,,1049"),
+            QStringLiteral("--convert-to"), QStringLiteral("xlsx"), QStringLiteral("--outdir"), dir, csv.fileName()});
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error("libreoffice failed: " + p.readAllStandardError().toStdString());
+    const QString path = dir + QStringLiteral("/jury.xlsx");
+    if (!QFileInfo::exists(path))
+        throw std::runtime_error("LibreOffice made no workbook (is libreoffice-calc installed?)");
+    return path;
 }
 
 // One cell of a dump: {"value", "bold", "fill", ...} as xlsx_dump.py writes it.

@@ -79,11 +79,6 @@ protected:
         db->startDataModule();
         db->signIn(10, 5);
     }
-    void TearDown() override
-    {
-        delete DataMC;
-        DataMC = nullptr;
-    }
     // Ends the data module's session from the test's own connection.
     static int killSession()
     {

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "Oracles.h"
 #include "QueryRunner.h"
 #include "TestDb.h"
 
@@ -53,16 +54,6 @@ std::unique_ptr<TestDb> Demo::db;
 QString Demo::loadOutput;
 bool Demo::loaded = false;
 
-// The independent bcrypt of python3-bcrypt decides whether a password matches.
-bool pythonBcryptMatches(const QString& password, const QString& hash)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-        {"-c", "import bcrypt,sys; print(bcrypt.checkpw(sys.argv[1].encode(), sys.argv[2].encode()))", password, hash});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed() == QLatin1String("True");
-}
-
 }   // namespace
 
 TEST_F(Demo, OneCurrentSchoolYear)
@@ -87,13 +78,13 @@ TEST_F(Demo, TheDemoCoordinatorSignsInToTheFirstArea)
 
     EXPECT_TRUE(hash.startsWith(QLatin1String("$2a$10$"))) << hash.toStdString();
     EXPECT_EQ(hash.size(), 60);
-    EXPECT_TRUE(pythonBcryptMatches(QString::fromLatin1(kPassword), hash));
-    EXPECT_FALSE(pythonBcryptMatches(QStringLiteral("demo-2026"), hash));
+    EXPECT_TRUE(bcryptAccepts(QString::fromLatin1(kPassword), hash));
+    EXPECT_FALSE(bcryptAccepts(QStringLiteral("demo-2026"), hash));
 
     // The only coordinator account; everyone else's hash matches no known password.
     EXPECT_EQ(db->count("tkz_users WHERE roleID=3"), 1);
     const QString other = db->scalar("SELECT password FROM tkz_users WHERE roleID=4 LIMIT 1").toString();
-    EXPECT_FALSE(pythonBcryptMatches(QString::fromLatin1(kPassword), other));
+    EXPECT_FALSE(bcryptAccepts(QString::fromLatin1(kPassword), other));
     // The published version equals the program's own, so no update is offered.
     EXPECT_EQ(
         db->scalar("SELECT Version FROM tkz_updatearm WHERE roleID=3").toString(), QStringLiteral("v5.0.0 build 22"));

@@ -3,28 +3,14 @@
 // choices, a blocked pupil, pupils without additional data or school, school
 // coordinators (one blocked, one without school), the four schools of area 1
 // and their pupil counts.
-#include <QDate>
 #include <QJsonObject>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
-#include <memory>
-#include <ostream>
 
-#include "TestDb.h"
+#include "SignedInArea.h"
 #include "WorkbookOracle.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline QString today()
-{
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-}
 
 // Area 1, school year 2025-2026 (id 2) active, 2024-2025 (id 1) before it.
 //  Pupils:
@@ -119,19 +105,7 @@ inline QStringList rowsOf(Dataset* ds, const QStringList& fields)
 }
 
 // Signed in as the coordinator of area 1 on a fresh copy of the fixture.
-class ListsTestBase {
+class ListsTest : public SignedInAreaTest {
 protected:
-    void open(const QString& extra = QString())
-    {
-        db = std::make_unique<TestDb>(listsFixture() + extra);
-        db->startDataModule();
-        db->signIn(1, 1);
-    }
-    void close()
-    {
-        delete DataMC;
-        DataMC = nullptr;
-        db.reset();
-    }
-    std::unique_ptr<TestDb> db;
+    ListsTest() : SignedInAreaTest(listsFixture()) { }
 };

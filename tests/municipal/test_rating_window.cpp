@@ -8,7 +8,8 @@
 #include <QTimer>
 
 #include "DialogRecorder.h"
-#include "RatingFixture.h"
+#include "RatingSupport.h"
+#include "SignedInArea.h"
 #include "municipal/UnitCreateRatingFinalEdit.h"
 #include "ui/DbLookupCombo.h"
 
@@ -46,11 +47,11 @@ QStringList names(std::initializer_list<int> ids)
 
 TEST(RatingWindow, OpensOnTheFirstOlympiadWithItsLastGroupLoaded)
 {
-    TestDb db(fixture(kFilterPupils,
+    SignedInArea db(fixture(kFilterPupils,
         QStringLiteral(
             "INSERT INTO tkz_summingup (EduID, isActive, class10, class11, gender, ovz) VALUES (1, 1, 0, 1, 0, 1);\n"
             "INSERT INTO tkz_summingup (EduID, isActive, class5, gender, ovz) VALUES (1, 0, 1, 1, 1)")));
-    RatingUnderTest window(db);
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     EXPECT_EQ(w->windowTitle(), "Формирование окончательного рейтинга муниципального этапа");
@@ -75,8 +76,8 @@ TEST(RatingWindow, OpensOnTheFirstOlympiadWithItsLastGroupLoaded)
 
 TEST(RatingWindow, WithoutARegulatedGroupOnlyClassElevenIsRead)
 {
-    TestDb db(fixture(kFilterPupils, QStringLiteral("DELETE FROM tkz_summingup")));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kFilterPupils, QStringLiteral("DELETE FROM tkz_summingup")));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     EXPECT_EQ(w->DBLookupListGroup->count(), 0);
@@ -89,8 +90,8 @@ TEST(RatingWindow, WithoutARegulatedGroupOnlyClassElevenIsRead)
 
 TEST(RatingWindow, FiltersMapToStoredValuesAndNeverListOthersAccounts)
 {
-    TestDb db(fixture(kFilterPupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kFilterPupils));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
@@ -116,8 +117,8 @@ TEST(RatingWindow, FiltersMapToStoredValuesAndNeverListOthersAccounts)
 
 TEST(RatingWindow, UntickingTheLastClassKeepsTheList)
 {
-    TestDb db(fixture(kFilterPupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kFilterPupils));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {10});
@@ -131,14 +132,14 @@ TEST(RatingWindow, UntickingTheLastClassKeepsTheList)
 
 TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
 {
-    TestDb db(fixture(kFilterPupils,
+    SignedInArea db(fixture(kFilterPupils,
         QStringLiteral(
             "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) "
             "VALUES (301, 4, '%1', '%2', '%3', 1, 1, 1);\n"
             "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
             "areaID, statusparticipantID, result) VALUES (301, 301, 11, 11, 2, 2, 2, 1, 3, 12)")
             .arg(b64("Физиков"), b64("Фома"), b64("Фомич"))));
-    RatingUnderTest window(db);
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     ASSERT_TRUE(w->editAllowed());
@@ -162,8 +163,7 @@ TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
     // The score cannot be edited in the grid, and clicks give no hints.
     const QModelIndex cell = w->DBGrid1->model()->index(0, w->DBGrid1->viewColumnOf("result"));
     EXPECT_FALSE(w->DBGrid1->model()->flags(cell) & Qt::ItemIsEditable);
-    w->DBGrid1->edit(cell);
-    EXPECT_EQ(w->DBGrid1->indexWidget(cell), nullptr);
+    EXPECT_EQ(window.grid().openEditor(0, "result"), nullptr);
     window.grid().clickCell(0, "fioCalc");
     // Nor is there a status menu.
     window.grid().rightClickCell(0, "nameStatus");
@@ -173,12 +173,11 @@ TEST(RatingWindow, ClosedOlympiadCanOnlyBeViewedAndExported)
 
 TEST(RatingWindow, ScoreAndClassOfParticipationAreEditedInPlaceInTheUsersLocale)
 {
-    TestDb db(fixture(kFilterPupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kFilterPupils));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
-    DbGrid* grid = w->DBGrid1;
     const int row = rowOf(w, 203);
     struct Edit {
         const char* field;
@@ -187,14 +186,9 @@ TEST(RatingWindow, ScoreAndClassOfParticipationAreEditedInPlaceInTheUsersLocale)
     };
     const Edit edits[] = {{"result", "17,5", false}, {"classPart", "12", false}, {"result", "17.5x", true}};
     for (const Edit& e : edits) {
-        const QModelIndex cell = grid->model()->index(row, grid->viewColumnOf(e.field));
-        grid->setCurrentIndex(cell);
-        grid->edit(cell);
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(cell));
-        ASSERT_NE(editor, nullptr) << e.field;
-        editor->setText(e.typed);
+        ASSERT_TRUE(window.grid().typeIntoCell(row, e.field, e.typed)) << e.field;
         // Leaving the row stores it.
-        grid->setCurrentIndex(grid->model()->index(row == 0 ? 1 : 0, cell.column()));
+        window.grid().clickCell(row == 0 ? 1 : 0, e.field);
         EXPECT_EQ(rec.count(), e.refused ? 1 : 0) << e.typed;
         rec.clear();
     }
@@ -205,8 +199,8 @@ TEST(RatingWindow, ScoreAndClassOfParticipationAreEditedInPlaceInTheUsersLocale)
 
 TEST(RatingWindow, TableModeHintsForColumnsThatCannotBeTyped)
 {
-    TestDb db(fixture(kFilterPupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kFilterPupils));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     struct Case {
@@ -245,8 +239,8 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
     QList<Pupil> pupils = kFilterPupils;
     pupils[2].status = 14;   // 203: did not come
     pupils[3].status = 15;   // 204: set elsewhere, only painted
-    TestDb db(fixture(pupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(pupils));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
@@ -296,8 +290,8 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
 
 TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
 {
-    TestDb db(fixture(kFilterPupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kFilterPupils));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
@@ -366,8 +360,8 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
 
 TEST(RatingWindow, TitleClickSortsByThatColumn)
 {
-    TestDb db(fixture(kFilterPupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kFilterPupils));
+    RatingUnderTest window;
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {10, 11});
     EXPECT_EQ(listed(w), names({201, 202, 203, 204, 207}));   // highest score first

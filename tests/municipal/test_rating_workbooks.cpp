@@ -10,14 +10,17 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include "DialogRecorder.h"
-#include "RatingFixture.h"
+#include "RatingSupport.h"
+#include "SignedInArea.h"
+#include "TestSupport.h"
+#include "WorkbookOracle.h"
+#include "data/AUnitDataMC.h"
 #include "ui/ProgressLabel.h"
 
 using namespace rating;
@@ -47,50 +50,13 @@ const QString kInstruction =
                    "Вся информация должна быть размещена на первом листе Excel\n\r"
                    "Для отделения мантиссы используйте запятую");
 
-QString run(const QString& program, const QStringList& args, const QByteArray& input = QByteArray())
-{
-    QProcess p;
-    p.start(program, args);
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(180000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        throw std::runtime_error((program + " failed: ").toStdString() + p.readAllStandardError().toStdString());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // A score workbook written by openpyxl; a cell value is a JSON string or number.
 QString openpyxlBook(const QString& dir, const QJsonObject& cells)
 {
     const QString path = dir + "/openpyxl.xlsx";
     const QJsonObject sheet {{"name", "Результаты"}, {"cells", cells}};
-    const QJsonObject book {{"sheets", QJsonArray {sheet}}};
-    run("/usr/bin/python3", {VELMORA_SOURCE_DIR "/tests/oracles/xlsx_make.py", "openpyxl", path},
-        QJsonDocument(book).toJson());
+    makeWorkbook("openpyxl", path, QJsonObject {{"sheets", QJsonArray {sheet}}});
     return path;
-}
-
-// The same table typed into a CSV and converted by LibreOffice Calc with a
-// Russian locale, as a jury's secretary would save it.
-QString libreOfficeBook(const QString& dir, const QStringList& csvLines)
-{
-    QFile csv(dir + "/jury.csv");
-    if (!csv.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write the CSV");
-    csv.write(csvLines.join("\n").toUtf8() + "\n");
-    csv.close();
-    run("libreoffice",
-        {"-env:UserInstallation=file://" + dir + "/lo-profile", "--headless", "--infilter=CSV:59,34,76,1,,1049",
-            "--convert-to", "xlsx", "--outdir", dir, csv.fileName()});
-    const QString path = dir + "/jury.xlsx";
-    if (!QFileInfo::exists(path))
-        throw std::runtime_error("LibreOffice made no workbook (is libreoffice-calc installed?)");
-    return path;
-}
-
-QJsonObject dumpXlsx(const QString& path)
-{
-    const QString out = run("/usr/bin/python3", {VELMORA_SOURCE_DIR "/tests/oracles/xlsx_dump.py", path});
-    return QJsonDocument::fromJson(out.toUtf8()).object();
 }
 
 }   // namespace
@@ -112,7 +78,7 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
             {"A10", "Петрова"}, {"B10", 3},   // a surname alone: not found
             {"A12", "Борин Борис Борисович"}, {"B12", 99},   // below the first empty row
         });
-    const QString libre = libreOfficeBook(tmp.path(),
+    const QString libre = calcWorkbook(tmp.path(),
         {
             "ФИО участника;Итоговый балл",
             "Анина Анна Андреевна;17,5",
@@ -128,8 +94,8 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
             "Борин Борис Борисович;99",
         });
     for (const QString& book : {openpyxl, libre}) {
-        TestDb db(fixture(kPupils));
-        RatingUnderTest window(db);
+        SignedInArea db(fixture(kPupils));
+        RatingUnderTest window;
         DialogRecorder& rec = window.dialogs();
         TFormCreateRatingFinal* w = window.get();
         setClasses(w, {11});
@@ -191,10 +157,10 @@ TEST(ScoreImport, StopsAtTheFirstBadRowKeepingWhatCameBefore)
                 {"A7", "Верина Вера Викторовна"},
                 {"B7", "7"},
             });
-        TestDb db(fixture(kPupils));
+        SignedInArea db(fixture(kPupils));
         if (!c.trigger.isEmpty())
             db.exec(c.trigger);
-        RatingUnderTest window(db);
+        RatingUnderTest window;
         DialogRecorder& rec = window.dialogs();
         TFormCreateRatingFinal* w = window.get();
         setClasses(w, {11});
@@ -233,8 +199,8 @@ TEST(ScoreImport, ALockWaitGivenUpStoresNothing)
             {"A6", "Глебов Глеб Глебович"},
             {"B6", "13"},
         });
-    TestDb db(fixture(kPupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kPupils));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
@@ -291,13 +257,13 @@ TEST(ScoreImport, ALongWorkbookIsStoredWhole)
     cells.insert(QStringLiteral("B%1").arg(kRows + 2), "1,5");
     QTemporaryDir tmp;
     const QString book = openpyxlBook(tmp.path(), cells);
-    TestDb db(fixture({},
+    SignedInArea db(fixture({},
         QStringLiteral(
             "INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, schoolID, isActive) VALUES %1;\n"
             "INSERT INTO tkz_application (id, userID, classStudy, classPart, educationlListID, levelolimpID, periodID, "
             "areaID, statusparticipantID, result) VALUES %2")
             .arg(users.join(','), apps.join(','))));
-    RatingUnderTest window(db);
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     ASSERT_EQ(w->rating()->recordCount(), kRows);
@@ -334,12 +300,13 @@ TEST(ScoreImport, NothingToImport)
         {emptyFirstRow, "Импорт завершен", false},
         {notABook.fileName(), notABook.fileName(), true},   // the reader's error names the file
     };
-    TestDb db(fixture(kPupils));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kPupils));
+    RatingUnderTest window;
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {11});
     for (const Case& c : cases) {
-        DialogRecorder rec;
+        DialogRecorder& rec = window.dialogs();
+        rec.clear();
         rec.choose(c.path);
         w->BitBtn5->click();
         ASSERT_GE(rec.count(), 1);
@@ -367,8 +334,8 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
         "(4, 202, 1, 1, 1, 'Прошлогодний', 'Павел', 'Павлович', 'Лицей', 'Учитель'),"
         "(5, 203, 1, 2, 3, 'Профессоров', 'Пётр', 'Петрович', 'Университет', 'Доцент'),"
         "(6, 207, 1, 2, 1, 'Неизвестный', 'Нил', 'Нилович', 'Школа', 'Учитель')");
-    TestDb db(fixture(kPupils.mid(0, 5), mentors));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kPupils.mid(0, 5), mentors));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     DesktopRecorder& desk = window.desktop();
     TFormCreateRatingFinal* w = window.get();
@@ -379,7 +346,7 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
     w->rating()->setCurrent(2);
     w->BitBtn4->click();
 
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString date = today();
     const QString expected = QDir(db.outputDir()).filePath("Рейтинги/(0) Окончательный_рейтинг_" + date + ".xlsx");
     ASSERT_EQ(w->lastExportPath(), expected);
     ASSERT_TRUE(QFileInfo::exists(expected));
@@ -391,7 +358,7 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
     EXPECT_TRUE(w->DBGrid1->isEnabled());
     EXPECT_FALSE(w->Lb->isVisible());
 
-    const QJsonObject dump = dumpXlsx(expected);
+    const QJsonObject dump = dumpWorkbook(expected);
     const QJsonObject cells = dump["cells"].toObject();
     auto prop = [&](const QString& ref, const char* key) -> QJsonValue {
         return cells.value(ref).toObject().value(QLatin1String(key));

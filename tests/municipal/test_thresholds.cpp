@@ -6,7 +6,8 @@
 #include <QPushButton>
 
 #include "DialogRecorder.h"
-#include "RatingFixture.h"
+#include "RatingSupport.h"
+#include "SignedInArea.h"
 #include "ui/ProgressLabel.h"
 
 using namespace rating;
@@ -59,8 +60,8 @@ void typeThresholds(TFormCreateRatingFinal* w, const QString& min, const QString
 
 TEST(Thresholds, LoadedFromTheAreaAndTheMaximumSuggestsTheWinner)
 {
-    TestDb db(fixture(kPupils, kThresholds));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kPupils, kThresholds));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     // The stored winner threshold, not the suggestion made while the maximum was filled.
@@ -79,8 +80,8 @@ TEST(Thresholds, LoadedFromTheAreaAndTheMaximumSuggestsTheWinner)
 
 TEST(Thresholds, PreviewCountsTheListWithoutWriting)
 {
-    TestDb db(fixture(kPupils, kThresholds));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kPupils, kThresholds));
+    RatingUnderTest window;
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {9, 10});
     typeThresholds(w, "10", "20", "20,01");
@@ -96,8 +97,8 @@ TEST(Thresholds, PreviewCountsTheListWithoutWriting)
 
 TEST(Thresholds, ApplyStoresForEveryClassAndRewritesTheTickedClasses)
 {
-    TestDb db(fixture(kPupils, kThresholds));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kPupils, kThresholds));
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     ASSERT_TRUE(w->GroupBoxClass->box(11)->isChecked());
@@ -154,11 +155,12 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
         {"10", "10", "10", {kMax, kWinner}},
         {"30", "20", "15", {kMax, kWinner}},
     };
-    TestDb db(fixture(kPupils, kThresholds));
-    RatingUnderTest window(db);
+    SignedInArea db(fixture(kPupils, kThresholds));
+    RatingUnderTest window;
     TFormCreateRatingFinal* w = window.get();
     for (const Case& c : cases) {
-        DialogRecorder rec;
+        DialogRecorder& rec = window.dialogs();
+        rec.clear();
         typeThresholds(w, c.min, c.max, c.winner);
         w->PanelWinner->BitBtn2->click();
         EXPECT_EQ(rec.texts(), c.boxes) << c.min << " " << c.max << " " << c.winner;
@@ -169,7 +171,8 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
     EXPECT_EQ(thresholdsOf(db, 1, 9), "5/8/22.5");
 
     // Text that is no number is reported and nothing is written either.
-    DialogRecorder rec;
+    DialogRecorder& rec = window.dialogs();
+    rec.clear();
     typeThresholds(w, "10", "2O", "30");
     w->PanelWinner->BitBtn2->click();
     ASSERT_EQ(rec.count(), 1);
@@ -179,11 +182,11 @@ TEST(Thresholds, ValuesOutOfOrderAreRefusedAndChangeNothing)
 
 TEST(Thresholds, AFailingWinnersStatementLeavesEverythingAsItWas)
 {
-    TestDb db(fixture(kPupils, kThresholds));
+    SignedInArea db(fixture(kPupils, kThresholds));
     db.exec(QStringLiteral("CREATE TRIGGER refuse_winners BEFORE UPDATE ON tkz_application FOR EACH ROW "
                            "BEGIN IF NEW.statusparticipantID = 6 THEN "
                            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'winners are refused today'; END IF; END"));
-    RatingUnderTest window(db);
+    RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     setClasses(w, {9, 10, 11});

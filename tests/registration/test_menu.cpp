@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 
 #include "RegistrationSupport.h"
+#include "WindowFixture.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 
@@ -11,8 +12,8 @@ namespace {
 TEST(RegistrationMenu, ItemsOpenTheirWindowsAndCloseButtonsCloseThem)
 {
     TestDb db(registrationFixture());
-    DialogRecorder rec;
-    TFormMainMC* main = createMainWindow(db.writeConfig());
+    WindowFixture<TFormMainMC> main([&] { return createMainWindow(db.writeConfig()); }, false);
+    DialogRecorder& rec = main.dialogs();
     DataMC->userID = 1;
     DataMC->areaID = 1;
     const QList<std::pair<const char*, const char*>> items = {
@@ -35,8 +36,6 @@ TEST(RegistrationMenu, ItemsOpenTheirWindowsAndCloseButtonsCloseThem)
         EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
     }
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("|").toStdString();
-    delete main;
-    DataMC = nullptr;
 }
 
 }   // namespace

@@ -7,7 +7,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include "GridDriver.h"
 #include "RegistrationSupport.h"
+#include "WindowFixture.h"
 #include "data/Dataset.h"
 #include "participants/UnitChangeGenData.h"
 #include "participants/UnitEmergencyAdd.h"
@@ -63,35 +65,35 @@ protected:
 
 TEST_F(ParticipantDataTest, EditorsFollowTheCurrentPupilAndSaveOnlyThen)
 {
-    DialogRecorder rec;
-    TFormEmergencyAdd w;
-    QPushButton* save = button(&w, "BitBtn3");
+    WindowFixture<TFormEmergencyAdd> w;
+    DialogRecorder& rec = w.dialogs();
+    QPushButton* save = button(w.get(), "BitBtn3");
     EXPECT_FALSE(save->isEnabled());
-    button(&w, "BitBtn2")->click();   // empty text: every pupil
-    ASSERT_EQ(w.list()->recordCount(), 2);
+    button(w.get(), "BitBtn2")->click();   // empty text: every pupil
+    ASSERT_EQ(w->list()->recordCount(), 2);
 
     // Кравцов comes first (by the stored surname) and is shown at once.
-    ASSERT_EQ(w.list()->value(w.list()->current(), "id").toInt(), 40);
+    ASSERT_EQ(w->list()->value(w->list()->current(), "id").toInt(), 40);
     EXPECT_TRUE(save->isEnabled());
-    EXPECT_EQ(w.shownRecord(), 7);
-    EXPECT_EQ(w.Editcitizenship->text(), "РФ");
-    EXPECT_EQ(w.ComboBoxgender->currentText(), "М");
-    EXPECT_EQ(w.ComboBoxclassStudy->currentText(), "8");
-    EXPECT_EQ(w.Datebirthday->date(), QDate(2011, 5, 4));
-    EXPECT_EQ(w.MaskEditsnils->text(), "123-456-789 01");
-    EXPECT_EQ(w.Editinn->text(), "1234");
-    EXPECT_EQ(w.ComboBoxovz->currentText(), "НЕТ");
+    EXPECT_EQ(w->shownRecord(), 7);
+    EXPECT_EQ(w->Editcitizenship->text(), "РФ");
+    EXPECT_EQ(w->ComboBoxgender->currentText(), "М");
+    EXPECT_EQ(w->ComboBoxclassStudy->currentText(), "8");
+    EXPECT_EQ(w->Datebirthday->date(), QDate(2011, 5, 4));
+    EXPECT_EQ(w->MaskEditsnils->text(), "123-456-789 01");
+    EXPECT_EQ(w->Editinn->text(), "1234");
+    EXPECT_EQ(w->ComboBoxovz->currentText(), "НЕТ");
 
     // Moving to the other row shows the other pupil.
-    w.DBGrid1->setCurrentIndex(w.DBGrid1->model()->index(1, 0));
-    EXPECT_EQ(w.shownRecord(), 8);
-    EXPECT_EQ(w.Editcitizenship->text(), "Казахстан");
-    EXPECT_EQ(w.ComboBoxgender->currentText(), "Ж");
-    EXPECT_EQ(w.ComboBoxovz->currentText(), "ДА");
-    EXPECT_EQ(w.MaskEditsnils->text(), "-- ");   // nothing stored: the separators alone
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
+    EXPECT_EQ(w->shownRecord(), 8);
+    EXPECT_EQ(w->Editcitizenship->text(), "Казахстан");
+    EXPECT_EQ(w->ComboBoxgender->currentText(), "Ж");
+    EXPECT_EQ(w->ComboBoxovz->currentText(), "ДА");
+    EXPECT_EQ(w->MaskEditsnils->text(), "-- ");   // nothing stored: the separators alone
 
     // Saved untouched: an empty SNILS stays empty, not the blank mask.
-    w.ComboBoxclassStudy->setCurrentIndex(10);
+    w->ComboBoxclassStudy->setCurrentIndex(10);
     save->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Данные обновлены.");
@@ -108,19 +110,19 @@ TEST_F(ParticipantDataTest, EditorsFollowTheCurrentPupilAndSaveOnlyThen)
     EXPECT_EQ(q.value(6).toInt(), 1);
 
     // A typed SNILS is stored as the Base64 of the masked text.
-    w.MaskEditsnils->setText("98765432100");
-    w.Datebirthday->setDate(QDate(2008, 2, 3));
+    w->MaskEditsnils->setText("98765432100");
+    w->Datebirthday->setDate(QDate(2008, 2, 3));
     rec.clear();
     save->click();
     EXPECT_EQ(text("SELECT snils FROM tkz_users4add WHERE id=8"), b64("987-654-321 00"));
     EXPECT_EQ(db->scalar("SELECT birthday FROM tkz_users4add WHERE id=8").toDate(), QDate(2008, 2, 3));
 
     // A search that finds nobody leaves nothing to save.
-    w.EditSurName->setText("Нетакого");
-    button(&w, "BitBtn2")->click();
-    EXPECT_EQ(w.list()->recordCount(), 0);
+    w->EditSurName->setText("Нетакого");
+    button(w.get(), "BitBtn2")->click();
+    EXPECT_EQ(w->list()->recordCount(), 0);
     EXPECT_FALSE(save->isEnabled());
-    EXPECT_EQ(w.shownRecord(), 0);
+    EXPECT_EQ(w->shownRecord(), 0);
 }
 
 TEST_F(ParticipantDataTest, AdditionalDataChecks)
@@ -142,36 +144,38 @@ TEST_F(ParticipantDataTest, AdditionalDataChecks)
         {"ComboBoxovz", "", "Не указано наличие ОВЗ"},
         {"ComboBoxovz", "NO", "Поле наличие ОВЗ содержит недопустимые символы"},
     };
-    TFormEmergencyAdd w;
-    button(&w, "BitBtn2")->click();
-    ASSERT_EQ(w.shownRecord(), 7);
+    WindowFixture<TFormEmergencyAdd> w;
+    button(w.get(), "BitBtn2")->click();
+    ASSERT_EQ(w->shownRecord(), 7);
     const QString before =
         text("SELECT CONCAT_WS(',', citizenship, gender, classStudy, ovz) FROM tkz_users4add WHERE id=7");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString() + " / " + c.text.toStdString());
-        DialogRecorder rec;
-        w.DBGrid1CellClick(1);
-        w.DBGrid1CellClick(0);   // fresh values of the pupil
-        QWidget* field = w.findChild<QWidget*>(c.field);
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
+        GridDriver(w->DBGrid1).clickRow(1);
+        GridDriver(w->DBGrid1).clickRow(0);   // fresh values of the pupil
+        QWidget* field = w->findChild<QWidget*>(c.field);
         if (auto* combo = qobject_cast<QComboBox*>(field))
             combo->setEditText(c.text);
         else
             static_cast<QLineEdit*>(field)->setText(c.text);
-        button(&w, "BitBtn3")->click();
+        button(w.get(), "BitBtn3")->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
         EXPECT_EQ(rec.last().text, c.message);
-        EXPECT_EQ(w.focusWidget(), field);
+        EXPECT_EQ(w->focusWidget(), field);
         EXPECT_EQ(
             text("SELECT CONCAT_WS(',', citizenship, gender, classStudy, ovz) FROM tkz_users4add WHERE id=7"), before);
     }
     // The Cyrillic М passes.
-    DialogRecorder rec;
-    w.DBGrid1CellClick(1);
-    w.DBGrid1CellClick(0);
-    w.ComboBoxgender->setEditText("М");
-    w.ComboBoxclassStudy->setEditText("9");
-    button(&w, "BitBtn3")->click();
+    DialogRecorder& rec = w.dialogs();
+    rec.clear();
+    GridDriver(w->DBGrid1).clickRow(1);
+    GridDriver(w->DBGrid1).clickRow(0);
+    w->ComboBoxgender->setEditText("М");
+    w->ComboBoxclassStudy->setEditText("9");
+    button(w.get(), "BitBtn3")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Данные обновлены.");
     EXPECT_EQ(text("SELECT CONCAT_WS(',', gender, classStudy) FROM tkz_users4add WHERE id=7"), "1,9");
@@ -196,18 +200,18 @@ void answerCorrection(const std::function<void(TFormGeneralDataPart*)>& edit, QS
 
 TEST_F(ParticipantDataTest, CorrectionCarriesTheClassIntoTheCurrentYear)
 {
-    DialogRecorder rec;
-    TFormChangeGenData w;
-    EXPECT_FALSE(w.BitBtn2->isEnabled());
-    EXPECT_FALSE(w.BitBtn3->isEnabled());
-    w.BitBtn3Click();   // as a double click on the empty grid would
+    WindowFixture<TFormChangeGenData> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_FALSE(w->BitBtn2->isEnabled());
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
+    w->BitBtn3Click();   // as a double click on the empty grid would
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Нет данных для редактирования");
     rec.clear();
-    w.EditSurName->setText("Кравцов");
-    w.BitBtn2->click();
-    ASSERT_EQ(w.list()->recordCount(), 1);
-    EXPECT_TRUE(w.BitBtn3->isEnabled());
+    w->EditSurName->setText("Кравцов");
+    w->BitBtn2->click();
+    ASSERT_EQ(w->list()->recordCount(), 1);
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
 
     QString seen;
     answerCorrection(
@@ -219,7 +223,7 @@ TEST_F(ParticipantDataTest, CorrectionCarriesTheClassIntoTheCurrentYear)
             d->findChild<QRadioButton*>("RadioClassStudy9")->setChecked(true);
         },
         &seen);
-    w.BitBtn3->click();
+    w->BitBtn3->click();
     EXPECT_EQ(seen, "kravtsov@x.ru|Кравцов|+7 900|8|Гимназия №2");
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Данные обновлены.");
@@ -243,8 +247,8 @@ TEST_F(ParticipantDataTest, CorrectionCarriesTheClassIntoTheCurrentYear)
     EXPECT_EQ(text("SELECT GROUP_CONCAT(CONCAT(periodsID, ':', classPart) ORDER BY id) FROM tkz_userseducation_reg"),
         "2:9,1:7");
     // The list shows the corrected pupil.
-    EXPECT_EQ(w.list()->text("surnameCalc"), "Кравцов-Орлов");
-    EXPECT_EQ(w.list()->text("name"), "МБОУ СОШ №1");
+    EXPECT_EQ(w->list()->text("surnameCalc"), "Кравцов-Орлов");
+    EXPECT_EQ(w->list()->text("name"), "МБОУ СОШ №1");
 }
 
 TEST_F(ParticipantDataTest, FailedStatementLeavesEveryTableAsBefore)
@@ -252,15 +256,15 @@ TEST_F(ParticipantDataTest, FailedStatementLeavesEveryTableAsBefore)
     db->exec("CREATE TRIGGER fail_reg BEFORE UPDATE ON tkz_application_reg FOR EACH ROW"
              " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'regional entries locked'");
     const QString before = snapshot();
-    DialogRecorder rec;
-    TFormChangeGenData w;
-    w.EditSurName->setText("Кравцов");
-    w.BitBtn2->click();
+    WindowFixture<TFormChangeGenData> w;
+    DialogRecorder& rec = w.dialogs();
+    w->EditSurName->setText("Кравцов");
+    w->BitBtn2->click();
     answerCorrection([](TFormGeneralDataPart* d) {
         d->Editsurname->setText("Другой");
         d->findChild<QRadioButton*>("RadioClassStudy9")->setChecked(true);
     });
-    w.BitBtn3->click();
+    w->BitBtn3->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_TRUE(rec.last().text.contains("regional entries locked")) << rec.last().text.toStdString();
@@ -277,13 +281,13 @@ TEST_F(ParticipantDataTest, EmptyNamesAreRefused)
     for (const Case& c : {Case {"Editsurname", "Не введена фамилия"}, Case {"Editname", "Не введено имя"},
              Case {"Editpatronymic", "Не введено отчество"}}) {
         SCOPED_TRACE(c.edit);
-        DialogRecorder rec;
-        TFormChangeGenData w;
-        w.EditSurName->setText("Кравцов");
-        w.BitBtn2->click();
+        WindowFixture<TFormChangeGenData> w;
+        DialogRecorder& rec = w.dialogs();
+        w->EditSurName->setText("Кравцов");
+        w->BitBtn2->click();
         const QString name = c.edit;
         answerCorrection([name](TFormGeneralDataPart* d) { d->findChild<QLineEdit*>(name)->setText("  "); });
-        w.BitBtn3->click();
+        w->BitBtn3->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
         EXPECT_EQ(rec.last().text, c.message);

@@ -13,7 +13,10 @@
 #include <QToolButton>
 #include <functional>
 
+#include "Oracles.h"
 #include "RegistrationSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
 #include "participants/UnitEmergencyAppend.h"
 #include "forms/Registration.h"
 #include "staff/UnitRegistrCoord.h"
@@ -47,23 +50,23 @@ const QStringList kPupilEdits = {"EditSurName", "EditName", "EditPatronymic", "E
 
 TEST_F(RegisterAccountTest, ExpertWithTwoSubjects)
 {
-    DialogRecorder rec;
-    TFormRegistrExpert w;
-    EXPECT_EQ(w.windowTitle(), "Регистрация экспертов");
+    WindowFixture<TFormRegistrExpert> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_EQ(w->windowTitle(), "Регистрация экспертов");
     // The subject boxes come from the subjects' list, by name.
     QStringList boxes;
-    for (QCheckBox* c : w.ScrollBox1->findChildren<QCheckBox*>())
+    for (QCheckBox* c : w->ScrollBox1->findChildren<QCheckBox*>())
         boxes << c->objectName() + "=" + c->text();
     EXPECT_EQ(boxes, QStringList({"check_1=Математика", "check_2=Физика", "check_3=Химия"}));
-    EXPECT_EQ(w.DBLookupComboBox1->keyValue().toInt(), 10);   // the first level
-    EXPECT_EQ(w.DBLookupComboBox3->currentText(), "Гимназия №2");   // the first school by name
+    EXPECT_EQ(w->DBLookupComboBox1->keyValue().toInt(), 10);   // the first level
+    EXPECT_EQ(w->DBLookupComboBox3->currentText(), "Гимназия №2");   // the first school by name
 
-    ASSERT_TRUE(w.DBLookupComboBox1->setKeyValue(11));
-    ASSERT_TRUE(w.DBLookupComboBox3->setKeyValue(2));
-    w.findChild<QCheckBox*>("check_1")->setChecked(true);
-    w.findChild<QCheckBox*>("check_3")->setChecked(true);
-    fill(&w, kStaffEdits, {"  иванова-петрова ", "анна", "SERGEEVNA", "  expert@x.ru ", " Пароль 1 ", ""});
-    button(&w, "BitBtn2")->click();
+    ASSERT_TRUE(w->DBLookupComboBox1->setKeyValue(11));
+    ASSERT_TRUE(w->DBLookupComboBox3->setKeyValue(2));
+    w->findChild<QCheckBox*>("check_1")->setChecked(true);
+    w->findChild<QCheckBox*>("check_3")->setChecked(true);
+    fill(w.get(), kStaffEdits, {"  иванова-петрова ", "анна", "SERGEEVNA", "  expert@x.ru ", " Пароль 1 ", ""});
+    button(w.get(), "BitBtn2")->click();
 
     ASSERT_EQ(rec.count(), 1) << rec.texts().join(" | ").toStdString();
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
@@ -120,7 +123,7 @@ TEST_F(RegisterAccountTest, ExpertWithTwoSubjects)
 
     // Pressing again is refused: the login exists now.
     rec.clear();
-    button(&w, "BitBtn2")->click();
+    button(w.get(), "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо.");
     EXPECT_EQ(accounts("expert@x.ru"), 1);
@@ -128,11 +131,11 @@ TEST_F(RegisterAccountTest, ExpertWithTwoSubjects)
 
 TEST_F(RegisterAccountTest, SchoolCoordinator)
 {
-    DialogRecorder rec;
-    TFormRegistrCoord w;
-    EXPECT_EQ(w.DBLookupComboBox3->count(), 2);   // the active schools of the area
-    fill(&w, kStaffEdits, {"Петров", "Пётр", "Петрович", "coord@x.ru", "secret", " +7 (900) 1 "});
-    button(&w, "BitBtn2")->click();
+    WindowFixture<TFormRegistrCoord> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_EQ(w->DBLookupComboBox3->count(), 2);   // the active schools of the area
+    fill(w.get(), kStaffEdits, {"Петров", "Пётр", "Петрович", "coord@x.ru", "secret", " +7 (900) 1 "});
+    button(w.get(), "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Пользователь Петров успешно зарегистрирован в БД");
     const int id = idOf("coord@x.ru");
@@ -151,19 +154,19 @@ TEST_F(RegisterAccountTest, SchoolCoordinator)
 
 TEST_F(RegisterAccountTest, PupilWithClassAndPlaceholderBirthday)
 {
-    DialogRecorder rec;
-    TFormEmergencyAppend w;
-    EXPECT_EQ(w.RadioClassStudy->classStudy(), 1);
-    w.SpeedButton1->click();
-    const QString generated = w.EditPassword->text();
+    WindowFixture<TFormEmergencyAppend> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_EQ(w->RadioClassStudy->classStudy(), 1);
+    w->SpeedButton1->click();
+    const QString generated = w->EditPassword->text();
     EXPECT_TRUE(QRegularExpression("^[A-Y]{7}$").match(generated).hasMatch()) << generated.toStdString();
-    EXPECT_EQ(w.EditPassword->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(w->EditPassword->echoMode(), QLineEdit::Normal);
 
-    ASSERT_TRUE(w.DBLookupComboBox3->setKeyValue(2));
-    w.findChild<QRadioButton*>("RadioClassStudy9")->setChecked(true);
-    fill(&w, {"EditSurName", "EditName", "EditPatronymic", "EditEMail", "EditPhone"},
+    ASSERT_TRUE(w->DBLookupComboBox3->setKeyValue(2));
+    w->findChild<QRadioButton*>("RadioClassStudy9")->setChecked(true);
+    fill(w.get(), {"EditSurName", "EditName", "EditPatronymic", "EditEMail", "EditPhone"},
         {"сидоров", "иван", "иванович", "pupil@x.ru", "89001112233"});
-    button(&w, "BitBtn2")->click();
+    button(w.get(), "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Участник сидоров успешно зарегистрирован в БД");
 
@@ -234,19 +237,19 @@ TEST_F(RegisterAccountTest, ChecksRunInOrderAndStopAtTheFirst)
     const QStringList keys = {"surname", "name", "patronymic", "login", "password"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.window) + ": " + c.message.toStdString());
-        DialogRecorder rec;
-        std::unique_ptr<QWidget> w;
-        QStringList names = kStaffEdits.mid(0, 5);
-        if (QString(c.window) == "expert") {
-            auto* e = new TFormRegistrExpert;
-            e->findChild<QCheckBox*>("check_2")->setChecked(c.subject);
-            w.reset(e);
-        } else if (QString(c.window) == "coordinator") {
-            w.reset(new TFormRegistrCoord);
-        } else {
-            w.reset(new TFormEmergencyAppend);
-            names = kPupilEdits.mid(0, 5);
-        }
+        const QString window = c.window;
+        const QStringList names = window == "pupil" ? kPupilEdits.mid(0, 5) : kStaffEdits.mid(0, 5);
+        WindowFixture<QWidget> w([&]() -> QWidget* {
+            if (window == "expert") {
+                auto* e = new TFormRegistrExpert;
+                e->findChild<QCheckBox*>("check_2")->setChecked(c.subject);
+                return e;
+            }
+            if (window == "coordinator")
+                return new TFormRegistrCoord;
+            return new TFormEmergencyAppend;
+        });
+        DialogRecorder& rec = w.dialogs();
         fill(w.get(), names, c.values);
         button(w.get(), "BitBtn2")->click();
         ASSERT_EQ(rec.count(), 1);
@@ -261,14 +264,14 @@ TEST_F(RegisterAccountTest, ChecksRunInOrderAndStopAtTheFirst)
 
 TEST_F(RegisterAccountTest, ExistingLoginIsRefusedWhateverItsCaseAndBlanks)
 {
-    DialogRecorder rec;
-    TFormRegistrCoord w;
-    fill(&w, kStaffEdits, {"Петров", "Пётр", "Петрович", "  TAKEN@x.ru ", "secret", ""});
-    button(&w, "BitBtn2")->click();
+    WindowFixture<TFormRegistrCoord> w;
+    DialogRecorder& rec = w.dialogs();
+    fill(w.get(), kStaffEdits, {"Петров", "Пётр", "Петрович", "  TAKEN@x.ru ", "secret", ""});
+    button(w.get(), "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(rec.last().text, "Такой логин уже существует в БД!\n\rПовторное использование логина не допустимо.");
-    EXPECT_EQ(w.focusWidget(), w.EditEMail);
+    EXPECT_EQ(w->focusWidget(), w->EditEMail);
     EXPECT_EQ(number("SELECT COUNT(*) FROM tkz_users"), 2);
     EXPECT_FALSE(QFileInfo::exists(folder()));
 }
@@ -277,11 +280,11 @@ TEST_F(RegisterAccountTest, FailedSubjectsLeaveNoAccount)
 {
     db->exec("CREATE TRIGGER fail_subjects BEFORE INSERT ON tkz_userseducation FOR EACH ROW"
              " SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'subjects refused'");
-    DialogRecorder rec;
-    TFormRegistrExpert w;
-    w.findChild<QCheckBox*>("check_1")->setChecked(true);
-    fill(&w, kStaffEdits, {"Петров", "Пётр", "Петрович", "expert@x.ru", "secret", ""});
-    button(&w, "BitBtn2")->click();
+    WindowFixture<TFormRegistrExpert> w;
+    DialogRecorder& rec = w.dialogs();
+    w->findChild<QCheckBox*>("check_1")->setChecked(true);
+    fill(w.get(), kStaffEdits, {"Петров", "Пётр", "Петрович", "expert@x.ru", "secret", ""});
+    button(w.get(), "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(rec.last().text, "Ошибка регистрации.");
@@ -378,10 +381,10 @@ TEST_F(RegisterAccountTest, SimultaneousRegistrationsOfOneLoginLeaveOneAccount)
 
 TEST_F(RegisterAccountTest, TypedNamesNeverLeaveTheRecordFolder)
 {
-    DialogRecorder rec;
-    TFormRegistrCoord w;
-    fill(&w, kStaffEdits, {"../../Петров", "a/b\\c", "..", "far@x.ru", "secret", ""});
-    button(&w, "BitBtn2")->click();
+    WindowFixture<TFormRegistrCoord> w;
+    DialogRecorder& rec = w.dialogs();
+    fill(w.get(), kStaffEdits, {"../../Петров", "a/b\\c", "..", "far@x.ru", "secret", ""});
+    button(w.get(), "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     const QStringList inFolder = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -402,10 +405,10 @@ TEST_F(RegisterAccountTest, UnwritableFolderIsReportedNotSuccess)
     QFile blocker(folder());
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    DialogRecorder rec;
-    TFormEmergencyAppend w;
-    fill(&w, kPupilEdits, {"Сидоров", "Иван", "Иванович", "pupil@x.ru", "secret", ""});
-    button(&w, "BitBtn2")->click();
+    WindowFixture<TFormEmergencyAppend> w;
+    DialogRecorder& rec = w.dialogs();
+    fill(w.get(), kPupilEdits, {"Сидоров", "Иван", "Иванович", "pupil@x.ru", "secret", ""});
+    button(w.get(), "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
     EXPECT_EQ(rec.last().text, Registration::recordNotWrittenText("Участник", "Сидоров"));

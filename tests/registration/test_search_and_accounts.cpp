@@ -5,7 +5,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+#include "GridDriver.h"
 #include "RegistrationSupport.h"
+#include "WindowFixture.h"
 #include "data/Dataset.h"
 #include "forms/SurnameSearch.h"
 #include "participants/UnitChangeGenData.h"
@@ -93,19 +95,19 @@ TEST_F(SearchAndAccountsTest, SearchFindsByEncodedFragment)
         {"Сидоров", {}},   // no additional row
         {"", {"Smith/22", "Иванов/20", "Иванова/21"}},
     };
-    TFormEmergencyAdd w;
+    WindowFixture<TFormEmergencyAdd> w;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        w.EditSurName->setText(c.typed);
-        button(&w, "BitBtn2")->click();
-        EXPECT_EQ(surnames(w.list()), c.found);
+        w->EditSurName->setText(c.typed);
+        button(w.get(), "BitBtn2")->click();
+        EXPECT_EQ(surnames(w->list()), c.found);
     }
     // The same rule in the correction window's search.
-    TFormChangeGenData g;
-    g.EditSurName->setText("Иван");
-    button(&g, "BitBtn2")->click();
-    EXPECT_EQ(surnames(g.list()), QStringList({"Иванов/20", "Иванова/21"}));
-    EXPECT_EQ(g.list()->value(0, "name").toString(), "Гимназия №2");   // ordered by school
+    WindowFixture<TFormChangeGenData> g;
+    g->EditSurName->setText("Иван");
+    button(g.get(), "BitBtn2")->click();
+    EXPECT_EQ(surnames(g->list()), QStringList({"Иванов/20", "Иванова/21"}));
+    EXPECT_EQ(g->list()->value(0, "name").toString(), "Гимназия №2");   // ordered by school
 }
 
 TEST_F(SearchAndAccountsTest, UserSearchLimits)
@@ -122,9 +124,12 @@ TEST_F(SearchAndAccountsTest, UserSearchLimits)
         addNamesakes(c.accounts - have, 1000 + have);
         have = c.accounts;
         for (bool deleting : {true, false}) {
-            DialogRecorder rec;
-            std::unique_ptr<UserSearchWindow> w(
-                deleting ? static_cast<UserSearchWindow*>(new TFormDeleteUser) : new TFormChangeRole);
+            WindowFixture<UserSearchWindow> w([deleting]() -> UserSearchWindow* {
+                if (deleting)
+                    return new TFormDeleteUser;
+                return new TFormChangeRole;
+            });
+            DialogRecorder& rec = w.dialogs();
             w->Edit1->setText("Массовый");
             w->BitBtn2->click();
             const bool listed = deleting ? c.deleteListed : c.roleListed;
@@ -148,36 +153,37 @@ TEST_F(SearchAndAccountsTest, UserSearchLimits)
 
 TEST_F(SearchAndAccountsTest, SearchButtonNeedsText)
 {
-    DialogRecorder rec;
-    TFormDeleteUser w;
-    EXPECT_FALSE(w.BitBtn2->isEnabled());
-    w.Edit1->setText("   ");
-    EXPECT_FALSE(w.BitBtn2->isEnabled());
-    w.BitBtn2Click();   // reached without the button
+    WindowFixture<TFormDeleteUser> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_FALSE(w->BitBtn2->isEnabled());
+    w->Edit1->setText("   ");
+    EXPECT_FALSE(w->BitBtn2->isEnabled());
+    w->BitBtn2Click();   // reached without the button
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Поиск не возможен\n\rСтрока для поиска пуста");
-    w.Edit1->setText("Ролев");
-    EXPECT_TRUE(w.BitBtn2->isEnabled());
+    w->Edit1->setText("Ролев");
+    EXPECT_TRUE(w->BitBtn2->isEnabled());
 }
 
 TEST_F(SearchAndAccountsTest, DeleteAsksThenRemovesThroughTheProcedure)
 {
-    TFormDeleteUser w;
-    w.Edit1->setText("Ролев");
-    w.BitBtn2->click();
+    WindowFixture<TFormDeleteUser> w;
+    w->Edit1->setText("Ролев");
+    w->BitBtn2->click();
     // Every role of the area is listed (the service account too).
-    EXPECT_EQ(surnames(w.list()), QStringList({"Ролев/30", "Ролев/31"}));
-    ASSERT_TRUE(w.list()->locate("id", 30));
-    EXPECT_EQ(w.list()->text("nameRole"), "Школьный координатор");
-    EXPECT_EQ(w.list()->text("nameA"), "Вельтинский район");
-    EXPECT_EQ(w.list()->text("phoneCalc"), "+7 1");
+    EXPECT_EQ(surnames(w->list()), QStringList({"Ролев/30", "Ролев/31"}));
+    ASSERT_TRUE(w->list()->locate("id", 30));
+    EXPECT_EQ(w->list()->text("nameRole"), "Школьный координатор");
+    EXPECT_EQ(w->list()->text("nameA"), "Вельтинский район");
+    EXPECT_EQ(w->list()->text("phoneCalc"), "+7 1");
     const QString question =
         "Пользователь\n\rРолев Пётр Петрович\n\rБудет удален из БД. Восстановление будет не возможным."
         "\n\rПродолжить?";
     {
-        DialogRecorder rec;
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
         rec.answer(QMessageBox::Cancel);
-        w.BitBtn3->click();
+        w->BitBtn3->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
         EXPECT_EQ(rec.last().text, question);
@@ -185,15 +191,16 @@ TEST_F(SearchAndAccountsTest, DeleteAsksThenRemovesThroughTheProcedure)
         EXPECT_EQ(db->count("tkz_users WHERE id=30"), 1);
     }
     {
-        DialogRecorder rec;
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
         rec.answer(QMessageBox::Yes);
-        ASSERT_TRUE(w.list()->locate("id", 30));
-        emit w.DBGrid1->cellDoubleClicked(w.list()->current(), "surnameCalc");
+        ASSERT_TRUE(w->list()->locate("id", 30));
+        GridDriver(w->DBGrid1).doubleClickCell(w->list()->current(), "surnameCalc");
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().text, question);
         EXPECT_EQ(db->count("tkz_users WHERE id=30"), 0);
         EXPECT_EQ(db->count("tkz_application WHERE userID=30"), 0);   // the procedure's work
-        EXPECT_EQ(surnames(w.list()), QStringList({"Ролев/31"}));
+        EXPECT_EQ(surnames(w->list()), QStringList({"Ролев/31"}));
     }
 }
 
@@ -201,9 +208,12 @@ TEST_F(SearchAndAccountsTest, OwnAccountIsNeitherDeletedNorGivenAnotherRole)
 {
     for (bool deleting : {true, false}) {
         SCOPED_TRACE(deleting);
-        DialogRecorder rec;
-        std::unique_ptr<UserSearchWindow> w(
-            deleting ? static_cast<UserSearchWindow*>(new TFormDeleteUser) : new TFormChangeRole);
+        WindowFixture<UserSearchWindow> w([deleting]() -> UserSearchWindow* {
+            if (deleting)
+                return new TFormDeleteUser;
+            return new TFormChangeRole;
+        });
+        DialogRecorder& rec = w.dialogs();
         w->Edit1->setText("Тестов");
         w->BitBtn2->click();
         ASSERT_EQ(w->list()->recordCount(), 1);
@@ -220,11 +230,11 @@ TEST_F(SearchAndAccountsTest, OwnAccountIsNeitherDeletedNorGivenAnotherRole)
 
 TEST_F(SearchAndAccountsTest, RoleChangeOffersOtherActiveRolesAndCallsTheProcedure)
 {
-    TFormChangeRole w;
-    w.Edit1->setText("Ролев");
-    w.BitBtn2->click();
+    WindowFixture<TFormChangeRole> w;
+    w->Edit1->setText("Ролев");
+    w->BitBtn2->click();
     // The service role's account is never shown here.
-    EXPECT_EQ(surnames(w.list()), QStringList({"Ролев/30"}));
+    EXPECT_EQ(surnames(w->list()), QStringList({"Ролев/30"}));
 
     struct Seen {
         QString caption, heading;
@@ -244,7 +254,7 @@ TEST_F(SearchAndAccountsTest, RoleChangeOffersOtherActiveRolesAndCallsTheProcedu
         });
     };
     answer(10, false);
-    w.BitBtn3->click();
+    w->BitBtn3->click();
     EXPECT_EQ(seen.caption, "Назначение новой роли пользователю");
     EXPECT_EQ(seen.heading, "Школьный координатор: Ролев Пётр Петрович");
     // Active roles but 2, 5, 6, 8, 9 and the current one, by name.
@@ -253,13 +263,13 @@ TEST_F(SearchAndAccountsTest, RoleChangeOffersOtherActiveRolesAndCallsTheProcedu
             {"Муниципальный координатор", "Участник", "Эксперт муниципального этапа", "Эксперт школьного этапа"}));
     EXPECT_EQ(number("SELECT roleID FROM tkz_users WHERE id=30"), 7);
 
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
     answer(10, true);
-    w.BitBtn3->click();
+    w->BitBtn3->click();
     EXPECT_EQ(rec.count(), 0);
     EXPECT_EQ(number("SELECT roleID FROM tkz_users WHERE id=30"), 10);
-    EXPECT_EQ(w.list()->text("roleCRT"), "Эксперт муниципального этапа");
-    EXPECT_EQ(w.list()->value("id").toInt(), 30);
+    EXPECT_EQ(w->list()->text("roleCRT"), "Эксперт муниципального этапа");
+    EXPECT_EQ(w->list()->value("id").toInt(), 30);
 }
 
 }   // namespace

@@ -1,36 +1,10 @@
 #pragma once
-// Shared by the tests of the account lists and the export skeleton: what
-// openpyxl sees in a saved workbook, and the small area the lists are read from.
-#include <QByteArray>
-#include <QDate>
-#include <QDir>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QLocale>
-#include <QProcess>
+// Shared by the tests of the account lists and the export skeleton: the
+// small area the lists are read from.
 #include <QString>
-#include <QStringList>
-#include <ostream>
-#include <stdexcept>
 
 #include "TestDb.h"
 #include "WorkbookOracle.h"
-
-// Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline QJsonObject dumpXlsx(const QString& path)
-{
-    return dumpWorkbook(path);
-}
-
-inline QString today()
-{
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-}
 
 // Area 1 has experts of both stages and school coordinators, area 2 one
 // expert of its own, area 3 nobody.

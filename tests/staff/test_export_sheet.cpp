@@ -13,6 +13,8 @@
 #include "DialogRecorder.h"
 #include "StaffSupport.h"
 #include "TestDb.h"
+#include "TestSupport.h"
+#include "WorkbookOracle.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "forms/ExportFlow.h"
@@ -25,8 +27,6 @@ protected:
     static void SetUpTestSuite() { db = new TestDb(staffFixture()); }
     static void TearDownTestSuite()
     {
-        delete DataMC;
-        DataMC = nullptr;
         delete db;
         db = nullptr;
     }
@@ -87,8 +87,8 @@ TEST_F(ExportSheetTest, NamesCountFromZeroNeverOverwriteAndKeepTheBlanksOfThePre
     // The label is put away and the bar is back at the start.
     EXPECT_TRUE(progress.label()->isHidden());
     EXPECT_EQ(progress.value(), 0);
-    EXPECT_EQ(
-        dumpXlsx(saved.at(0)).value("cells").toObject().value("B7").toObject().value("v").toString(), "Пустой район");
+    EXPECT_EQ(dumpWorkbook(saved.at(0)).value("cells").toObject().value("B7").toObject().value("v").toString(),
+        "Пустой район");
 }
 
 // A slash in the area's name or in the short date of the user's locale
@@ -100,7 +100,7 @@ TEST_F(ExportSheetTest, SlashesInTheNameKeepTheFileInItsFolder)
         ~LocaleGuard() { QLocale::setDefault(saved); }
     } guard;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    const QString date = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    const QString date = today();
     ASSERT_TRUE(date.contains('/'));
 
     DialogRecorder rec;

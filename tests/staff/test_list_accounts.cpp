@@ -13,8 +13,12 @@
 #include <memory>
 
 #include "DialogRecorder.h"
+#include "GridDriver.h"
+#include "SignedInArea.h"
 #include "StaffSupport.h"
-#include "TestDb.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "WorkbookOracle.h"
 #include "account/UnitPasswordEdit.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
@@ -26,20 +30,9 @@
 
 namespace {
 
-class ListAccountsTest : public ::testing::Test {
+class ListAccountsTest : public SignedInAreaTest {
 protected:
-    void SetUp() override
-    {
-        db = std::make_unique<TestDb>(staffFixture());
-        db->startDataModule();
-        db->signIn(1, 1);
-    }
-    void TearDown() override
-    {
-        delete DataMC;
-        DataMC = nullptr;
-        db.reset();
-    }
+    ListAccountsTest() : SignedInAreaTest(staffFixture()) { }
     static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
     static int rowOf(Dataset* ds, int id)
     {
@@ -57,8 +50,6 @@ protected:
     {
         return db->scalar(QString("SELECT isActive FROM tkz_users WHERE id=%1").arg(id)).toInt();
     }
-
-    std::unique_ptr<TestDb> db;
 };
 
 // One sheet per list: merged title rows, headings, widths, numbered rows in
@@ -106,16 +97,16 @@ TEST_F(ListAccountsTest, ExportLaysOutEachSheet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogRecorder rec;
-        DesktopRecorder desk;
-        std::unique_ptr<ListWindow> w(c.open());
+        WindowFixture<ListWindow> w(c.open);
+        DialogRecorder& rec = w.dialogs();
+        DesktopRecorder& desk = w.desktop();
         button(w.get(), "BitBtn4")->click();
 
         ASSERT_EQ(rec.count(), 1);
         const QString path = db->outputDir() + "/Списки/(0)" + c.prefix + today() + ".xlsx";
         EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + path);
         ASSERT_EQ(desk.requests().size(), 1);
-        const QJsonObject x = dumpXlsx(path);
+        const QJsonObject x = dumpWorkbook(path);
         const int cols = c.headers.size();
         const int lastRow = 4 + c.rows.size();
 
@@ -175,9 +166,9 @@ TEST_F(ListAccountsTest, ExportLaysOutEachSheet)
 
 TEST_F(ListAccountsTest, BlockingActsOnTheAccountAndPaintsAllItsRows)
 {
-    TFormListExpertM w;
-    Dataset* ds = w.list();
-    QPushButton* toggle = button(&w, "BitBtn2");
+    WindowFixture<TFormListExpertM> w;
+    Dataset* ds = w->list();
+    QPushButton* toggle = button(w.get(), "BitBtn2");
     auto rowsOf = [&](int id) {
         QList<int> rows;
         for (int r = 0; r < ds->recordCount(); ++r)
@@ -200,10 +191,10 @@ TEST_F(ListAccountsTest, BlockingActsOnTheAccountAndPaintsAllItsRows)
     }
     // The cursor is back on the row that was acted on.
     EXPECT_EQ(ds->current(), row);
-    EXPECT_EQ(w.DBGrid1->currentIndex().row(), row);
+    EXPECT_EQ(w->DBGrid1->currentIndex().row(), row);
 
     // Pressed again (here by a double click in the grid) the account is active again.
-    emit w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(row, 0));
+    GridDriver(w->DBGrid1).doubleClickRow(row);
     EXPECT_EQ(activity(10), 1);
     for (int r : rowsOf(10))
         EXPECT_FALSE(silver(ds, r));
@@ -221,11 +212,11 @@ TEST_F(ListAccountsTest, BlockingActsOnTheAccountAndPaintsAllItsRows)
 
 TEST_F(ListAccountsTest, AnEmptyAreaDisablesExportAndBlocking)
 {
-    db->signIn(1, 3);
+    db->signInAs({1, 3});
     const std::function<ListWindow*()> windows[] = {
         [] { return new TFormListExpertM; }, [] { return new TFormListExpertS; }, [] { return new TFormListSchool; }};
     for (const auto& open : windows) {
-        std::unique_ptr<ListWindow> w(open());
+        WindowFixture<ListWindow> w(open);
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_EQ(w->list()->recordCount(), 0);
         EXPECT_FALSE(button(w.get(), "BitBtn4")->isEnabled());
@@ -233,32 +224,31 @@ TEST_F(ListAccountsTest, AnEmptyAreaDisablesExportAndBlocking)
         EXPECT_TRUE(button(w.get(), "BitBtn1")->isEnabled());
     }
     // The same windows of a populated area can act.
-    db->signIn(1, 1);
-    TFormListSchool w;
-    EXPECT_TRUE(button(&w, "BitBtn4")->isEnabled());
-    EXPECT_TRUE(button(&w, "BitBtn2")->isEnabled());
-    EXPECT_TRUE(button(&w, "BitBtn3")->isEnabled());
+    db->signInAs({1, 1});
+    WindowFixture<TFormListSchool> w;
+    EXPECT_TRUE(button(w.get(), "BitBtn4")->isEnabled());
+    EXPECT_TRUE(button(w.get(), "BitBtn2")->isEnabled());
+    EXPECT_TRUE(button(w.get(), "BitBtn3")->isEnabled());
 }
 
 TEST_F(ListAccountsTest, TheCursorStaysOnItsRowThroughAnExport)
 {
-    DialogRecorder rec;
-    DesktopRecorder desk;
-    TFormListExpertS w;
-    w.list()->setCurrent(1);
-    button(&w, "BitBtn4")->click();
+    WindowFixture<TFormListExpertS> w;
+    DialogRecorder& rec = w.dialogs();
+    w->list()->setCurrent(1);
+    button(w.get(), "BitBtn4")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
-    EXPECT_EQ(w.list()->current(), 1);
-    EXPECT_EQ(w.DBGrid1->currentIndex().row(), 1);
-    EXPECT_TRUE(w.DBGrid1->isEnabled());
-    EXPECT_TRUE(w.ProgressBar1->label()->isHidden());
+    EXPECT_EQ(w->list()->current(), 1);
+    EXPECT_EQ(w->DBGrid1->currentIndex().row(), 1);
+    EXPECT_TRUE(w->DBGrid1->isEnabled());
+    EXPECT_TRUE(w->ProgressBar1->label()->isHidden());
 }
 
 TEST_F(ListAccountsTest, TitleClickSortsByTheStoredColumn)
 {
-    TFormListSchool w;
-    Dataset* ds = w.list();
+    WindowFixture<TFormListSchool> w;
+    Dataset* ds = w->list();
     struct Case {
         const char* field;
         const char* orderBy;
@@ -271,25 +261,25 @@ TEST_F(ListAccountsTest, TitleClickSortsByTheStoredColumn)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
-        w.DBGrid1->clickTitle(c.field);
+        GridDriver(w->DBGrid1).clickTitle(c.field);
         EXPECT_EQ(ds->sql().last(), QString(c.orderBy));
         ASSERT_EQ(ds->recordCount(), 2);
         EXPECT_LT(ds->value(0, c.stored).toString().compare(ds->value(1, c.stored).toString(), Qt::CaseInsensitive), 0);
     }
     // The expert list sorts its decoded name column by the stored surname; a
     // reload after blocking keeps the chosen order.
-    TFormListExpertM e;
-    e.DBGrid1->clickTitle("fioCalc");
-    EXPECT_EQ(e.list()->sql().last(), QString("ORDER BY surname"));
+    WindowFixture<TFormListExpertM> e;
+    GridDriver(e->DBGrid1).clickTitle("fioCalc");
+    EXPECT_EQ(e->list()->sql().last(), QString("ORDER BY surname"));
     QStringList stored;
-    for (int r = 0; r < e.list()->recordCount(); ++r)
-        stored << e.list()->value(r, "surname").toString();
+    for (int r = 0; r < e->list()->recordCount(); ++r)
+        stored << e->list()->value(r, "surname").toString();
     QStringList sorted = stored;
     std::sort(sorted.begin(), sorted.end(),
         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     EXPECT_EQ(stored, sorted);
-    e.toggleButton->click();
-    EXPECT_EQ(e.list()->sql().last(), QString("ORDER BY surname"));
+    e->toggleButton->click();
+    EXPECT_EQ(e->list()->sql().last(), QString("ORDER BY surname"));
 }
 
 // Fills the password dialog once it is up; returns what it saw.
@@ -312,8 +302,8 @@ void answerPasswordDialog(const QString& text, bool accept, PasswordDialogSeen* 
 
 TEST_F(ListAccountsTest, NewPasswordOfACoordinatorIsStoredAsItsHash)
 {
-    TFormListSchool w;
-    Dataset* ds = w.list();
+    WindowFixture<TFormListSchool> w;
+    Dataset* ds = w->list();
     const int smirnov = rowOf(ds, 31);
     ds->setCurrent(smirnov);
     auto stored = [&] { return db->scalar("SELECT password FROM tkz_users WHERE id=31").toString(); };
@@ -331,10 +321,11 @@ TEST_F(ListAccountsTest, NewPasswordOfACoordinatorIsStoredAsItsHash)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogRecorder rec;
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
         PasswordDialogSeen seen;
         answerPasswordDialog(c.typed, c.accept, &seen);
-        button(&w, "BitBtn3")->click();
+        button(w.get(), "BitBtn3")->click();
         EXPECT_EQ(seen.caption, "Установить новый пароль");
         EXPECT_EQ(seen.ok, "Установить");
         EXPECT_EQ(seen.okHint, "Установить выбранному школьному координатору новый пароль");

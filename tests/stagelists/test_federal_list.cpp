@@ -9,13 +9,18 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "StageFixture.h"
+#include "GridDriver.h"
+#include "SignedInArea.h"
+#include "StageSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "WorkbookOracle.h"
+#include "ui/RadioGroup.h"
 #include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitChangeClassPart.h"
 #include "municipal/UnitChangeMinWin.h"
 #include "participants/UnitVictoryOld.h"
 #include "ui/DbGrid.h"
-#include "ui/RadioGroup.h"
 
 using namespace stage;
 
@@ -52,12 +57,12 @@ QList<int> listedUsers(const TestDb& db)
 
 class FederalList : public ::testing::Test {
 protected:
-    TestDb db {federalFixture()};
+    SignedInArea db {federalFixture()};
 };
 
 TEST_F(FederalList, RebuildByPerClassScoresReplacesTheList)
 {
-    Opened<TFormAppCreateFederal> w(db);
+    WindowFixture<TFormAppCreateFederal> w;
     EXPECT_EQ(names(w->StringGrid1).size(), 6);
     EXPECT_EQ(names(w->StringGrid2), QStringList({"Ершова Ева Иванович"}));
     EXPECT_FALSE(w->PanelWinNermo->isVisible());
@@ -66,7 +71,7 @@ TEST_F(FederalList, RebuildByPerClassScoresReplacesTheList)
     EXPECT_FALSE(w->EditPassingScore->isEnabled());
     EXPECT_EQ(w->winNermo()->recordCount(), 2);
 
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
     w->BitBtn2->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
@@ -101,8 +106,9 @@ TEST_F(FederalList, RebuildBySingleScore)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        Opened<TFormAppCreateFederal> w(db);
-        DialogRecorder rec;
+        WindowFixture<TFormAppCreateFederal> w;
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
         w->EditPassingScore->setText(c.typed);
         w->BitBtn2->click();
         EXPECT_EQ(listedUsers(db), c.listed);
@@ -114,9 +120,10 @@ TEST_F(FederalList, RebuildBySingleScore)
 
 TEST_F(FederalList, ABadScoreOrAFailedInsertLeavesTheListAsItWas)
 {
-    Opened<TFormAppCreateFederal> w(db);
+    WindowFixture<TFormAppCreateFederal> w;
     {
-        DialogRecorder rec;
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
         w->EditPassingScore->setText("тридцать");
         w->BitBtn2->click();
         ASSERT_EQ(rec.count(), 2);
@@ -127,7 +134,8 @@ TEST_F(FederalList, ABadScoreOrAFailedInsertLeavesTheListAsItWas)
     db.exec("CREATE TRIGGER refuse_205 BEFORE INSERT ON tkz_application FOR EACH ROW "
             "BEGIN IF NEW.userID=205 AND NEW.levelolimpID=2 THEN "
             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'; END IF; END");
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
+    rec.clear();
     w->EditPassingScore->setText("30");
     w->BitBtn2->click();
     ASSERT_EQ(rec.count(), 2);
@@ -148,11 +156,11 @@ TEST_F(FederalList, ABadScoreOrAFailedInsertLeavesTheListAsItWas)
 // Ершова (class 11) is hidden by the filter: the rebuild does not add her twice.
 TEST_F(FederalList, RebuildUnderAClassFilterNeverDuplicatesHiddenClasses)
 {
-    Opened<TFormAppCreateFederal> w(db);
+    WindowFixture<TFormAppCreateFederal> w;
     w->CheckBox[10]->click();
     w->BitBtn7->click();
     EXPECT_EQ(w->StringGrid2->rows(), 0);
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
     w->EditPassingScore->setText("30");
     w->BitBtn2->click();
     EXPECT_TRUE(rec.texts().contains("Нет участников для исключения из заявки"));
@@ -163,11 +171,11 @@ TEST_F(FederalList, RebuildUnderAClassFilterNeverDuplicatesHiddenClasses)
 TEST_F(FederalList, AddAllWithTheGirlsFilterLeavesTheBoysEntries)
 {
     db.execScript(entry({2105, 205, 2, 11, 11, 0, 3}));
-    Opened<TFormAppCreateFederal> w(db);
+    WindowFixture<TFormAppCreateFederal> w;
     w->RadioGroup1->button(2)->click();   // "Ж"
     EXPECT_EQ(names(w->StringGrid1), QStringList({"Белова Белла Иванович", "Голубева Гала Иванович"}));
     EXPECT_EQ(names(w->StringGrid2), QStringList({"Ершова Ева Иванович"}));
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
     rec.answer(QMessageBox::Cancel);
     w->SpeedButton2->click();
     EXPECT_EQ(listedUsers(db), QList<int>({205, 206}));
@@ -183,7 +191,7 @@ TEST_F(FederalList, AddAllWithTheGirlsFilterLeavesTheBoysEntries)
 
 TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
 {
-    Opened<TFormAppCreateFederal> w(db);
+    WindowFixture<TFormAppCreateFederal> w;
     struct Case {
         int chosen;
         int stored;
@@ -193,7 +201,8 @@ TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
         SCOPED_TRACE(c.chosen);
         db.exec("UPDATE tkz_application SET classPart=10 WHERE id=2106");
         w->readCandidateSet();
-        DialogRecorder rec;
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
         whenShown<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
             EXPECT_EQ(d->Panel2->text(), "Ершова Ева Иванович");
             EXPECT_EQ(d->RadioGroup1->itemIndex(), 9);
@@ -211,7 +220,7 @@ TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
 
 TEST_F(FederalList, PassingScoreOfOneClass)
 {
-    Opened<TFormAppCreateFederal> w(db);
+    WindowFixture<TFormAppCreateFederal> w;
     w->CheckWinNermo->click();
     w->winNermo()->setCurrent(1);   // class 10
     struct Case {
@@ -221,7 +230,8 @@ TEST_F(FederalList, PassingScoreOfOneClass)
     };
     for (const Case& c : {Case {"35,5", 35.5, false}, Case {"много", 35.5, true}}) {
         SCOPED_TRACE(c.typed);
-        DialogRecorder rec;
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
         whenShown<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
             EXPECT_EQ(d->Label1->text(), "Класс обучения - 10");
             EXPECT_EQ(d->Label2->text(), "Олимпиада: Математика");
@@ -242,27 +252,21 @@ TEST_F(FederalList, PassingScoreOfOneClass)
 // The per-class panel's score is edited in place and stored when the row is left.
 TEST_F(FederalList, PerClassScoreEditedInThePanel)
 {
-    Opened<TFormAppCreateFederal> w(db);
+    WindowFixture<TFormAppCreateFederal> w;
     w->CheckWinNermo->click();
     DbGrid* g = w->DBGrid3;
-    const QModelIndex score = g->model()->index(0, w->winNermo()->fieldIndex("prizeWinnerMin"));
     EXPECT_FALSE(g->model()->flags(g->model()->index(0, w->winNermo()->fieldIndex("classStudy"))) & Qt::ItemIsEditable);
-    g->setCurrentIndex(score);
-    g->edit(score);
-    auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(score));
-    ASSERT_NE(editor, nullptr);
-    editor->setText("22,5");
-    emit g->itemDelegate()->commitData(editor);
-    emit g->itemDelegate()->closeEditor(editor);
+    const GridDriver grid(g);
+    ASSERT_TRUE(grid.typeIntoCell(0, "prizeWinnerMin", "22,5"));
     EXPECT_EQ(db.scalar("SELECT prizeWinnerMin FROM tkz_winnermo WHERE id=1").toDouble(), 20);
-    g->setCurrentIndex(g->model()->index(1, score.column()));
+    grid.clickCell(1, "prizeWinnerMin");
     EXPECT_EQ(db.scalar("SELECT prizeWinnerMin FROM tkz_winnermo WHERE id=1").toDouble(), 22.5);
 }
 
 TEST_F(FederalList, PastWinnersAddedFromTheDialog)
 {
     db.execScript(entry({2501, 201, 2, 8, 8, 70, 6, 2}));   // won last year
-    Opened<TFormAppCreateFederal> w(db);
+    WindowFixture<TFormAppCreateFederal> w;
     whenShown<TFormVictoryOld>([](TFormVictoryOld* d) {
         EXPECT_EQ(d->eduID, kMath);
         EXPECT_EQ(d->Label1->text(), "Математика. Победители");
@@ -278,9 +282,8 @@ TEST_F(FederalList, PastWinnersAddedFromTheDialog)
 TEST_F(FederalList, PreliminaryWorkbookInNameOrder)
 {
     db.execScript(entry({2103, 203, 2, 10, 10, 0, 3}) + entry({2101, 201, 2, 9, 10, 0, 3}));
-    Opened<TFormAppCreateFederal> w(db);
-    DialogRecorder rec;
-    DesktopRecorder desk;
+    WindowFixture<TFormAppCreateFederal> w;
+    DialogRecorder& rec = w.dialogs();
     w->BitBtn4->click();
     const QString path = db.outputDir() + "/Списки/(0) Предварительный на МЭ " + today() + ".xlsx";
     ASSERT_EQ(rec.count(), 1);

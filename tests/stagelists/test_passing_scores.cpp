@@ -7,11 +7,16 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "StageFixture.h"
+#include "GridDriver.h"
+#include "SignedInArea.h"
+#include "StageSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "WorkbookOracle.h"
+#include "ui/RadioGroup.h"
 #include "municipal/UnitPassingScore.h"
 #include "municipal/UnitPassingScoreEdit.h"
 #include "ui/DbGrid.h"
-#include "ui/RadioGroup.h"
 
 using namespace stage;
 
@@ -35,7 +40,7 @@ QString scoreFixture()
 
 class PassingScore : public ::testing::Test {
 protected:
-    TestDb db {scoreFixture()};
+    SignedInArea db {scoreFixture()};
     QList<double> stored(int id) const
     {
         QSqlQuery q(db.db());
@@ -55,7 +60,7 @@ QStringList olympiads(TFormPassingScore* w)
 
 TEST_F(PassingScore, ListsTheActiveOlympiadsOfTheChosenClass)
 {
-    Opened<TFormPassingScore> w(db);
+    WindowFixture<TFormPassingScore> w;
     EXPECT_EQ(olympiads(w.get()), QStringList({"Математика", "Физика"}));
     EXPECT_FALSE(w->BitBtn3->isEnabled());   // table mode at start
     w->GroupBoxClass->button(4)->click();
@@ -69,11 +74,11 @@ TEST_F(PassingScore, ListsTheActiveOlympiadsOfTheChosenClass)
 
 TEST_F(PassingScore, DialogChecksTheOrderAndSuggestsTheWinnerScore)
 {
-    Opened<TFormPassingScore> w(db);
+    WindowFixture<TFormPassingScore> w;
     w->RadioGroup1->button(0)->click();
     EXPECT_TRUE(w->BitBtn3->isEnabled());
     w->list()->setCurrent(0);
-    DialogRecorder rec;
+    DialogRecorder& rec = w.dialogs();
     bool reopened = false;
     whenShown<TFormPassingScoreEdit>([&](TFormPassingScoreEdit* d) {
         EXPECT_EQ(d->Panel2->text(), "Математика, 11 класс");
@@ -104,7 +109,7 @@ TEST_F(PassingScore, DialogChecksTheOrderAndSuggestsTheWinnerScore)
 // The table: only the three scores open for editing, each change under the dialog's checks.
 TEST_F(PassingScore, TableEditsPassTheSameChecks)
 {
-    Opened<TFormPassingScore> w(db);
+    WindowFixture<TFormPassingScore> w;
     DbGrid* g = w->DBGrid1;
     QAbstractItemModel* m = g->model();
     EXPECT_FALSE(m->flags(m->index(0, w->list()->fieldIndex("nameEDU"))) & Qt::ItemIsEditable);
@@ -126,16 +131,9 @@ TEST_F(PassingScore, TableEditsPassTheSameChecks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString("%1 %2").arg(c.field, c.typed).toStdString());
-        DialogRecorder rec;
-        const QModelIndex i = m->index(0, w->list()->fieldIndex(c.field));
-        g->setCurrentIndex(i);
-        g->edit(i);
-        auto* editor = qobject_cast<QLineEdit*>(g->indexWidget(i));
-        ASSERT_NE(editor, nullptr);
-        editor->setText(c.typed);
-        emit g->itemDelegate()->commitData(editor);
-        emit g->itemDelegate()->closeEditor(editor);
-        QApplication::processEvents();
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
+        ASSERT_TRUE(GridDriver(g).typeIntoCell(0, c.field, c.typed));
         EXPECT_EQ(rec.texts(), c.boxes);
         EXPECT_EQ(stored(1), c.after);
         EXPECT_EQ(w->list()->value(0, "Winner").toDouble(), c.after[2]);
@@ -144,9 +142,8 @@ TEST_F(PassingScore, TableEditsPassTheSameChecks)
 
 TEST_F(PassingScore, Workbook)
 {
-    Opened<TFormPassingScore> w(db);
-    DialogRecorder rec;
-    DesktopRecorder desk;
+    WindowFixture<TFormPassingScore> w;
+    DialogRecorder& rec = w.dialogs();
     w->exportButton->click();
     const QString path = db.outputDir() + "/Списки/(0) Проходные баллы " + today() + ".xlsx";
     ASSERT_EQ(rec.count(), 1);

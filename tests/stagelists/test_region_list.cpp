@@ -11,7 +11,11 @@
 #include <future>
 #include <thread>
 
-#include "StageFixture.h"
+#include "SignedInArea.h"
+#include "StageSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "WorkbookOracle.h"
 #include "data/SqlCatalog.h"
 #include "regional/UnitAppCreateRegion.h"
 
@@ -38,12 +42,12 @@ QString regionFixture()
 
 class RegionList : public ::testing::Test {
 protected:
-    TestDb db {regionFixture()};
+    SignedInArea db {regionFixture()};
 };
 
 TEST_F(RegionList, CandidatesAreTheAreasMunicipalEntriesNotOnAnyRegionalList)
 {
-    Opened<TFormAppCreateRegion> w(db);
+    WindowFixture<TFormAppCreateRegion> w;
     EXPECT_EQ(w->windowTitle(), "Формирование списка (заявки) на участие в региональном этапе олимпиад");
     EXPECT_EQ(names(w->StringGrid1),
         QStringList({"Андреев Антон Иванович", "Борисова Бэла Иванович", "Васильев Виктор Иванович",
@@ -67,7 +71,7 @@ TEST_F(RegionList, CandidatesAreTheAreasMunicipalEntriesNotOnAnyRegionalList)
 // Results and classes sort as numbers; a Shift range acts on the rows shown.
 TEST_F(RegionList, ShiftRangeMovesExactlyTheShownIds)
 {
-    Opened<TFormAppCreateRegion> w(db);
+    WindowFixture<TFormAppCreateRegion> w;
     w->StringGrid1->horizontalHeader()->sectionClicked(2);   // "Результат"
     EXPECT_EQ(column(w->StringGrid1, 2), QStringList({"9,5", "10", "55", "100"}));
     w->StringGrid1->selectRange(1, 2);   // Борисова (10), Григорьева (55)
@@ -111,8 +115,8 @@ TEST_F(RegionList, ShiftRangeMovesExactlyTheShownIds)
 
 TEST_F(RegionList, AddAllKeepsTheRegistrationDateAndSkipsFilteredClasses)
 {
-    Opened<TFormAppCreateRegion> w(db);
-    DialogRecorder rec;
+    WindowFixture<TFormAppCreateRegion> w;
+    DialogRecorder& rec = w.dialogs();
     // Only class 9 and 10 shown: Васильев (11) stays a candidate.
     w->CheckBox[10]->click();
     EXPECT_TRUE(w->BitBtn7->isEnabled());
@@ -147,8 +151,8 @@ TEST_F(RegionList, AddAllKeepsTheRegistrationDateAndSkipsFilteredClasses)
 
 TEST_F(RegionList, RemoveAllAsksFirstAndRemovesOnlyTheShownEntries)
 {
-    Opened<TFormAppCreateRegion> w(db);
-    DialogRecorder rec;
+    WindowFixture<TFormAppCreateRegion> w;
+    DialogRecorder& rec = w.dialogs();
     rec.answer(QMessageBox::Cancel);
     w->SpeedButton3->click();
     ASSERT_EQ(rec.count(), 1);
@@ -176,7 +180,7 @@ TEST_F(RegionList, RemoveAllAsksFirstAndRemovesOnlyTheShownEntries)
 // (a text comparison would mark 9 against 10); headers silver and bold.
 TEST_F(RegionList, RowColourAndHeaders)
 {
-    Opened<TFormAppCreateRegion> w(db);
+    WindowFixture<TFormAppCreateRegion> w;
     QAbstractItemModel* m = w->StringGrid2->model();
     const int zhukov = rowOfName(w->StringGrid2, "Жуков");   // 10 / 9
     const int zaitseva = rowOfName(w->StringGrid2, "Зайцева");   // 9 / 10
@@ -193,7 +197,7 @@ TEST_F(RegionList, RowColourAndHeaders)
 // pupil ends up once on the regional lists.
 TEST_F(RegionList, TwoConnectionsMovingOnePupilLeaveOneEntry)
 {
-    Opened<TFormAppCreateRegion> w(db);
+    WindowFixture<TFormAppCreateRegion> w;
     const int row = rowOfName(w->StringGrid1, "Андреев");
     ASSERT_GE(row, 0);
     std::promise<void> inserted;
@@ -238,9 +242,8 @@ TEST_F(RegionList, TwoConnectionsMovingOnePupilLeaveOneEntry)
 
 TEST_F(RegionList, PreliminaryWorkbook)
 {
-    Opened<TFormAppCreateRegion> w(db);
-    DialogRecorder rec;
-    DesktopRecorder desk;
+    WindowFixture<TFormAppCreateRegion> w;
+    DialogRecorder& rec = w.dialogs();
     w->BitBtn4->click();
     ASSERT_EQ(rec.count(), 1);
     const QString path = db.outputDir() + "/Списки/(0) Предварительный на РЭ " + today() + ".xlsx";

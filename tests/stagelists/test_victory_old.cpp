@@ -4,7 +4,9 @@
 #include <QItemSelectionModel>
 #include <QRadioButton>
 
-#include "StageFixture.h"
+#include "SignedInArea.h"
+#include "StageSupport.h"
+#include "WindowFixture.h"
 #include "data/Dataset.h"
 #include "participants/UnitVictoryOld.h"
 #include "ui/DbGrid.h"
@@ -30,7 +32,14 @@ QString victoryFixture()
 
 class VictoryOld : public ::testing::Test {
 protected:
-    TestDb db {victoryFixture()};
+    SignedInArea db {victoryFixture()};
+    // The dialog as the municipal list opens it for an olympiad.
+    static TFormVictoryOld* forMath()
+    {
+        auto* d = new TFormVictoryOld;
+        d->eduID = kMath;
+        return d;
+    }
 };
 
 QStringList shown(TFormVictoryOld* d)
@@ -44,23 +53,19 @@ QStringList shown(TFormVictoryOld* d)
 
 TEST_F(VictoryOld, OneOrTwoYearsBackOnlyWinnersNotListedYet)
 {
-    db.startDataModule();
-    db.signIn(1, 1);
     {
-        TFormVictoryOld d;
-        d.eduID = kMath;
-        d.show();
-        EXPECT_EQ(d.windowTitle(), "Выбор победителей прошлых лет для включения в заявку");
-        EXPECT_EQ(shown(&d), QStringList({"Орлов Олег Иванович 9"}));
-        EXPECT_TRUE(d.BitBtn1->isEnabled());
-        d.RadioItem[1]->click();
-        EXPECT_EQ(
-            shown(&d), QStringList({"Орлов Олег Иванович 7", "Орлов Олег Иванович 9", "Павлова Полина Иванович 9"}));
+        WindowFixture<TFormVictoryOld> d(forMath);
+        EXPECT_EQ(d->windowTitle(), "Выбор победителей прошлых лет для включения в заявку");
+        EXPECT_EQ(shown(d.get()), QStringList({"Орлов Олег Иванович 9"}));
+        EXPECT_TRUE(d->BitBtn1->isEnabled());
+        d->RadioItem[1]->click();
+        EXPECT_EQ(shown(d.get()),
+            QStringList({"Орлов Олег Иванович 7", "Орлов Олег Иванович 9", "Павлова Полина Иванович 9"}));
 
         // Every row chosen: Орлов once, though he won twice.
-        d.DBGrid1->selectAll();
-        d.BitBtn1->click();
-        EXPECT_EQ(d.result(), QDialog::Accepted);
+        d->DBGrid1->selectAll();
+        d->BitBtn1->click();
+        EXPECT_EQ(d->result(), QDialog::Accepted);
     }
     EXPECT_EQ(entries(db, 301, 2), 1);
     EXPECT_EQ(entries(db, 302, 2), 1);
@@ -81,30 +86,22 @@ TEST_F(VictoryOld, OneOrTwoYearsBackOnlyWinnersNotListedYet)
     // Last year's classes: the pupil is not moved up.
     EXPECT_EQ(q.value(6).toInt(), 9);
     EXPECT_EQ(q.value(7).toInt(), 9);
-    delete DataMC;
-    DataMC = nullptr;
 }
 
 TEST_F(VictoryOld, NothingChosenIsTold)
 {
-    db.startDataModule();
-    db.signIn(1, 1);
     {
-        TFormVictoryOld d;
-        d.eduID = kMath;
-        d.show();
-        d.DBGrid1->clearSelection();
-        d.DBGrid1->selectionModel()->clearCurrentIndex();
-        DialogRecorder rec;
-        d.BitBtn1->click();
+        WindowFixture<TFormVictoryOld> d(forMath);
+        d->DBGrid1->clearSelection();
+        d->DBGrid1->selectionModel()->clearCurrentIndex();
+        DialogRecorder& rec = d.dialogs();
+        d->BitBtn1->click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(rec.last().text, "Нет выбранных кандидатов для добавления в заявку");
-        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d->result(), QDialog::Accepted);
     }
     EXPECT_EQ(db.count(QString("tkz_application WHERE periodID=%1").arg(kNow)), 1);
-    delete DataMC;
-    DataMC = nullptr;
 }
 
 }   // namespace

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 
 #include "GridDriver.h"
-#include "WorksFixture.h"
+#include "WorksSupport.h"
 #include "account/SignIn.h"
 #include "account/UnitCheckauthorization.h"
 #include "security/Bcrypt.h"

@@ -10,7 +10,7 @@
 #include <QMouseEvent>
 
 #include "GridDriver.h"
-#include "WorksFixture.h"
+#include "WorksSupport.h"
 #include "net/HttpClient.h"
 #include "works/UnitWorkLoadOriginal.h"
 

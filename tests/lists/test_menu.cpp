@@ -7,6 +7,7 @@
 
 #include "DialogRecorder.h"
 #include "ListsSupport.h"
+#include "WindowFixture.h"
 #include "account/UpdateCheck.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
@@ -18,9 +19,8 @@ TEST(ListsMenuTest, EachItemOpensItsWindow)
     // The program is up to date: no update offer when the main window shows.
     TestDb db(listsFixture()
         + QString(";\nINSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%1')").arg(UpdateCheck::ownVersion()));
-    DialogRecorder rec;
-    DesktopRecorder desk;
-    TFormMainMC* main = createMainWindow(db.writeConfig());
+    WindowFixture<TFormMainMC> main([&] { return createMainWindow(db.writeConfig()); }, false);
+    DialogRecorder& rec = main.dialogs();
     DataMC->userID = 1;
     DataMC->areaID = 1;
     const QList<QPair<QString, QString>> items = {
@@ -46,8 +46,6 @@ TEST(ListsMenuTest, EachItemOpensItsWindow)
         EXPECT_EQ(subs.at(i)->widget()->objectName(), items.at(i).second);
     EXPECT_EQ(subs.last()->widget()->objectName(), "FormParticipantNoApp");
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("|").toStdString();
-    delete main;
-    DataMC = nullptr;   // owned by the main window
 }
 
 }   // namespace

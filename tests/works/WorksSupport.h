@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "DialogRecorder.h"
-#include "TestDb.h"
+#include "SignedInArea.h"
+#include "WindowFixture.h"
 #include "WorksServers.h"
-#include "data/AUnitDataMC.h"
 #include "ui/DbGrid.h"
 
 namespace workstest {
@@ -57,12 +57,10 @@ inline QString worksFixture()
 
 // The database with the fixture, the data module on it and the coordinator
 // of area 1 signed in.
-inline std::unique_ptr<TestDb> worksDb(const QString& extraSql = QString())
+inline std::unique_ptr<SignedInArea> worksDb(const QString& extraSql = QString())
 {
-    auto db = std::make_unique<TestDb>(worksFixture() + (extraSql.isEmpty() ? QString() : ";\n" + extraSql));
-    db->startDataModule();
-    db->signIn(201, 1);
-    return db;
+    return std::make_unique<SignedInArea>(
+        worksFixture() + (extraSql.isEmpty() ? QString() : ";\n" + extraSql), Coordinator {201, 1});
 }
 
 // Where the works of the fixture's olympiad 5 are downloaded to, and the

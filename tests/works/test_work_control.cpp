@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "WorksFixture.h"
+#include "Oracles.h"
+#include "SignedInArea.h"
+#include "WindowFixture.h"
+#include "WorksSupport.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/ProgressLabel.h"
 #include "works/UnitWorkCheckControl.h"
@@ -56,7 +59,7 @@ protected:
         return lines;
     }
 
-    std::unique_ptr<TestDb> db;
+    std::unique_ptr<SignedInArea> db;
     std::unique_ptr<FileServer> server;
 };
 
@@ -65,14 +68,14 @@ protected:
 TEST_F(WorkControlTest, UngradedWorksMissingOnTheServerAreListed)
 {
     start();
-    DialogRecorder rec;
-    TFormWorkOriginalControl w;
+    WindowFixture<TFormWorkOriginalControl> w;
+    DialogRecorder& rec = w.dialogs();
     EXPECT_EQ(
-        w.windowTitle(), "Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)");
-    EXPECT_FALSE(w.BitBtn3->isEnabled());
-    w.findChild<QPushButton*>("BitBtn2")->click();
+        w->windowTitle(), "Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)");
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
+    w->findChild<QPushButton*>("BitBtn2")->click();
     EXPECT_EQ(rec.count(), 0) << rec.texts().join(" | ").toStdString();
-    EXPECT_EQ(protocolOf(w),
+    EXPECT_EQ(protocolOf(*w),
         (QStringList {kOriginalHeading, "Олимпиада - Математика: 9/11 кл.",
             "Файл MAT_5_2_105.PDF отсутствует, Сидорова Мария Ивановна, Центральный",
             "Файл MAT_5_2_102.PDF отсутствует, Ким Анна Сергеевна, Центральный",
@@ -81,27 +84,27 @@ TEST_F(WorkControlTest, UngradedWorksMissingOnTheServerAreListed)
             "Не все файлы найдены на сервере. Рекомендации:",
             "  1. Воспользоваться режимом \"Удалить ошибочные\" и удалить перечисленные выше файлы",
             "  2. Воспользоваться режимом \"Загрузить работы\" и повторно произвести загрузку перечисленных выше файлов"}));
-    EXPECT_TRUE(w.BitBtn3->isEnabled());
-    EXPECT_FALSE(w.ProgressBar1->label()->isVisibleTo(&w));
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
+    EXPECT_FALSE(w->ProgressBar1->label()->isVisibleTo(w.get()));
 }
 
 TEST_F(WorkControlTest, GradedWorksOfTheAreaAreCheckedInTheirFolder)
 {
     start();
-    DialogRecorder rec;
-    TFormWorkCheckControl w;
-    EXPECT_EQ(w.windowTitle(), "Физическая проверка наличия на сервере загруженных проверенных работ");
-    w.BitBtn2Click();
-    EXPECT_EQ(protocolOf(w),
+    WindowFixture<TFormWorkCheckControl> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_EQ(w->windowTitle(), "Физическая проверка наличия на сервере загруженных проверенных работ");
+    w->BitBtn2Click();
+    EXPECT_EQ(protocolOf(*w),
         (QStringList {"Протокол проверки наличия файлов проверенных конкурсных работ участников регионального этапа",
             "Олимпиада - Математика: 9/11 кл.", "Файл MAT_5_2_103.PDF отсутствует, Центральный", "Процесс завершен",
             "Не все файлы найдены на сервере. Рекомендации:",
             "  1. Воспользоваться режимом \"Загрузить проверенные работы\" и произвести загрузку перечисленных выше файлов"}));
 
     // An olympiad without records: everything is in place.
-    ASSERT_TRUE(w.DBLookupComboBox1->setKeyValue(6));
-    w.BitBtn2Click();
-    EXPECT_EQ(protocolOf(w),
+    ASSERT_TRUE(w->DBLookupComboBox1->setKeyValue(6));
+    w->BitBtn2Click();
+    EXPECT_EQ(protocolOf(*w),
         (QStringList {"Протокол проверки наличия файлов проверенных конкурсных работ участников регионального этапа",
             "Олимпиада - Физика", "Процесс завершен", "Все файлы в наличии."}));
     EXPECT_EQ(rec.count(), 0);
@@ -123,16 +126,16 @@ TEST_F(WorkControlTest, ConnectionFailuresAreReportedAsSuch)
         SCOPED_TRACE(c.what);
         server->useInDataModule(3);
         c.breakIt();
-        DialogRecorder rec;
-        TFormWorkCheckControl w;
-        w.BitBtn2Click();
+        WindowFixture<TFormWorkCheckControl> w;
+        DialogRecorder& rec = w.dialogs();
+        w->BitBtn2Click();
         ASSERT_EQ(rec.count(), 1);
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
         EXPECT_EQ(rec.last().text, "Ошибка связи с сервером");
-        EXPECT_EQ(w.protocol(), QStringList {"Ошибка связи с сервером."});
-        EXPECT_EQ(w.ProgressBar1->label()->text(), "Ошибка связи с сервером");
+        EXPECT_EQ(w->protocol(), QStringList {"Ошибка связи с сервером."});
+        EXPECT_EQ(w->ProgressBar1->label()->text(), "Ошибка связи с сервером");
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_TRUE(w.BitBtn2->isEnabled());
+        EXPECT_TRUE(w->BitBtn2->isEnabled());
     }
 }
 
@@ -141,25 +144,25 @@ TEST_F(WorkControlTest, ExplicitFtpOverTlsChecksTheSameWay)
     FtpOptions tls;
     tls.tls = true;
     start(tls);
-    DialogRecorder rec;
-    TFormWorkCheckControl w;
-    w.BitBtn2Click();
+    WindowFixture<TFormWorkCheckControl> w;
+    DialogRecorder& rec = w.dialogs();
+    w->BitBtn2Click();
     EXPECT_EQ(rec.count(), 0);
-    EXPECT_TRUE(w.protocol().contains("Файл MAT_5_2_103.PDF отсутствует, Центральный"));
-    EXPECT_FALSE(w.protocol().join("\n").contains("MAT_5_2_101"));
+    EXPECT_TRUE(w->protocol().contains("Файл MAT_5_2_103.PDF отсутствует, Центральный"));
+    EXPECT_FALSE(w->protocol().join("\n").contains("MAT_5_2_101"));
 }
 
 TEST_F(WorkControlTest, SavedProtocolIsWindows1251WithCrLf)
 {
     start();
-    DialogRecorder rec;
-    TFormWorkOriginalControl w;
-    w.BitBtn2Click();
+    WindowFixture<TFormWorkOriginalControl> w;
+    DialogRecorder& rec = w.dialogs();
+    w->BitBtn2Click();
     const QString path = server->scratch("протокол");
     rec.choose(QString());   // cancelled: nothing written
-    w.BitBtn3Click();
+    w->BitBtn3Click();
     rec.choose(path);
-    w.findChild<QPushButton*>("BitBtn3")->click();
+    w->findChild<QPushButton*>("BitBtn3")->click();
     ASSERT_EQ(rec.fileRequests().size(), 2);
     EXPECT_EQ(rec.fileRequests()[1].kind, Dialogs::FileKind::SaveFile);
     EXPECT_EQ(rec.fileRequests()[1].title, "Сохранение протокола проверки наличия файлов");
@@ -167,15 +170,7 @@ TEST_F(WorkControlTest, SavedProtocolIsWindows1251WithCrLf)
     ASSERT_TRUE(QFile::exists(path + ".txt"));
 
     // An independent reader decodes the file as windows-1251.
-    QProcess py;
-    py.start(smtptest::python(),
-        {"-c",
-            "import sys; d=open(sys.argv[1],'rb').read(); "
-            "sys.stdout.buffer.write(d.decode('cp1251').encode('utf-8'))",
-            path + ".txt"});
-    ASSERT_TRUE(py.waitForFinished(30000));
-    ASSERT_EQ(py.exitCode(), 0) << py.readAllStandardError().toStdString();
-    const QString text = QString::fromUtf8(py.readAllStandardOutput());
-    EXPECT_EQ(text, w.protocol().join("\r\n") + "\r\n");
+    const QString text = readCp1251(path + ".txt");
+    EXPECT_EQ(text, w->protocol().join("\r\n") + "\r\n");
     EXPECT_TRUE(text.startsWith(kOriginalHeading));
 }

@@ -8,10 +8,13 @@
 #include <QJsonArray>
 #include <QPushButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "WorkbookOracle.h"
+#include "ui/RadioGroup.h"
 #include "regional/AppExportForms.h"
 #include "regional/UnitAppExport.h"
-#include "ui/RadioGroup.h"
 
 namespace {
 
@@ -63,13 +66,13 @@ protected:
 
 TEST_F(AppExportTest, ShortHtmlPage)
 {
-    DialogRecorder rec;
-    DesktopRecorder desktop;
-    TFormAppExport w;
-    EXPECT_EQ(w.ComboBoxEdu->itemText(0), kAll);
-    EXPECT_EQ(w.ComboBoxEdu->count(), 4);   // all, then the three olympiads not for the elementary school
-    EXPECT_EQ(w.RadioGroupFormat->itemIndex(), 1);
-    const QString path = run(w, kAll, 0, 1);
+    WindowFixture<TFormAppExport> w;
+    DialogRecorder& rec = w.dialogs();
+    DesktopRecorder& desktop = w.desktop();
+    EXPECT_EQ(w->ComboBoxEdu->itemText(0), kAll);
+    EXPECT_EQ(w->ComboBoxEdu->count(), 4);   // all, then the three olympiads not for the elementary school
+    EXPECT_EQ(w->RadioGroupFormat->itemIndex(), 1);
+    const QString path = run(*w, kAll, 0, 1);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("(0)Краткая_заявка_(") + kAll + ")_" + today() + ".html");
     EXPECT_EQ(QFileInfo(path).dir().dirName(), QStringLiteral("Заявки"));
@@ -121,16 +124,15 @@ TEST_F(AppExportTest, ShortHtmlPage)
     EXPECT_EQ(numbers, (QStringList {"1.", "2.", "3.", "4.", "5."}));
 
     // The same export again: the next free number.
-    EXPECT_EQ(QFileInfo(run(w, kAll, 0, 1)).fileName(),
+    EXPECT_EQ(QFileInfo(run(*w, kAll, 0, 1)).fileName(),
         QStringLiteral("(1)Краткая_заявка_(") + kAll + ")_" + today() + ".html");
 }
 
 TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
 {
-    DialogRecorder rec;
-    DesktopRecorder desktop;
-    TFormAppExport w;
-    const QString path = run(w, kAll, 1, 1);
+    WindowFixture<TFormAppExport> w;
+    DialogRecorder& rec = w.dialogs();
+    const QString path = run(*w, kAll, 1, 1);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(rec.texts(), QStringList {kIncomplete});   // Кузнецов has no additional data
     const QJsonObject page = htmlDump(path);
@@ -167,7 +169,7 @@ TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
 
     // One olympiad where a pupil has two teacher records but nobody lacks data: no warning.
     rec.clear();
-    const QString maths = run(w, "Математика", 1, 1);
+    const QString maths = run(*w, "Математика", 1, 1);
     EXPECT_EQ(rec.count(), 0);
     EXPECT_TRUE(QFileInfo(maths).fileName().startsWith(QStringLiteral("(0)Полная_заявка_(Математика)_")));
     EXPECT_EQ(htmlDump(maths)["rows"].toArray().size(), 5 + 3);
@@ -175,10 +177,9 @@ TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
 
 TEST_F(AppExportTest, ShortWorkbook)
 {
-    DialogRecorder rec;
-    DesktopRecorder desktop;
-    TFormAppExport w;
-    const QString path = run(w, "Химия", 0, 0);
+    WindowFixture<TFormAppExport> w;
+    DialogRecorder& rec = w.dialogs();
+    const QString path = run(*w, "Химия", 0, 0);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("(0)Краткая_заявка_(Химия)_") + today() + ".xlsx");
     EXPECT_EQ(rec.texts(), QStringList {QStringLiteral("Таблица сохранена в файле:\n\r") + path});
@@ -212,10 +213,9 @@ TEST_F(AppExportTest, ShortWorkbook)
 
 TEST_F(AppExportTest, FullWorkbook)
 {
-    DialogRecorder rec;
-    DesktopRecorder desktop;
-    TFormAppExport w;
-    const QString path = run(w, "Математика", 1, 0);
+    WindowFixture<TFormAppExport> w;
+    DialogRecorder& rec = w.dialogs();
+    const QString path = run(*w, "Математика", 1, 0);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(rec.count(), 1);   // only the saved-file box: nobody lacks data here
     const QJsonObject d = dumpWorkbook(path);
@@ -262,11 +262,10 @@ TEST_F(AppExportTest, AskBeforeMoreThan998WorkbookRows)
         "INSERT INTO tkz_application (userID, classStudy, educationlListID, levelolimpID, periodID, areaID, actionareaID, maintainerID, statusparticipantID)"
         " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 994)"
         " SELECT 100, 9, 1, 3, 2, 1, 2, 1, 4 FROM n");
-    DialogRecorder rec;
-    DesktopRecorder desktop;
-    TFormAppExport w;
+    WindowFixture<TFormAppExport> w;
+    DialogRecorder& rec = w.dialogs();
     rec.answer(QMessageBox::Yes);
-    EXPECT_TRUE(run(w, kAll, 0, 0).isEmpty());
+    EXPECT_TRUE(run(*w, kAll, 0, 0).isEmpty());
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
     EXPECT_EQ(rec.last().text,
@@ -275,11 +274,11 @@ TEST_F(AppExportTest, AskBeforeMoreThan998WorkbookRows)
     EXPECT_EQ(QDir(db->outputDir() + "/Заявки").entryList(QDir::Files).size(), 0);
     // An HTML page never asks.
     rec.clear();
-    EXPECT_FALSE(run(w, kAll, 0, 1).isEmpty());
+    EXPECT_FALSE(run(*w, kAll, 0, 1).isEmpty());
     EXPECT_EQ(rec.count(), 0);
 
     db->exec("DELETE FROM tkz_application WHERE id = (SELECT MAX(id) FROM (SELECT id FROM tkz_application) t)");
-    const QString path = run(w, kAll, 0, 0);
+    const QString path = run(*w, kAll, 0, 0);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(rec.count(), 1);   // the saved-file box only
     const QJsonObject d = dumpWorkbook(path);
@@ -289,26 +288,26 @@ TEST_F(AppExportTest, AskBeforeMoreThan998WorkbookRows)
 
 TEST_F(AppExportTest, FederalStageAndFailures)
 {
-    DialogRecorder rec;
-    DesktopRecorder desktop;
-    TFormAppExport w;
-    w.RadioGroupLevel->setItemIndex(1);
-    EXPECT_TRUE(run(w, kAll, 0, 1).isEmpty());
+    WindowFixture<TFormAppExport> w;
+    DialogRecorder& rec = w.dialogs();
+    DesktopRecorder& desktop = w.desktop();
+    w->RadioGroupLevel->setItemIndex(1);
+    EXPECT_TRUE(run(*w, kAll, 0, 1).isEmpty());
     EXPECT_EQ(rec.texts(), QStringList {"Вам не доступен федеральный этап"});
-    w.RadioGroupLevel->setItemIndex(0);
+    w->RadioGroupLevel->setItemIndex(0);
 
     // The folder leads where no file can be made: the workbook's error box, no file, no open.
     rec.clear();
     ASSERT_TRUE(QDir(db->outputDir()).rmdir("Заявки"));
     ASSERT_TRUE(QFile::link("/proc/self", db->outputDir() + "/Заявки"));
     for (int format : {1, 0}) {
-        EXPECT_TRUE(run(w, "Химия", 0, format).isEmpty());
+        EXPECT_TRUE(run(*w, "Химия", 0, format).isEmpty());
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error) << format;
         EXPECT_TRUE(rec.last().text.startsWith(QStringLiteral("Ошибка записи в MS Excel.\n\r"))) << format;
     }
     EXPECT_EQ(rec.count(), 2);
     EXPECT_TRUE(desktop.requests().isEmpty());
-    EXPECT_TRUE(w.BitBtn2->isEnabled());
+    EXPECT_TRUE(w->BitBtn2->isEnabled());
 }
 
 }   // namespace

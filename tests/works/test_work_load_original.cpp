@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QItemSelectionModel>
 
-#include "WorksFixture.h"
+#include "SignedInArea.h"
+#include "WindowFixture.h"
+#include "WorksSupport.h"
 #include "ui/DbLookupCombo.h"
 #include "works/UnitWorkLoadOriginal.h"
 
@@ -47,7 +49,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<TestDb> db;
+    std::unique_ptr<SignedInArea> db;
     std::unique_ptr<FileServer> server;
 };
 
@@ -56,12 +58,12 @@ protected:
 TEST_F(WorkLoadOriginalTest, AllWorksLandUnderTheSanitisedFolderAndFailuresAreNamed)
 {
     start(slowReply(6.0, "MAT_5_2_102"));
-    DialogRecorder rec;
-    DesktopRecorder desk;
-    TFormWorkLoadOriginal w;
-    EXPECT_EQ(w.windowTitle(), "Сохранение на локальном компьютере работ участников");
-    ASSERT_EQ(w.list()->recordCount(), 6);   // area 1, active period
-    w.findChild<QPushButton*>("BitBtn3")->click();
+    WindowFixture<TFormWorkLoadOriginal> w;
+    DialogRecorder& rec = w.dialogs();
+    DesktopRecorder& desk = w.desktop();
+    EXPECT_EQ(w->windowTitle(), "Сохранение на локальном компьютере работ участников");
+    ASSERT_EQ(w->list()->recordCount(), 6);   // area 1, active period
+    w->findChild<QPushButton*>("BitBtn3")->click();
 
     EXPECT_EQ(saved(),
         (QStringList {"Иванов Иван Иванович.pdf", "Смирнов Алексей Ильич (107).pdf", "Смирнов Алексей Ильич.pdf"}));
@@ -82,25 +84,25 @@ TEST_F(WorkLoadOriginalTest, AllWorksLandUnderTheSanitisedFolderAndFailuresAreNa
     EXPECT_EQ(rec.records()[1].text, "Скачивание файлов завершено.\n\rФайлы сохранены в папке:\n\r" + folder());
     ASSERT_EQ(desk.requests().size(), 1);
     EXPECT_EQ(desk.requests()[0].target, folder());
-    EXPECT_TRUE(w.BitBtn3->isEnabled());
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
 }
 
 TEST_F(WorkLoadOriginalTest, OnlyTheSelectedRowsAreSaved)
 {
     start({});
-    DialogRecorder rec;
-    DesktopRecorder desk;
-    TFormWorkLoadOriginal w;
-    w.DBGrid1->clearSelection();
-    w.BitBtn2Click();
+    WindowFixture<TFormWorkLoadOriginal> w;
+    DialogRecorder& rec = w.dialogs();
+    DesktopRecorder& desk = w.desktop();
+    w->DBGrid1->clearSelection();
+    w->BitBtn2Click();
     EXPECT_EQ(rec.last().text, "Нет выбранных файлов для скачивания");
     EXPECT_TRUE(desk.requests().isEmpty());
 
-    ASSERT_TRUE(w.list()->locate("id", 107));
-    const int row = w.list()->current();
-    w.DBGrid1->selectionModel()->select(
-        w.DBGrid1->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    w.findChild<QPushButton*>("BitBtn2")->click();
+    ASSERT_TRUE(w->list()->locate("id", 107));
+    const int row = w->list()->current();
+    w->DBGrid1->selectionModel()->select(
+        w->DBGrid1->model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    w->findChild<QPushButton*>("BitBtn2")->click();
     // The name the whole list gives it, whatever else is chosen.
     EXPECT_EQ(saved(), QStringList {"Смирнов Алексей Ильич (107).pdf"});
     EXPECT_EQ(readAll(folder() + "/Смирнов Алексей Ильич (107).pdf"), kSmirnov107);
@@ -111,30 +113,30 @@ TEST_F(WorkLoadOriginalTest, OnlyTheSelectedRowsAreSaved)
 TEST_F(WorkLoadOriginalTest, CancelStopsTheDownloadsAndLeavesNoPartialFiles)
 {
     start(slowReply(30.0));
-    DialogRecorder rec;
-    DesktopRecorder desk;
-    TFormWorkLoadOriginal w;
-    w.show();
+    WindowFixture<TFormWorkLoadOriginal> w;
+    DialogRecorder& rec = w.dialogs();
+    DesktopRecorder& desk = w.desktop();
     bool locked = false;
-    clickWhenTransferRuns(&w, "BitBtnCancel", [&] { locked = !w.BitBtn3->isEnabled() && !w.DBGrid1->isEnabled(); });
-    w.BitBtn3Click();
+    clickWhenTransferRuns(
+        w.get(), "BitBtnCancel", [&] { locked = !w->BitBtn3->isEnabled() && !w->DBGrid1->isEnabled(); });
+    w->BitBtn3Click();
     EXPECT_TRUE(locked);
     EXPECT_TRUE(saved().isEmpty()) << saved().join(",").toStdString();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Скачивание файлов прервано.\n\rСохранено файлов: 0");
     EXPECT_TRUE(desk.requests().isEmpty());
-    EXPECT_TRUE(w.BitBtn3->isEnabled());
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
 }
 
 TEST_F(WorkLoadOriginalTest, AnOlympiadWithoutWorksHasNothingToSave)
 {
     start({});
-    DialogRecorder rec;
-    TFormWorkLoadOriginal w;
-    ASSERT_TRUE(w.DBLookupComboBox1->setKeyValue(6));
-    EXPECT_EQ(w.list()->recordCount(), 0);
-    EXPECT_FALSE(w.BitBtn2->isEnabled());
-    w.findChild<QPushButton*>("BitBtn3")->click();
+    WindowFixture<TFormWorkLoadOriginal> w;
+    DialogRecorder& rec = w.dialogs();
+    ASSERT_TRUE(w->DBLookupComboBox1->setKeyValue(6));
+    EXPECT_EQ(w->list()->recordCount(), 0);
+    EXPECT_FALSE(w->BitBtn2->isEnabled());
+    w->findChild<QPushButton*>("BitBtn3")->click();
     EXPECT_EQ(rec.last().text, "Нет файлов для скачивания");
     EXPECT_TRUE(server->requests().isEmpty());
 }

@@ -7,11 +7,12 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
+#include "WindowFixture.h"
+#include "ui/RadioGroup.h"
 #include "regional/UnitAppCreateEditReg.h"
 #include "regional/UnitAppCreateEditRegEdit.h"
 #include "ui/DbLookupCombo.h"
-#include "ui/RadioGroup.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ protected:
 
 TEST_F(DetailsTest, ListsEntriesWithPersonAndVenue)
 {
-    TFormAppCreateEditReg w;
-    EXPECT_EQ(w.DBLookupComboBox1->currentText(), "Математика");
+    WindowFixture<TFormAppCreateEditReg> w;
+    EXPECT_EQ(w->DBLookupComboBox1->currentText(), "Математика");
     // Sorted by the stored (encoded) names; 1005 (missing person) and 1006 (no venue) are left out.
-    QList<int> listed = ids(w.list());
+    QList<int> listed = ids(w->list());
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (QList<int> {1001, 1002, 1008}));
-    Dataset* ds = w.list();
+    Dataset* ds = w->list();
     int petrov = -1;
     for (int r = 0; r < ds->recordCount(); ++r)
         if (ds->value(r, "id").toInt() == 1001)
@@ -69,20 +70,20 @@ TEST_F(DetailsTest, ListsEntriesWithPersonAndVenue)
     // A deleted person takes the entry out of the list.
     db->exec("UPDATE tkz_application SET maintainerID=3 WHERE id=1008");
     db->exec("DELETE FROM tkz_maintainer WHERE id=3");
-    w.reload();
-    listed = ids(w.list());
+    w->reload();
+    listed = ids(w->list());
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, (QList<int> {1001, 1002}));
 }
 
 TEST_F(DetailsTest, OneEntryStartsFromItsRow)
 {
-    DialogRecorder rec;
-    TFormAppCreateEditReg w;
-    Dataset* ds = w.list();
+    WindowFixture<TFormAppCreateEditReg> w;
+    DialogRecorder& rec = w.dialogs();
+    Dataset* ds = w->list();
     const int row = ids(ds).indexOf(1001);
     ds->setCurrent(row);
-    select(w, {row});
+    select(*w, {row});
     onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Изменение реквизитов заявки"));
         EXPECT_EQ(d->Label1->text(), "Петров Иван Сергеевич");
@@ -101,7 +102,7 @@ TEST_F(DetailsTest, OneEntryStartsFromItsRow)
         d->DBLookupAreaAction->setKeyValue(3);
         d->BitBtn1->click();
     });
-    w.BitBtn2->click();
+    w->BitBtn2->click();
     EXPECT_EQ(rec.count(), 0);
     EXPECT_EQ(details(1001), "3|1|2026-03-01|2026-03-05|1");
     EXPECT_EQ(details(1002), "2|0|-|-|1");
@@ -110,11 +111,11 @@ TEST_F(DetailsTest, OneEntryStartsFromItsRow)
 
 TEST_F(DetailsTest, GroupOfThreeGetsTheSameValuesAfterBothChecks)
 {
-    DialogRecorder rec;
     db->exec(
         "UPDATE tkz_application SET maintainerID=1, actionareaID=2, hotel=1, dateIn='2026-01-01', dateOut='2026-01-02' WHERE id=1008");
-    TFormAppCreateEditReg w;
-    select(w, {0, 1, 2});
+    WindowFixture<TFormAppCreateEditReg> w;
+    DialogRecorder& rec = w.dialogs();
+    select(*w, {0, 1, 2});
     const QDate in(2026, 4, 10), out(2026, 4, 8);   // departure before arrival is accepted
     QStringList checks;
     onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
@@ -135,7 +136,7 @@ TEST_F(DetailsTest, GroupOfThreeGetsTheSameValuesAfterBothChecks)
         d->DateOut->setDate(out);
         d->BitBtn1->click();
     });
-    w.BitBtn2->click();
+    w->BitBtn2->click();
     EXPECT_EQ(checks, (QStringList {"Не определен сопровождающий", "Не определена площадка проведения мероприятия"}));
     for (int id : {1001, 1002, 1008})
         EXPECT_EQ(details(id), "1|1|2026-04-10|2026-04-08|5") << id;
@@ -145,11 +146,11 @@ TEST_F(DetailsTest, GroupOfThreeGetsTheSameValuesAfterBothChecks)
 
 TEST_F(DetailsTest, GroupFailingOnTheThirdEntryChangesNothing)
 {
-    DialogRecorder rec;
-    TFormAppCreateEditReg w;
-    select(w, {0, 1, 2});
+    WindowFixture<TFormAppCreateEditReg> w;
+    DialogRecorder& rec = w.dialogs();
+    select(*w, {0, 1, 2});
     // The entry updated last fails, after the first two went through.
-    const int third = w.list()->value(2, "id").toInt();
+    const int third = w->list()->value(2, "id").toInt();
     db->exec(QStringLiteral(
         "CREATE TRIGGER refuse_third BEFORE UPDATE ON tkz_application FOR EACH ROW"
         " BEGIN IF NEW.id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END")
@@ -160,27 +161,27 @@ TEST_F(DetailsTest, GroupFailingOnTheThirdEntryChangesNothing)
         d->DBLookupAreaAction->setKeyValue(3);
         d->BitBtn1->click();
     });
-    w.BitBtn2->click();
+    w->BitBtn2->click();
     EXPECT_EQ(details(1001), before1);
     EXPECT_EQ(details(1002), before2);
     EXPECT_EQ(details(1008), before3);
     ASSERT_EQ(rec.count(), 1);
     EXPECT_TRUE(rec.last().text.contains("refused by test")) << rec.last().text.toStdString();
-    EXPECT_TRUE(w.DBGrid1->isEnabled());
+    EXPECT_TRUE(w->DBGrid1->isEnabled());
 }
 
 TEST_F(DetailsTest, NothingSelectedIsReportedAfterApply)
 {
-    DialogRecorder rec;
-    TFormAppCreateEditReg w;
-    w.DBGrid1->selectionModel()->clearSelection();
+    WindowFixture<TFormAppCreateEditReg> w;
+    DialogRecorder& rec = w.dialogs();
+    w->DBGrid1->selectionModel()->clearSelection();
     onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
         EXPECT_EQ(d->Label1->text(), QStringLiteral("Групповое изменение - 0 чел."));
         d->DBLookupMaintainer->setKeyValue(3);
         d->DBLookupAreaAction->setKeyValue(3);
         d->BitBtn1->click();
     });
-    w.BitBtn2->click();
+    w->BitBtn2->click();
     EXPECT_EQ(rec.texts(), QStringList {"Нет выбранных кандидатов для изменения реквизитов"});
     EXPECT_EQ(db->count("tkz_application WHERE maintainerID=3"), 0);
 }

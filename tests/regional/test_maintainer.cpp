@@ -9,12 +9,15 @@
 #include <QSqlQuery>
 #include <QToolButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "WorkbookOracle.h"
+#include "ui/RadioGroup.h"
 #include "participants/UnitSchoolMO.h"
 #include "regional/UnitMaintainer.h"
 #include "regional/UnitMaintainerEdit.h"
 #include "ui/DbGrid.h"
-#include "ui/RadioGroup.h"
 
 namespace {
 
@@ -45,38 +48,38 @@ protected:
 
 TEST_F(MaintainerTest, ListsTheAreaWithoutThePlaceholderInBothColours)
 {
-    TFormMaintainer w;
-    Dataset* ds = w.list();
+    WindowFixture<TFormMaintainer> w;
+    Dataset* ds = w->list();
     QList<int> ids;
     for (int r = 0; r < ds->recordCount(); ++r)
         ids << ds->value(r, "id").toInt();
     EXPECT_EQ(ids, (QList<int> {1, 2, 3, 5}));   // by surname; 146 and the other area's person left out
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Формирование списка сопровождающих"));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Формирование списка сопровождающих"));
     EXPECT_EQ(background(ds, rowOf(ds, 1)), QColor(240, 128, 128));   // needs a hotel
     EXPECT_EQ(background(ds, rowOf(ds, 2)), QColor(192, 192, 192));   // inactive wins over the hotel
     EXPECT_FALSE(background(ds, rowOf(ds, 3)).isValid());
     QStringList titles;
-    for (const GridColumn& c : w.DBGrid1->columns())
+    for (const GridColumn& c : w->DBGrid1->columns())
         titles << c.title;
     EXPECT_EQ(titles,
         (QStringList {"Фамилия", "Имя", "Отчество", "Должность", "Место работы", "E-Mail", "№ телефона",
             "Нужна гост-ца", "Заезд", "Выезд", "Активн."}));
     for (const char* b : {"BitBtn3", "BitBtn2", "BitBtn6", "BitBtn4", "BitBtn5"})
-        EXPECT_TRUE(button(&w, b)->isEnabled()) << b;
+        EXPECT_TRUE(button(w.get(), b)->isEnabled()) << b;
 
     // An area without persons: only adding is possible.
-    db->signIn(1, 3);
-    w.reload();
+    db->signInAs({1, 3});
+    w->reload();
     EXPECT_EQ(ds->recordCount(), 0);
     for (const char* b : {"BitBtn3", "BitBtn2", "BitBtn6", "BitBtn4"})
-        EXPECT_FALSE(button(&w, b)->isEnabled()) << b;
-    EXPECT_TRUE(button(&w, "BitBtn5")->isEnabled());
+        EXPECT_FALSE(button(w.get(), b)->isEnabled()) << b;
+    EXPECT_TRUE(button(w.get(), "BitBtn5")->isEnabled());
 }
 
 TEST_F(MaintainerTest, AddChecksTheSixFieldsAndNormalisesNames)
 {
-    DialogRecorder rec;
-    TFormMaintainer w;
+    WindowFixture<TFormMaintainer> w;
+    DialogRecorder& rec = w.dialogs();
     QStringList messages;
     onModal<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Добавление в БД сопровождающего"));
@@ -100,7 +103,7 @@ TEST_F(MaintainerTest, AddChecksTheSixFieldsAndNormalisesNames)
         d->DateOut->setDate(QDate(2026, 3, 9));   // departure before arrival is accepted
         button(d, "BitBtn1")->click();
     });
-    button(&w, "BitBtn5")->click();
+    button(w.get(), "BitBtn5")->click();
     EXPECT_EQ(messages,
         (QStringList {"Не введена фамилия", "Не введено имя", "Не введено отчество", "Не введено место работы",
             "Не введена должность", "Не введен номер телефона"}));
@@ -121,14 +124,14 @@ TEST_F(MaintainerTest, AddChecksTheSixFieldsAndNormalisesNames)
     EXPECT_EQ(q.value(9).toString(), "y@x.ru");
     EXPECT_EQ(q.value(10).toInt(), 1);   // the table's default
     EXPECT_EQ(q.value(11).toInt(), 1);
-    EXPECT_EQ(w.list()->text("surname"), "Яковлев");   // the list moved to the new person
+    EXPECT_EQ(w->list()->text("surname"), "Яковлев");   // the list moved to the new person
 }
 
 TEST_F(MaintainerTest, EditStartsFromTheRowAndPicksASchool)
 {
-    DialogRecorder rec;
-    TFormMaintainer w;
-    w.list()->setCurrent(rowOf(w.list(), 1));
+    WindowFixture<TFormMaintainer> w;
+    DialogRecorder& rec = w.dialogs();
+    w->list()->setCurrent(rowOf(w->list(), 1));
     QStringList offered;
     onModal<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Редактирование реквизитов сопровождающего"));
@@ -152,29 +155,29 @@ TEST_F(MaintainerTest, EditStartsFromTheRowAndPicksASchool)
         d->RadioGroupHotel->setItemIndex(0);
         button(d, "BitBtn1")->click();
     });
-    button(&w, "BitBtn3")->click();
+    button(w.get(), "BitBtn3")->click();
     EXPECT_EQ(offered, (QStringList {"Альфа-школа", "Гимназия №2", "СОШ №1"}));
     EXPECT_EQ(db->scalar("SELECT concat(educationalOrg,'|',post,'|',hotel) FROM tkz_maintainer WHERE id=1").toString(),
         "Гимназия №2|директор|0");
-    EXPECT_EQ(w.list()->text("surname"), "Андреев");
+    EXPECT_EQ(w->list()->text("surname"), "Андреев");
 
     // A person without stored dates opens on today's.
-    w.list()->setCurrent(rowOf(w.list(), 3));
+    w->list()->setCurrent(rowOf(w->list(), 3));
     onModal<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
         EXPECT_EQ(d->DateIn->date(), QDate::currentDate());
         button(d, "BitBtn2")->click();
     });
-    button(&w, "BitBtn3")->click();
+    button(w.get(), "BitBtn3")->click();
     EXPECT_EQ(rec.count(), 0);
 }
 
 TEST_F(MaintainerTest, ToggleAndDeleteOnlyWhileNobodyNamesThePerson)
 {
-    DialogRecorder rec;
-    TFormMaintainer w;
-    Dataset* ds = w.list();
+    WindowFixture<TFormMaintainer> w;
+    DialogRecorder& rec = w.dialogs();
+    Dataset* ds = w->list();
     ds->setCurrent(rowOf(ds, 2));
-    button(&w, "BitBtn2")->click();
+    button(w.get(), "BitBtn2")->click();
     EXPECT_EQ(db->scalar("SELECT isActive FROM tkz_maintainer WHERE id=2").toInt(), 1);
     EXPECT_EQ(ds->integer("id"), 2);
     EXPECT_EQ(background(ds, ds->current()), QColor(240, 128, 128));
@@ -182,7 +185,7 @@ TEST_F(MaintainerTest, ToggleAndDeleteOnlyWhileNobodyNamesThePerson)
     // Named by an entry of this period, or of an earlier one: refused.
     for (int id : {1, 5}) {
         ds->setCurrent(rowOf(ds, id));
-        button(&w, "BitBtn6")->click();
+        button(w.get(), "BitBtn6")->click();
         EXPECT_EQ(rec.last().text, QStringLiteral("Сопровождающий назначен.\n\rУдаление не возможно"));
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(db->count(QStringLiteral("tkz_maintainer WHERE id=%1").arg(id)), 1);
@@ -190,7 +193,7 @@ TEST_F(MaintainerTest, ToggleAndDeleteOnlyWhileNobodyNamesThePerson)
     rec.clear();
     const int row = rowOf(ds, 3);
     ds->setCurrent(row);
-    button(&w, "BitBtn6")->click();
+    button(w.get(), "BitBtn6")->click();
     EXPECT_EQ(rec.count(), 0);
     EXPECT_EQ(db->count("tkz_maintainer WHERE id=3"), 0);
     EXPECT_EQ(ds->current(), row);   // the same row number, now the next person
@@ -199,10 +202,10 @@ TEST_F(MaintainerTest, ToggleAndDeleteOnlyWhileNobodyNamesThePerson)
 
 TEST_F(MaintainerTest, ExportColoursTheRows)
 {
-    DialogRecorder rec;
-    DesktopRecorder desktop;
-    TFormMaintainer w;
-    button(&w, "BitBtn4")->click();
+    WindowFixture<TFormMaintainer> w;
+    DialogRecorder& rec = w.dialogs();
+    DesktopRecorder& desktop = w.desktop();
+    button(w.get(), "BitBtn4")->click();
     ASSERT_EQ(rec.count(), 1);
     const QString path = rec.last().text.section(QStringLiteral("\n\r"), 1);
     EXPECT_TRUE(path.endsWith(QStringLiteral("(0) Сопровождающие ") + today() + ".xlsx")) << path.toStdString();

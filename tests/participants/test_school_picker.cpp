@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "WindowFixture.h"
 #include "participants/UnitSchoolMO.h"
 
 namespace {
@@ -46,17 +47,16 @@ TEST(SchoolPicker, ReturnsTheChosenNameOrNothing)
         EXPECT_EQ(TFormSchoolMO::pick(names, nullptr, 1500), c.expected) << c.row << c.button;
         EXPECT_EQ(seen, names);   // the caller's order, nothing added
     }
-    EXPECT_TRUE(FormSchoolMO.isNull());   // the global reference clears with the dialog
+    EXPECT_FALSE(isOpen<TFormSchoolMO>());   // no picker is left behind
 }
 
 TEST(SchoolPicker, ControlsAndWidth)
 {
-    TFormSchoolMO dlg({QStringLiteral("A")});
-    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Выбрать"));
-    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("BitBtn1"))->toolTip(),
+    WindowFixture<TFormSchoolMO> dlg([&] { return new TFormSchoolMO({QStringLiteral("A")}); }, false);
+    EXPECT_EQ(dlg->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->text(), QStringLiteral("Выбрать"));
+    EXPECT_EQ(dlg->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->toolTip(),
         QStringLiteral("Выбрать ОО (школу) в качестве места работы"));
-    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->text(), QStringLiteral("Отмена"));
-    EXPECT_EQ(dlg.findChild<QPushButton*>(QStringLiteral("BitBtn2"))->toolTip(),
+    EXPECT_EQ(dlg->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->text(), QStringLiteral("Отмена"));
+    EXPECT_EQ(dlg->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->toolTip(),
         QStringLiteral("Отменить выбор и закрыть окно выбора"));
-    EXPECT_EQ(FormSchoolMO.data(), &dlg);
 }

@@ -9,6 +9,7 @@
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "account/UpdateCheck.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
@@ -26,9 +27,8 @@ TEST(RegionalMenu, ItemsOpenTheirWindows)
     TestDb db(QString("INSERT INTO tkz_areas (id, name) VALUES (1, 'Вельтинский район');\n"
                       "INSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%1')")
                   .arg(UpdateCheck::ownVersion()));
-    DialogRecorder rec;
-    TFormMainMC* main = createMainWindow(db.writeConfig());
-    main->show();
+    WindowFixture<TFormMainMC> main([&] { return createMainWindow(db.writeConfig()); });
+    DialogRecorder& rec = main.dialogs();
     db.signIn(1, 1);
     struct Item {
         const char* name;
@@ -37,12 +37,12 @@ TEST(RegionalMenu, ItemsOpenTheirWindows)
         std::function<bool()> referenced;
     };
     const Item items[] = {
-        {"N51", "FormMaintainer", "Формирование списка сопровождающих", [] { return !FormMaintainer.isNull(); }},
+        {"N51", "FormMaintainer", "Формирование списка сопровождающих", isOpen<TFormMaintainer>},
         {"N54", "FormAppCreateEditReg", "Заявка на участие (проживание) в региональном этапе",
-            [] { return !FormAppCreateEditReg.isNull(); }},
-        {"N52", "FormAppExport", "Экспорт заявок", [] { return !FormAppExport.isNull(); }},
+            isOpen<TFormAppCreateEditReg>},
+        {"N52", "FormAppExport", "Экспорт заявок", isOpen<TFormAppExport>},
         {"N44", "FormEncodeWorkTable", "Формирование таблицы кодирования работ участников",
-            [] { return !FormEncodeWorkTable.isNull(); }},
+            isOpen<TFormEncodeWorkTable>},
     };
     for (const Item& it : items) {
         main->trigger(it.name);
@@ -60,8 +60,6 @@ TEST(RegionalMenu, ItemsOpenTheirWindows)
         EXPECT_FALSE(it.referenced()) << it.name;
     }
     EXPECT_EQ(rec.count(), 0) << rec.texts().join(" | ").toStdString();
-    delete main;
-    DataMC = nullptr;
 }
 
 }   // namespace

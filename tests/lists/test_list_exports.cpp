@@ -12,6 +12,9 @@
 
 #include "DialogRecorder.h"
 #include "ListsSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "WorkbookOracle.h"
 #include "participants/UnitListPartRegion.h"
 #include "participants/UnitParticipantApp.h"
 #include "participants/UnitParticipantNoApp.h"
@@ -27,11 +30,7 @@
 
 namespace {
 
-class ListExportsTest : public ::testing::Test, protected ListsTestBase {
-protected:
-    void SetUp() override { open(); }
-    void TearDown() override { close(); }
-};
+class ListExportsTest : public ListsTest { };
 
 QString letter(int col)
 {
@@ -146,9 +145,9 @@ TEST_F(ListExportsTest, EachSheetFollowsItsDescription)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogRecorder rec;
-        DesktopRecorder desk;
-        std::unique_ptr<QWidget> w(c.open());
+        WindowFixture<QWidget> w(c.open);
+        DialogRecorder& rec = w.dialogs();
+        DesktopRecorder& desk = w.desktop();
         auto* exportButton = w->findChild<QPushButton*>("BitBtn4");
         ASSERT_TRUE(exportButton && exportButton->isEnabled());
         exportButton->click();
@@ -216,10 +215,9 @@ TEST_F(ListExportsTest, EachSheetFollowsItsDescription)
 
 TEST_F(ListExportsTest, DetailedCountsCopyTheGridUnderTwoMergedHeaderRows)
 {
-    DialogRecorder rec;
-    DesktopRecorder desk;
-    TFormSizeDetail w;
-    w.BitBtn4->click();
+    WindowFixture<TFormSizeDetail> w;
+    DialogRecorder& rec = w.dialogs();
+    w->BitBtn4->click();
     const QString path = db->outputDir() + "/Статистика/(0) Детальная численность обучающихся " + today() + ".xlsx";
     ASSERT_EQ(rec.count(), 1) << rec.texts().join("|").toStdString();
     EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + path);
@@ -240,9 +238,10 @@ TEST_F(ListExportsTest, DetailedCountsCopyTheGridUnderTwoMergedHeaderRows)
     EXPECT_TRUE(cellOf(x, "M5").value("bold").toBool());
     EXPECT_EQ(cellOf(x, "M5").value("h").toString(), "center");
     // Sheet row = grid row + 4, column = grid column + 1.
-    for (int r = 2; r < w.StringGrid1->rowCount(); ++r)
+    for (int r = 2; r < w->StringGrid1->rowCount(); ++r)
         for (int c = 0; c < 23; ++c)
-            EXPECT_EQ(text(x, Workbook::columnName(c + 1) + QString::number(r + 4)), w.StringGrid1->item(r, c)->text());
+            EXPECT_EQ(
+                text(x, Workbook::columnName(c + 1) + QString::number(r + 4)), w->StringGrid1->item(r, c)->text());
     EXPECT_EQ(text(x, "A6"), "Гимназия №1");
     EXPECT_EQ(text(x, "C6"), "20");
     EXPECT_EQ(cellOf(x, "C6").value("h").toString(), "center");

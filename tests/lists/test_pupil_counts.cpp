@@ -20,17 +20,18 @@
 #include <memory>
 
 #include "DialogRecorder.h"
+#include "GridDriver.h"
 #include "ListsSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
 #include "schools/UnitSizeDetail.h"
 #include "schools/UnitSizeUsersClass.h"
 #include "schools/UnitStudentSize.h"
 
 namespace {
 
-class PupilCountsTest : public ::testing::Test, protected ListsTestBase {
+class PupilCountsTest : public ListsTest {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { close(); }
     QString statDir() const { return db->outputDir() + "/Статистика"; }
 };
 
@@ -68,32 +69,32 @@ int coloursIn(const QString& path)
 
 TEST_F(PupilCountsTest, SumsByClassAndTheirCharts)
 {
-    TFormStudentSize w;
-    EXPECT_EQ(w.windowTitle(), "Численность обучающихся ОО по классам, в том числе с ОВЗ " + today());
+    WindowFixture<TFormStudentSize> w;
+    EXPECT_EQ(w->windowTitle(), "Численность обучающихся ОО по классам, в том числе с ОВЗ " + today());
     // Every school of the area, the inactive one too; never another area's.
     QStringList expected;
     const int sizes[] = {0, 20, 0, 0, 37, 0, 0, 0, 0, 0, 15};
     const int ovz[] = {0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0};
     for (int k = 1; k <= 11; ++k)
         expected << QString("%1|%2|%3").arg(k).arg(sizes[k - 1]).arg(ovz[k - 1]);
-    EXPECT_EQ(rowsOf(w.perClass(), {"classStudy", "classSize", "ovz"}), expected);
-    EXPECT_EQ(w.total(), 72);
-    EXPECT_EQ(w.withOvz(), 3);
+    EXPECT_EQ(rowsOf(w->perClass(), {"classStudy", "classSize", "ovz"}), expected);
+    EXPECT_EQ(w->total(), 72);
+    EXPECT_EQ(w->withOvz(), 3);
 
     // Bars: both series by class.
-    QBarSeries* bars = barsOf(w.DBChart1);
+    QBarSeries* bars = barsOf(w->DBChart1);
     ASSERT_EQ(bars->count(), 2);
     EXPECT_EQ(bars->barSets().at(0)->label(), "Численность");
     EXPECT_EQ(bars->barSets().at(1)->label(), "ОВЗ");
     EXPECT_EQ(valuesOf(bars->barSets().at(0)), QList<double>({0, 20, 0, 0, 37, 0, 0, 0, 0, 0, 15}));
     EXPECT_EQ(valuesOf(bars->barSets().at(1)), QList<double>({0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(categoriesOf(w.DBChart1), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
-    EXPECT_EQ(w.DBChart1->chart()->title(), w.windowTitle());
+    EXPECT_EQ(categoriesOf(w->DBChart1), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    EXPECT_EQ(w->DBChart1->chart()->title(), w->windowTitle());
 
     // The pie: the two parts of the whole, the bigger pulled out, shares in the labels.
-    QPieSeries* pie = w.pie();
+    QPieSeries* pie = w->pie();
     EXPECT_EQ(pie->name(), "Доля с ОВЗ");
-    EXPECT_EQ(w.DBChart2->chart()->title(), "Доля обучающихся с ОВЗ " + today());
+    EXPECT_EQ(w->DBChart2->chart()->title(), "Доля обучающихся с ОВЗ " + today());
     ASSERT_EQ(pie->count(), 2);
     EXPECT_EQ(pie->slices().at(0)->value(), 69);
     EXPECT_EQ(pie->slices().at(1)->value(), 3);
@@ -106,23 +107,23 @@ TEST_F(PupilCountsTest, SumsByClassAndTheirCharts)
 
 TEST_F(PupilCountsTest, AnAreaWithoutCountsShowsElevenZeroClassesAndAnEmptyPie)
 {
-    db->signIn(1, 3);
-    TFormStudentSize w;
-    ASSERT_EQ(w.perClass()->recordCount(), 11);
+    db->signInAs({1, 3});
+    WindowFixture<TFormStudentSize> w;
+    ASSERT_EQ(w->perClass()->recordCount(), 11);
     for (int r = 0; r < 11; ++r) {
-        EXPECT_EQ(w.perClass()->value(r, "classSize").toInt(), 0);
-        EXPECT_EQ(w.perClass()->value(r, "ovz").toInt(), 0);
+        EXPECT_EQ(w->perClass()->value(r, "classSize").toInt(), 0);
+        EXPECT_EQ(w->perClass()->value(r, "ovz").toInt(), 0);
     }
-    ASSERT_EQ(w.pie()->count(), 2);
-    EXPECT_EQ(w.pie()->sum(), 0);
+    ASSERT_EQ(w->pie()->count(), 2);
+    EXPECT_EQ(w->pie()->sum(), 0);
 }
 
 TEST_F(PupilCountsTest, SwitchesActOnBothCharts)
 {
-    TFormStudentSize w;
-    auto* depth = w.findChild<QCheckBox*>("CheckBox1");
-    auto* legend = w.findChild<QCheckBox*>("CheckBox2");
-    auto* marks = w.findChild<QCheckBox*>("CheckBox3");
+    WindowFixture<TFormStudentSize> w;
+    auto* depth = w->findChild<QCheckBox*>("CheckBox1");
+    auto* legend = w->findChild<QCheckBox*>("CheckBox2");
+    auto* marks = w->findChild<QCheckBox*>("CheckBox3");
     ASSERT_TRUE(depth && legend && marks);
     EXPECT_EQ(depth->text(), "3D");
     EXPECT_EQ(legend->text(), "Легенда");
@@ -130,19 +131,19 @@ TEST_F(PupilCountsTest, SwitchesActOnBothCharts)
     // As opened: depth and legends on, value labels off.
     const auto state = [&] {
         QStringList s;
-        for (QChartView* v : {w.DBChart1, w.DBChart2})
+        for (QChartView* v : {w->DBChart1, w->DBChart2})
             s << QString("%1%2").arg(v->chart()->isDropShadowEnabled()).arg(v->chart()->legend()->isVisible());
-        s << QString::number(barsOf(w.DBChart1)->isLabelsVisible())
-          << QString::number(w.pie()->slices().at(0)->isLabelVisible())
-          << QString::number(barsOf(w.DBChart1)->barSets().at(0)->brush().gradient() != nullptr)
-          << QString::number(w.pie()->slices().at(1)->brush().gradient() != nullptr);
+        s << QString::number(barsOf(w->DBChart1)->isLabelsVisible())
+          << QString::number(w->pie()->slices().at(0)->isLabelVisible())
+          << QString::number(barsOf(w->DBChart1)->barSets().at(0)->brush().gradient() != nullptr)
+          << QString::number(w->pie()->slices().at(1)->brush().gradient() != nullptr);
         return s.join(',');
     };
     EXPECT_EQ(state(), "11,11,0,0,1,1");
     depth->click();
     EXPECT_EQ(state(), "01,01,0,0,0,0");
     // The flat colours come back as they were.
-    EXPECT_EQ(barsOf(w.DBChart1)->barSets().at(0)->brush().color(), CountCharts::seriesColor(0));
+    EXPECT_EQ(barsOf(w->DBChart1)->barSets().at(0)->brush().color(), CountCharts::seriesColor(0));
     legend->click();
     EXPECT_EQ(state(), "00,00,0,0,0,0");
     marks->click();
@@ -150,20 +151,20 @@ TEST_F(PupilCountsTest, SwitchesActOnBothCharts)
 
     // The background colour chosen becomes both charts' background; Cancel keeps it.
     Dialogs::setColorRecorder([](const QColor&) { return QColor(255, 250, 200); });
-    w.findChild<QToolButton*>("SpeedButton1")->click();
-    EXPECT_EQ(w.DBChart1->chart()->backgroundBrush().color(), QColor(255, 250, 200));
-    EXPECT_EQ(w.DBChart2->chart()->backgroundBrush().color(), QColor(255, 250, 200));
+    w->findChild<QToolButton*>("SpeedButton1")->click();
+    EXPECT_EQ(w->DBChart1->chart()->backgroundBrush().color(), QColor(255, 250, 200));
+    EXPECT_EQ(w->DBChart2->chart()->backgroundBrush().color(), QColor(255, 250, 200));
     Dialogs::setColorRecorder([](const QColor&) { return QColor(); });
-    w.findChild<QToolButton*>("SpeedButton1")->click();
-    EXPECT_EQ(w.DBChart2->chart()->backgroundBrush().color(), QColor(255, 250, 200));
+    w->findChild<QToolButton*>("SpeedButton1")->click();
+    EXPECT_EQ(w->DBChart2->chart()->backgroundBrush().color(), QColor(255, 250, 200));
     Dialogs::setColorRecorder({});
 }
 
 TEST_F(PupilCountsTest, PicturesAreSavedUnderFreeNamesAndAreNotBlank)
 {
-    DialogRecorder rec;
-    TFormStudentSize w;
-    auto* save = w.findChild<QToolButton*>("SpeedButton2");
+    WindowFixture<TFormStudentSize> w;
+    DialogRecorder& rec = w.dialogs();
+    auto* save = w->findChild<QToolButton*>("SpeedButton2");
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->toolTip(), "Сохранить изображение");
     save->click();
@@ -180,19 +181,18 @@ TEST_F(PupilCountsTest, PicturesAreSavedUnderFreeNamesAndAreNotBlank)
     }
 
     // The registered pupils' chart is saved the same way.
-    rec.clear();
-    TFormSizeUsersClass u;
-    u.findChild<QToolButton*>("SpeedButton2")->click();
-    ASSERT_EQ(rec.count(), 1);
+    WindowFixture<TFormSizeUsersClass> u;
+    u->findChild<QToolButton*>("SpeedButton2")->click();
+    ASSERT_EQ(u.dialogs().count(), 1);
     const QString one = statDir() + "/(0) Количество зарегистрированных .bmp";
-    EXPECT_EQ(rec.last().text, "Изображение сохранено в файле:\n\r" + one);
+    EXPECT_EQ(u.dialogs().last().text, "Изображение сохранено в файле:\n\r" + one);
     EXPECT_GT(coloursIn(one), 3);
 }
 
 TEST_F(PupilCountsTest, DetailGridHasTwoMergedHeaderRowsAndGreenZeroCells)
 {
-    TFormSizeDetail w;
-    QTableWidget* g = w.StringGrid1;
+    WindowFixture<TFormSizeDetail> w;
+    QTableWidget* g = w->StringGrid1;
     // Active schools with counts only: Гимназия №1 and Лицей №2.
     ASSERT_EQ(g->columnCount(), 23);
     ASSERT_EQ(g->rowCount(), 4);
@@ -225,20 +225,20 @@ TEST_F(PupilCountsTest, DetailGridHasTwoMergedHeaderRowsAndGreenZeroCells)
 
 TEST_F(PupilCountsTest, RegisteredPupilsByClassWithTheirChart)
 {
-    TFormSizeUsersClass w;
+    WindowFixture<TFormSizeUsersClass> w;
     // Active pupils with additional data, a NULL class in a row of its own.
-    EXPECT_EQ(rowsOf(w.list(), {"classStudy", "kol"}), QStringList({"|1", "5|1", "6|1", "7|1"}));
-    QBarSeries* bars = barsOf(w.DBChart1);
+    EXPECT_EQ(rowsOf(w->list(), {"classStudy", "kol"}), QStringList({"|1", "5|1", "6|1", "7|1"}));
+    QBarSeries* bars = barsOf(w->DBChart1);
     ASSERT_EQ(bars->count(), 1);
     EXPECT_EQ(bars->barSets().at(0)->label(), "Зарегистр.");
     EXPECT_EQ(valuesOf(bars->barSets().at(0)), QList<double>({1, 1, 1, 1}));
-    EXPECT_EQ(categoriesOf(w.DBChart1), QStringList({" ", "5", "6", "7"}));
-    EXPECT_EQ(w.DBChart1->chart()->title(),
+    EXPECT_EQ(categoriesOf(w->DBChart1), QStringList({" ", "5", "6", "7"}));
+    EXPECT_EQ(w->DBChart1->chart()->title(),
         "Количество зарегистрированных активных<br>участников по классам обучения<br>(заполнивших "
         "дополнительные личные данные)");
     // Sorting by a title redraws the chart in the new order.
-    w.DBGrid1->clickTitle("kol");
-    EXPECT_EQ(valuesOf(barsOf(w.DBChart1)->barSets().at(0)).size(), 4);
+    GridDriver(w->DBGrid1).clickTitle("kol");
+    EXPECT_EQ(valuesOf(barsOf(w->DBChart1)->barSets().at(0)).size(), 4);
 }
 
 }   // namespace

@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "DialogRecorder.h"
+#include "GridDriver.h"
 #include "ListsSupport.h"
+#include "WindowFixture.h"
 #include "participants/UnitListPartRegion.h"
 #include "participants/UnitParticipantApp.h"
 #include "participants/UnitParticipantNoApp.h"
@@ -17,10 +19,8 @@
 
 namespace {
 
-class ParticipantListsTest : public ::testing::Test, protected ListsTestBase {
+class ParticipantListsTest : public ListsTest {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { close(); }
     static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
     int users(int id) const { return db->count(QString("tkz_users WHERE id=%1").arg(id)); }
 };
@@ -65,8 +65,8 @@ TEST_F(ParticipantListsTest, YearListsFollowTheirFilters)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DialogRecorder rec;
-        std::unique_ptr<ParticipantYearList> w(c.open());
+        WindowFixture<ParticipantYearList> w(c.open);
+        DialogRecorder& rec = w.dialogs();
         auto* year = w->findChild<DbLookupCombo*>("DBLookupComboBox2");
         ASSERT_NE(year, nullptr);
         EXPECT_EQ(itemsOf(year), QStringList({"2024-2025", "2025-2026"}));
@@ -87,83 +87,83 @@ TEST_F(ParticipantListsTest, YearListsFollowTheirFilters)
 
 TEST_F(ParticipantListsTest, TheOlympiadComboOffersNoSecondPartsAndReloadsTheList)
 {
-    TFormParticipantSchool w;
-    auto* edu = w.findChild<DbLookupCombo*>("DBLookupComboBox1");
+    WindowFixture<TFormParticipantSchool> w;
+    auto* edu = w->findChild<DbLookupCombo*>("DBLookupComboBox1");
     ASSERT_NE(edu, nullptr);
     // Not offered: "II" or "2" in the name, the elementary school, an inactive olympiad.
     EXPECT_EQ(itemsOf(edu), QStringList({"Математика", "Физика"}));
     EXPECT_EQ(edu->toolTip(), "Выбор олимпиады");
-    EXPECT_EQ(w.list()->recordCount(), 2);
+    EXPECT_EQ(w->list()->recordCount(), 2);
     // Физика's only school-stage entry is of a pupil without school.
     edu->setKeyValue(2);
-    EXPECT_EQ(w.list()->recordCount(), 0);
-    EXPECT_FALSE(button(&w, "BitBtn4")->isEnabled());
+    EXPECT_EQ(w->list()->recordCount(), 0);
+    EXPECT_FALSE(button(w.get(), "BitBtn4")->isEnabled());
 }
 
 TEST_F(ParticipantListsTest, RegisteredPupilsAreReadFromTheChosenDateOnward)
 {
-    TFormListPartRegion w;
+    WindowFixture<TFormListPartRegion> w;
     // Opens unread, on the first day of the active school year, with nothing to act on.
-    EXPECT_EQ(w.DatePicker1->date(), QDate(2025, 9, 1));
-    EXPECT_EQ(w.DatePicker1->displayFormat(), "dd/MM/yyyy");
-    EXPECT_FALSE(w.list()->isOpen());
+    EXPECT_EQ(w->DatePicker1->date(), QDate(2025, 9, 1));
+    EXPECT_EQ(w->DatePicker1->displayFormat(), "dd/MM/yyyy");
+    EXPECT_FALSE(w->list()->isOpen());
     for (const char* b : {"BitBtn2", "BitBtn3", "BitBtn4"})
-        EXPECT_FALSE(button(&w, b)->isEnabled()) << b;
+        EXPECT_FALSE(button(w.get(), b)->isEnabled()) << b;
 
-    button(&w, "BitBtn5")->click();
+    button(w.get(), "BitBtn5")->click();
     // The boundary day is included; no additional data or no school: not listed.
-    EXPECT_EQ(rowsOf(w.list(), {"fioCalc", "classStudy", "ovz", "dateCreate", "nameOO", "ActiveCRT"}),
+    EXPECT_EQ(rowsOf(w->list(), {"fioCalc", "classStudy", "ovz", "dateCreate", "nameOO", "ActiveCRT"}),
         QStringList({"Жукова Жанна Жоржевна||Нет|15.09.2025|Школа №4|Да",
             "Алексеев Антон Андреевич|5|Нет|01.09.2025|Гимназия №1|Да",
             "Васильев Виктор Викторович|9|Нет|10.10.2025|Гимназия №1|Нет"}));
     for (const char* b : {"BitBtn2", "BitBtn3", "BitBtn4"})
-        EXPECT_TRUE(button(&w, b)->isEnabled()) << b;
+        EXPECT_TRUE(button(w.get(), b)->isEnabled()) << b;
     const auto silver = [&](int row) {
-        return w.list()->model()->data(w.list()->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
+        return w->list()->model()->data(w->list()->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
             == QColor(192, 192, 192);
     };
     EXPECT_FALSE(silver(1));
     EXPECT_TRUE(silver(2));
 
     // A day earlier brings the pupil registered on 31.08; a later day empties the list.
-    w.DatePicker1->setDate(QDate(2025, 8, 31));
-    button(&w, "BitBtn5")->click();
-    EXPECT_EQ(w.list()->recordCount(), 4);
-    w.DatePicker1->setDate(QDate(2025, 10, 11));
-    button(&w, "BitBtn5")->click();
-    EXPECT_EQ(w.list()->recordCount(), 0);
+    w->DatePicker1->setDate(QDate(2025, 8, 31));
+    button(w.get(), "BitBtn5")->click();
+    EXPECT_EQ(w->list()->recordCount(), 4);
+    w->DatePicker1->setDate(QDate(2025, 10, 11));
+    button(w.get(), "BitBtn5")->click();
+    EXPECT_EQ(w->list()->recordCount(), 0);
     for (const char* b : {"BitBtn2", "BitBtn3", "BitBtn4"})
-        EXPECT_FALSE(button(&w, b)->isEnabled()) << b;
+        EXPECT_FALSE(button(w.get(), b)->isEnabled()) << b;
 }
 
 TEST_F(ParticipantListsTest, ToggleSwitchesTheAccountAndTwiceRestoresIt)
 {
-    TFormListPartRegion w;
-    button(&w, "BitBtn5")->click();
+    WindowFixture<TFormListPartRegion> w;
+    button(w.get(), "BitBtn5")->click();
     const auto active = [&] { return db->scalar("SELECT isActive FROM tkz_users WHERE id=100").toInt(); };
-    w.list()->locate("id", 100);
-    const int row = w.list()->current();
-    button(&w, "BitBtn2")->click();
+    w->list()->locate("id", 100);
+    const int row = w->list()->current();
+    button(w.get(), "BitBtn2")->click();
     EXPECT_EQ(active(), 0);
-    EXPECT_EQ(w.list()->current(), row);
-    EXPECT_EQ(w.list()->text("ActiveCRT"), "Нет");
+    EXPECT_EQ(w->list()->current(), row);
+    EXPECT_EQ(w->list()->text("ActiveCRT"), "Нет");
     // The grid's double click does the same.
-    emit w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(row, 0));
+    GridDriver(w->DBGrid1).doubleClickRow(row);
     EXPECT_EQ(active(), 1);
-    EXPECT_EQ(w.list()->text("ActiveCRT"), "Да");
+    EXPECT_EQ(w->list()->text("ActiveCRT"), "Да");
 }
 
 TEST_F(ParticipantListsTest, DeletingGoesThroughTheProcedureAfterAWarning)
 {
-    DialogRecorder rec;
-    TFormListPartRegion w;
-    button(&w, "BitBtn5")->click();
-    ASSERT_EQ(w.list()->recordCount(), 3);
+    WindowFixture<TFormListPartRegion> w;
+    DialogRecorder& rec = w.dialogs();
+    button(w.get(), "BitBtn5")->click();
+    ASSERT_EQ(w->list()->recordCount(), 3);
 
     // Cancel keeps the pupil.
-    w.list()->setCurrent(2);
+    w->list()->setCurrent(2);
     rec.answer(QMessageBox::Cancel);
-    button(&w, "BitBtn3")->click();
+    button(w.get(), "BitBtn3")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
     EXPECT_EQ(rec.last().buttons, QMessageBox::Yes | QMessageBox::Cancel);
@@ -174,20 +174,20 @@ TEST_F(ParticipantListsTest, DeletingGoesThroughTheProcedureAfterAWarning)
 
     // Yes removes the account with what the server attaches to it; the
     // selection moves to the new last row.
-    button(&w, "BitBtn3")->click();
+    button(w.get(), "BitBtn3")->click();
     EXPECT_EQ(users(102), 0);
     EXPECT_EQ(db->count("tkz_users4add WHERE usersID=102"), 0);
     EXPECT_EQ(db->count("tkz_application WHERE userID=102"), 0);
-    EXPECT_EQ(w.list()->recordCount(), 2);
-    EXPECT_EQ(w.list()->current(), 1);
-    EXPECT_EQ(w.DBGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(w->list()->recordCount(), 2);
+    EXPECT_EQ(w->list()->current(), 1);
+    EXPECT_EQ(w->DBGrid1->currentIndex().row(), 1);
 
     // A deletion the server refuses is told; the list is read again.
     db->exec("CREATE TRIGGER keep_pupil BEFORE DELETE ON tkz_users FOR EACH ROW "
              "IF OLD.id = 100 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'; END IF");
-    w.list()->locate("id", 100);
+    w->list()->locate("id", 100);
     rec.clear();
-    button(&w, "BitBtn3")->click();
+    button(w.get(), "BitBtn3")->click();
     ASSERT_EQ(rec.count(), 2);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(rec.last().text, "При удалении возникла ошибка.");
@@ -195,8 +195,8 @@ TEST_F(ParticipantListsTest, DeletingGoesThroughTheProcedureAfterAWarning)
     // Nothing of the pupil is lost half-way.
     EXPECT_EQ(db->count("tkz_users4add WHERE usersID=100"), 1);
     EXPECT_EQ(db->count("tkz_userseducation WHERE usersID=100"), 2);
-    EXPECT_EQ(w.list()->recordCount(), 2);
-    EXPECT_EQ(w.list()->value("id").toInt(), 100);
+    EXPECT_EQ(w->list()->recordCount(), 2);
+    EXPECT_EQ(w->list()->value("id").toInt(), 100);
 }
 
 }   // namespace

@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "WorksFixture.h"
+#include "SignedInArea.h"
+#include "WindowFixture.h"
+#include "WorksSupport.h"
 #include "ui/DbLookupCombo.h"
 #include "works/UnitUploadCheckWork.h"
 
@@ -27,7 +29,7 @@ protected:
     }
     int records(const QString& where = "1") const { return db->count("`tkz_testedwork` WHERE " + where); }
 
-    std::unique_ptr<TestDb> db;
+    std::unique_ptr<SignedInArea> db;
     std::unique_ptr<FileServer> server;
 };
 
@@ -40,16 +42,16 @@ const char* kTwoRecords =
 TEST_F(UploadCheckWorkTest, UploadByNumberFilesTheWorkUnderItsArea)
 {
     start();
-    DialogRecorder rec;
-    TFormUploadCheckWork w;
-    EXPECT_EQ(w.windowTitle(), "Загрузка в БД проверенных и отсканированных работ");
-    EXPECT_EQ(w.Label3->text(), "Итого загружено работ - 0");
-    EXPECT_FALSE(w.BitBtn3->isEnabled());
+    WindowFixture<TFormUploadCheckWork> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_EQ(w->windowTitle(), "Загрузка в БД проверенных и отсканированных работ");
+    EXPECT_EQ(w->Label3->text(), "Итого загружено работ - 0");
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
 
     const QString path = makeFile(server->scratch("graded.pdf"), 3000);
-    w.Edit1->setText(" 101 ");
+    w->Edit1->setText(" 101 ");
     rec.choose(path);
-    w.findChild<QPushButton*>("BitBtn2")->click();
+    w->findChild<QPushButton*>("BitBtn2")->click();
     ASSERT_EQ(rec.fileRequests().size(), 1);
     EXPECT_EQ(rec.fileRequests()[0].title, "Выберите файл для загрузки проверенной работы  101 ");
     EXPECT_EQ(rec.last().text, "Файл отправлен на сервер.");
@@ -67,22 +69,22 @@ TEST_F(UploadCheckWorkTest, UploadByNumberFilesTheWorkUnderItsArea)
     EXPECT_EQ(records("`areas_id`=1 AND `user_id`=101 AND `period_id`=2 AND `educationList_id`=5 AND "
                       "`bodyFile`='MAT_5_2_101.pdf'"),
         1);
-    EXPECT_EQ(w.Label3->text(), "Итого загружено работ - 1");
-    EXPECT_TRUE(w.BitBtn3->isEnabled());
+    EXPECT_EQ(w->Label3->text(), "Итого загружено работ - 1");
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
 
     // Without an ungraded work the graded one is filed under area 10, out of this list.
-    w.Edit1->setText("103");
+    w->Edit1->setText("103");
     rec.choose(path);
-    w.BitBtn2Click();
+    w->BitBtn2Click();
     EXPECT_EQ(records("`areas_id`=10 AND `user_id`=103 AND `bodyFile`='MAT_5_2_103.pdf'"), 1);
-    EXPECT_EQ(w.list()->recordCount(), 1);
+    EXPECT_EQ(w->list()->recordCount(), 1);
 }
 
 TEST_F(UploadCheckWorkTest, NumbersThatNameNoPupilAreRefusedBeforeTheChooser)
 {
     start();
-    DialogRecorder rec;
-    TFormUploadCheckWork w;
+    WindowFixture<TFormUploadCheckWork> w;
+    DialogRecorder& rec = w.dialogs();
     const struct {
         const char* typed;
         const char* message;
@@ -95,8 +97,8 @@ TEST_F(UploadCheckWorkTest, NumbersThatNameNoPupilAreRefusedBeforeTheChooser)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        w.Edit1->setText(c.typed);
-        w.BitBtn2Click();
+        w->Edit1->setText(c.typed);
+        w->BitBtn2Click();
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
         EXPECT_EQ(rec.last().text, c.message);
     }
@@ -108,16 +110,16 @@ TEST_F(UploadCheckWorkTest, NumbersThatNameNoPupilAreRefusedBeforeTheChooser)
 TEST_F(UploadCheckWorkTest, BatchTakesTheNumberFromTheFileName)
 {
     start();
-    DialogRecorder rec;
-    TFormUploadCheckWork w;
-    w.CheckBox1->click();
-    EXPECT_FALSE(w.Edit1->isEnabled());
-    EXPECT_FALSE(w.Label4->isEnabled());
+    WindowFixture<TFormUploadCheckWork> w;
+    DialogRecorder& rec = w.dialogs();
+    w->CheckBox1->click();
+    EXPECT_FALSE(w->Edit1->isEnabled());
+    EXPECT_FALSE(w->Label4->isEnabled());
     QDir().mkpath(server->scratch("b"));
     const QStringList files {makeFile(server->scratch("b/101.pdf"), 100), makeFile(server->scratch("b/101a.pdf"), 100),
         makeFile(server->scratch("b/999.pdf"), 100), makeFile(server->scratch("b/102.pdf"), 100)};
     rec.choose(files);
-    w.BitBtn2Click();
+    w->BitBtn2Click();
     EXPECT_EQ(rec.fileRequests().last().title, "Выберите файлы для загрузки проверенных работ");
     EXPECT_EQ(rec.texts(),
         (QStringList {"Имя файла 101a не является целым числом.", "Участник с номером 999 не найден.",
@@ -125,34 +127,34 @@ TEST_F(UploadCheckWorkTest, BatchTakesTheNumberFromTheFileName)
     EXPECT_EQ(records(), 2);
     EXPECT_EQ(records("`user_id`=101 AND `areas_id`=1"), 1);
     EXPECT_EQ(records("`user_id`=102 AND `areas_id`=10"), 1);
-    w.CheckBox1->click();
-    EXPECT_TRUE(w.Edit1->isEnabled());
+    w->CheckBox1->click();
+    EXPECT_TRUE(w->Edit1->isEnabled());
 }
 
 TEST_F(UploadCheckWorkTest, DeletingKeepsTheServerFileWhileAnotherRecordNamesIt)
 {
     start({}, kTwoRecords);
     server->put("testedwork", "MAT_5_2_101.pdf", "graded");
-    DialogRecorder rec;
-    TFormUploadCheckWork w;
-    ASSERT_EQ(w.list()->recordCount(), 3);
+    WindowFixture<TFormUploadCheckWork> w;
+    DialogRecorder& rec = w.dialogs();
+    ASSERT_EQ(w->list()->recordCount(), 3);
 
     // Cancel at the question changes nothing.
-    ASSERT_TRUE(w.list()->locate("id", 11));
+    ASSERT_TRUE(w->list()->locate("id", 11));
     rec.answer(QMessageBox::Cancel);
-    w.findChild<QPushButton*>("BitBtn3")->click();
+    w->findChild<QPushButton*>("BitBtn3")->click();
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
     EXPECT_EQ(rec.last().text, "Файл будет удален без возможности восстановления.\n\rПродолжить?");
     EXPECT_EQ(records(), 3);
 
-    w.list()->locate("id", 11);
-    w.BitBtn3Click();
+    w->list()->locate("id", 11);
+    w->BitBtn3Click();
     EXPECT_EQ(records("`id`=11"), 0);
     EXPECT_TRUE(server->posts("deleteCheckWork.php").isEmpty());
     EXPECT_TRUE(QFile::exists(server->stored("testedwork", "MAT_5_2_101.pdf")));
 
-    ASSERT_TRUE(w.list()->locate("id", 12));
-    w.BitBtn3Click();
+    ASSERT_TRUE(w->list()->locate("id", 12));
+    w->BitBtn3Click();
     EXPECT_EQ(records("`id`=12"), 0);
     const QList<QJsonObject> posts = server->posts("deleteCheckWork.php");
     ASSERT_EQ(posts.size(), 1);
@@ -162,21 +164,21 @@ TEST_F(UploadCheckWorkTest, DeletingKeepsTheServerFileWhileAnotherRecordNamesIt)
     EXPECT_EQ(parts[0]["value"].toString(), "MAT_5_2_101.pdf");
     EXPECT_EQ(posts[0]["headers"].toObject()["Referer"].toString(), DataMC->hostGlobal + "deleteCheckWork.php");
     EXPECT_FALSE(QFile::exists(server->stored("testedwork", "MAT_5_2_101.pdf")));
-    EXPECT_EQ(w.list()->recordCount(), 1);
+    EXPECT_EQ(w->list()->recordCount(), 1);
     EXPECT_EQ(rec.count(), 3);   // the three questions, no other box
 }
 
 TEST_F(UploadCheckWorkTest, ARefusedDeletionKeepsTheRecord)
 {
     start(replyStatus(500), kTwoRecords);
-    DialogRecorder rec;
-    TFormUploadCheckWork w;
-    ASSERT_TRUE(w.list()->locate("id", 13));
-    w.BitBtn3Click();
+    WindowFixture<TFormUploadCheckWork> w;
+    DialogRecorder& rec = w.dialogs();
+    ASSERT_TRUE(w->list()->locate("id", 13));
+    w->BitBtn3Click();
     EXPECT_EQ(records("`id`=13"), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_TRUE(rec.last().text.startsWith("Не удалось удалить файл с сервера:\n\r")) << rec.last().text.toStdString();
     EXPECT_TRUE(rec.last().text.contains("500"));
-    EXPECT_EQ(w.list()->recordCount(), 3);
-    EXPECT_TRUE(w.BitBtn3->isEnabled());
+    EXPECT_EQ(w->list()->recordCount(), 3);
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
 }

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QPushButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
+#include "TestSupport.h"
+#include "WindowFixture.h"
+#include "WorkbookOracle.h"
 #include "municipal/UnitEncodeWorkTable.h"
 #include "ui/DbLookupCombo.h"
 
@@ -25,33 +28,32 @@ protected:
 
 TEST_F(CodeTableTest, CodesOfTheAreasPupils)
 {
-    TFormEncodeWorkTable w;
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Формирование таблицы кодирования работ участников"));
-    QPushButton* exportBtn = w.findChild<QPushButton*>("BitBtn4");
-    EXPECT_EQ(w.DBLookupComboBox1->currentText(), "Математика");
+    WindowFixture<TFormEncodeWorkTable> w;
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Формирование таблицы кодирования работ участников"));
+    QPushButton* exportBtn = w->findChild<QPushButton*>("BitBtn4");
+    EXPECT_EQ(w->DBLookupComboBox1->currentText(), "Математика");
     // By the pupil's area, not the entry's: 107 lives elsewhere, 108's entry names area 2; 106's is of another period.
-    EXPECT_EQ(rows(w.list()),
+    EXPECT_EQ(rows(w->list()),
         (QStringList {
             "Лебедев Лев Львович|9|МАТ_108", "Петров Иван Сергеевич|9|МАТ_100", "Сидорова Анна Олеговна|10|МАТ_101"}));
     EXPECT_TRUE(exportBtn->isEnabled());
-    w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText("Физика/Астрономия"));
-    EXPECT_EQ(w.list()->recordCount(), 1);
-    EXPECT_TRUE(w.list()->value(0, "CODEuser").isNull());   // NULL prefix: no code
-    w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText("Химия"));
-    EXPECT_EQ(rows(w.list()), QStringList {"Кузнецов Олег Игоревич|9|_102"});   // empty prefix
+    w->DBLookupComboBox1->setCurrentIndex(w->DBLookupComboBox1->findText("Физика/Астрономия"));
+    EXPECT_EQ(w->list()->recordCount(), 1);
+    EXPECT_TRUE(w->list()->value(0, "CODEuser").isNull());   // NULL prefix: no code
+    w->DBLookupComboBox1->setCurrentIndex(w->DBLookupComboBox1->findText("Химия"));
+    EXPECT_EQ(rows(w->list()), QStringList {"Кузнецов Олег Игоревич|9|_102"});   // empty prefix
 
     db->exec("DELETE FROM tkz_application WHERE educationlListID=3");
-    w.reload();
+    w->reload();
     EXPECT_FALSE(exportBtn->isEnabled());
 }
 
 TEST_F(CodeTableTest, WorkbookStaysInsideItsFolder)
 {
-    DialogRecorder rec;
-    DesktopRecorder desktop;
-    TFormEncodeWorkTable w;
-    w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText("Физика/Астрономия"));
-    w.findChild<QPushButton*>("BitBtn4")->click();
+    WindowFixture<TFormEncodeWorkTable> w;
+    DialogRecorder& rec = w.dialogs();
+    w->DBLookupComboBox1->setCurrentIndex(w->DBLookupComboBox1->findText("Физика/Астрономия"));
+    w->findChild<QPushButton*>("BitBtn4")->click();
     ASSERT_EQ(rec.count(), 1);
     const QString path = rec.last().text.section(QStringLiteral("\n\r"), 1);
     const QString folder = db->outputDir() + QStringLiteral("/Таблицы кодов");
@@ -78,12 +80,12 @@ TEST_F(CodeTableTest, WorkbookStaysInsideItsFolder)
 
     // Codes of a named prefix, in the grid's order.
     rec.clear();
-    w.DBLookupComboBox1->setCurrentIndex(w.DBLookupComboBox1->findText("Математика"));
-    w.findChild<QPushButton*>("BitBtn4")->click();
+    w->DBLookupComboBox1->setCurrentIndex(w->DBLookupComboBox1->findText("Математика"));
+    w->findChild<QPushButton*>("BitBtn4")->click();
     const QJsonObject m = dumpWorkbook(rec.last().text.section(QStringLiteral("\n\r"), 1));
     QStringList codes;
-    for (int r = 0; r < w.list()->recordCount(); ++r) {
-        EXPECT_EQ(cellOf(m, "D" + QString::number(5 + r))["v"].toString(), w.list()->value(r, "CODEuser").toString());
+    for (int r = 0; r < w->list()->recordCount(); ++r) {
+        EXPECT_EQ(cellOf(m, "D" + QString::number(5 + r))["v"].toString(), w->list()->value(r, "CODEuser").toString());
         codes << cellOf(m, "D" + QString::number(5 + r))["v"].toString();
     }
     codes.sort();

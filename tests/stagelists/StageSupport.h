@@ -7,31 +7,23 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDate>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QString>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
-#include <memory>
-#include <ostream>
 
 #include "DialogRecorder.h"
+#include "SignedInArea.h"
 #include "TestDb.h"
+#include "WindowFixture.h"
 #include "WorkbookOracle.h"
 #include "data/AUnitDataMC.h"
 #include "forms/PairList.h"
 #include "ui/DbLookupCombo.h"
-
-// Readable failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace stage {
 
@@ -100,28 +92,6 @@ inline QString entry(const Entry& e)
         .arg(e.dateReg);
 }
 
-// The window as the coordinator of area 1 opens it; closed and freed with the test.
-template <class W>
-struct Opened {
-    explicit Opened(const TestDb& db)
-    {
-        db.startDataModule();
-        db.signIn(1, 1);
-        w.reset(new W);
-        w->show();
-        QApplication::processEvents();
-    }
-    ~Opened()
-    {
-        w.reset();
-        delete DataMC;
-        DataMC = nullptr;
-    }
-    W* operator->() const { return w.get(); }
-    W* get() const { return w.get(); }
-    std::unique_ptr<W> w;
-};
-
 // The full names shown by a grid, top to bottom.
 inline QStringList names(const PairGrid* g)
 {
@@ -172,11 +142,6 @@ void whenShown(std::function<void(D*)> fn)
         }
         fn(d);
     });
-}
-
-inline QString today()
-{
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
 }
 
 }   // namespace stage

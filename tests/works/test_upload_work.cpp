@@ -9,7 +9,9 @@
 #include <QMdiSubWindow>
 #include <QProgressBar>
 
-#include "WorksFixture.h"
+#include "SignedInArea.h"
+#include "WindowFixture.h"
+#include "WorksSupport.h"
 #include "ui/DbLookupCombo.h"
 #include "works/UnitUploadWork.h"
 
@@ -34,7 +36,7 @@ protected:
         return c.isValid() ? c.name() : QString();
     }
 
-    std::unique_ptr<TestDb> db;
+    std::unique_ptr<SignedInArea> db;
     std::unique_ptr<FileServer> server;
 };
 
@@ -43,17 +45,17 @@ protected:
 TEST_F(UploadWorkTest, SingleUploadSendsTheScriptsFieldsThenRecordsTheWork)
 {
     start();
-    DialogRecorder rec;
-    TFormUploadWork w;
-    EXPECT_EQ(w.windowTitle(), "Загрузка в БД непроверенных конкурсный работ регионального этапа");
-    EXPECT_EQ(w.DBLookupComboBoxEDU->currentText(), "Математика: 9/11 кл.");
-    ASSERT_EQ(w.list()->recordCount(), 7);   // the pupil of area 2 is not listed
-    EXPECT_EQ(w.Label3->text(), "Итого загружено работ - 0 из 7");
+    WindowFixture<TFormUploadWork> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_EQ(w->windowTitle(), "Загрузка в БД непроверенных конкурсный работ регионального этапа");
+    EXPECT_EQ(w->DBLookupComboBoxEDU->currentText(), "Математика: 9/11 кл.");
+    ASSERT_EQ(w->list()->recordCount(), 7);   // the pupil of area 2 is not listed
+    EXPECT_EQ(w->Label3->text(), "Итого загружено работ - 0 из 7");
 
     const QString path = makeFile(server->scratch("скан работы.pdf"), 4096);
-    ASSERT_TRUE(selectUser(w, 101));
+    ASSERT_TRUE(selectUser(*w, 101));
     rec.choose(path);
-    w.findChild<QPushButton*>("BitBtn2")->click();
+    w->findChild<QPushButton*>("BitBtn2")->click();
 
     ASSERT_EQ(rec.fileRequests().size(), 1);
     EXPECT_EQ(rec.fileRequests()[0].title, "Выберите файл для загрузки оригинальной работы Иванов Иван Иванович");
@@ -86,31 +88,31 @@ TEST_F(UploadWorkTest, SingleUploadSendsTheScriptsFieldsThenRecordsTheWork)
     EXPECT_EQ(records("`areas_id`=1 AND `user_id`=101 AND `period_id`=2 AND `educationallistID`=5 AND "
                       "`extFile`='pdf' AND `bodyFile`='MAT_5_2_101.pdf'"),
         1);
-    EXPECT_EQ(w.list()->integer("userID"), 101);   // back on the same row
-    EXPECT_EQ(colorOf(w, 101), "#c0c0c0");
-    EXPECT_EQ(w.Label3->text(), "Итого загружено работ - 1 из 7");
+    EXPECT_EQ(w->list()->integer("userID"), 101);   // back on the same row
+    EXPECT_EQ(colorOf(*w, 101), "#c0c0c0");
+    EXPECT_EQ(w->Label3->text(), "Итого загружено работ - 1 из 7");
 
     // A second upload for the pupil: same server name, a second record, red.
-    selectUser(w, 101);
+    selectUser(*w, 101);
     rec.choose(path);
-    w.BitBtn2Click();
+    w->BitBtn2Click();
     EXPECT_EQ(records("`user_id`=101"), 2);
-    EXPECT_EQ(colorOf(w, 101), "#ff0000");
-    EXPECT_EQ(colorOf(w, 102), "");
-    EXPECT_EQ(w.Label3->text(), "Итого загружено работ - 2 из 7");
+    EXPECT_EQ(colorOf(*w, 101), "#ff0000");
+    EXPECT_EQ(colorOf(*w, 102), "");
+    EXPECT_EQ(w->Label3->text(), "Итого загружено работ - 2 из 7");
 }
 
 TEST_F(UploadWorkTest, FiftyMebibytesAreSentOneByteMoreIsRefused)
 {
     start();
-    DialogRecorder rec;
-    TFormUploadWork w;
+    WindowFixture<TFormUploadWork> w;
+    DialogRecorder& rec = w.dialogs();
     const QString exact = makeFile(server->scratch("exact.pdf"), 52428800);
     const QString over = makeFile(server->scratch("over.pdf"), 52428801);
 
-    selectUser(w, 102);
+    selectUser(*w, 102);
     rec.choose(over);
-    w.BitBtn2Click();
+    w->BitBtn2Click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(
@@ -119,7 +121,7 @@ TEST_F(UploadWorkTest, FiftyMebibytesAreSentOneByteMoreIsRefused)
     EXPECT_EQ(records(), 0);
 
     rec.choose(exact);
-    w.BitBtn2Click();
+    w->BitBtn2Click();
     EXPECT_EQ(rec.last().text, "Файл отправлен на сервер.");
     ASSERT_EQ(server->posts("hostUploadWork.php").size(), 1);
     EXPECT_EQ(server->posts("hostUploadWork.php")[0]["parts"].toArray()[0].toObject()["size"].toInt(), 52428800);
@@ -129,12 +131,12 @@ TEST_F(UploadWorkTest, FiftyMebibytesAreSentOneByteMoreIsRefused)
 TEST_F(UploadWorkTest, ForbiddenOlympiadShowsNoChooserAndSendsNothing)
 {
     start();
-    DialogRecorder rec;
-    TFormUploadWork w;
-    ASSERT_TRUE(w.DBLookupComboBoxEDU->setKeyValue(6));
+    WindowFixture<TFormUploadWork> w;
+    DialogRecorder& rec = w.dialogs();
+    ASSERT_TRUE(w->DBLookupComboBoxEDU->setKeyValue(6));
     for (bool batch : {false, true}) {
-        w.CheckBox1->setChecked(batch);
-        w.findChild<QPushButton*>("BitBtn2")->click();
+        w->CheckBox1->setChecked(batch);
+        w->findChild<QPushButton*>("BitBtn2")->click();
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(rec.last().text, "По этому мероприятию администратором запрещена загрузка работ.");
     }
@@ -145,25 +147,25 @@ TEST_F(UploadWorkTest, ForbiddenOlympiadShowsNoChooserAndSendsNothing)
 TEST_F(UploadWorkTest, RefusedUploadLeavesNoRecord)
 {
     start(replyStatus(500));
-    DialogRecorder rec;
-    TFormUploadWork w;
-    selectUser(w, 101);
+    WindowFixture<TFormUploadWork> w;
+    DialogRecorder& rec = w.dialogs();
+    selectUser(*w, 101);
     rec.choose(makeFile(server->scratch("w.pdf"), 100));
-    w.BitBtn2Click();
+    w->BitBtn2Click();
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_EQ(rec.last().text, "Возникла ошибка при загрузке файла на сервер");
     EXPECT_EQ(server->posts("hostUploadWork.php").size(), 1);
     EXPECT_EQ(records(), 0);
-    EXPECT_TRUE(w.DBGrid1->isEnabled());
-    EXPECT_TRUE(w.findChild<QPushButton*>("BitBtn2")->isEnabled());
+    EXPECT_TRUE(w->DBGrid1->isEnabled());
+    EXPECT_TRUE(w->findChild<QPushButton*>("BitBtn2")->isEnabled());
 }
 
 TEST_F(UploadWorkTest, BatchMatchesWholeDecodedNamesAndGoesOnPastBadFiles)
 {
     start();
-    DialogRecorder rec;
-    TFormUploadWork w;
-    w.findChild<QCheckBox*>("CheckBox1")->click();
+    WindowFixture<TFormUploadWork> w;
+    DialogRecorder& rec = w.dialogs();
+    w->findChild<QCheckBox*>("CheckBox1")->click();
     QDir().mkpath(server->scratch("batch"));
     auto file = [&](const QString& name) { return makeFile(server->scratch("batch/" + name), 200); };
     const QStringList files {
@@ -174,7 +176,7 @@ TEST_F(UploadWorkTest, BatchMatchesWholeDecodedNamesAndGoesOnPastBadFiles)
         file("Смирнов Алексей Ильич.pdf"),   // two pupils of that name
     };
     rec.choose(files);
-    w.BitBtn2Click();
+    w->BitBtn2Click();
 
     ASSERT_EQ(rec.fileRequests().size(), 1);
     EXPECT_EQ(rec.fileRequests()[0].title, "Выберите файлы для загрузки оригинальных работ");
@@ -194,48 +196,43 @@ TEST_F(UploadWorkTest, BatchMatchesWholeDecodedNamesAndGoesOnPastBadFiles)
     EXPECT_EQ(records("`user_id`=101 AND `bodyFile`='MAT_5_2_101.pdf'"), 1);
     EXPECT_EQ(records("`user_id`=102 AND `bodyFile`='MAT_5_2_102.pdf'"), 1);
     EXPECT_EQ(records("`user_id`=103 AND `bodyFile`='MAT_5_2_103.pdf'"), 1);
-    EXPECT_EQ(w.Label3->text(), "Итого загружено работ - 3 из 7");
-    EXPECT_EQ(w.ProgressBar2->value(), 0);
-    EXPECT_TRUE(w.DBGrid1->isEnabled());
+    EXPECT_EQ(w->Label3->text(), "Итого загружено работ - 3 из 7");
+    EXPECT_EQ(w->ProgressBar2->value(), 0);
+    EXPECT_TRUE(w->DBGrid1->isEnabled());
 }
 
 TEST_F(UploadWorkTest, ControlsAreLockedDuringATransferAndCancelLeavesNoRecord)
 {
     start(slowReply(30.0));
-    DialogRecorder rec;
-    TFormUploadWork w;
-    w.show();
-    selectUser(w, 101);
+    WindowFixture<TFormUploadWork> w;
+    DialogRecorder& rec = w.dialogs();
+    selectUser(*w, 101);
     rec.choose(makeFile(server->scratch("w.pdf"), 2000));
     bool lockedWhileRunning = false;
-    clickWhenTransferRuns(&w, "BitBtnCancel", [&] {
-        lockedWhileRunning = !w.BitBtn2->isEnabled() && !w.DBGrid1->isEnabled() && !w.DBLookupComboBoxEDU->isEnabled()
-            && !w.CheckBox1->isEnabled() && w.BitBtnCancel->isEnabled();
+    clickWhenTransferRuns(w.get(), "BitBtnCancel", [&] {
+        lockedWhileRunning = !w->BitBtn2->isEnabled() && !w->DBGrid1->isEnabled()
+            && !w->DBLookupComboBoxEDU->isEnabled() && !w->CheckBox1->isEnabled() && w->BitBtnCancel->isEnabled();
     });
-    w.findChild<QPushButton*>("BitBtn2")->click();
+    w->findChild<QPushButton*>("BitBtn2")->click();
     EXPECT_TRUE(lockedWhileRunning);
     EXPECT_EQ(rec.count(), 0) << rec.texts().join(" | ").toStdString();
     EXPECT_EQ(records(), 0);
-    EXPECT_TRUE(w.BitBtn2->isEnabled());
-    EXPECT_TRUE(w.DBGrid1->isEnabled());
-    EXPECT_FALSE(w.BitBtnCancel->isVisible());
+    EXPECT_TRUE(w->BitBtn2->isEnabled());
+    EXPECT_TRUE(w->DBGrid1->isEnabled());
+    EXPECT_FALSE(w->BitBtnCancel->isVisible());
 }
 
 TEST_F(UploadWorkTest, ClosingTheWindowCancelsItsTransferAndThenCloses)
 {
     start(slowReply(30.0));
-    DialogRecorder rec;
     QMdiArea area;
-    auto* w = new TFormUploadWork;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow* sub = area.addSubWindow(w);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    area.show();
+    WindowFixture<TFormUploadWork> w(mdiChild<TFormUploadWork>(area));
+    DialogRecorder& rec = w.dialogs();
     selectUser(*w, 101);
     rec.choose(makeFile(server->scratch("w.pdf"), 2000));
-    clickWhenTransferRuns(w, "close");
+    clickWhenTransferRuns(w.get(), "close");
     w->BitBtn2Click();
-    EXPECT_TRUE(waitUntil([] { return FormUploadWork.isNull(); }));
+    EXPECT_TRUE(waitUntil([&w] { return !w.get(); }));
     EXPECT_EQ(records(), 0);
     EXPECT_EQ(rec.count(), 0);
 }
@@ -243,12 +240,12 @@ TEST_F(UploadWorkTest, ClosingTheWindowCancelsItsTransferAndThenCloses)
 TEST_F(UploadWorkTest, BatchReportsARefusedFileAndStopsWhenCancelled)
 {
     start(replyStatus(500));
-    DialogRecorder rec;
-    TFormUploadWork w;
-    w.CheckBox1->setChecked(true);
+    WindowFixture<TFormUploadWork> w;
+    DialogRecorder& rec = w.dialogs();
+    w->CheckBox1->setChecked(true);
     QDir().mkpath(server->scratch("b"));
     rec.choose(QStringList {makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100)});
-    w.BitBtn2Click();
+    w->BitBtn2Click();
     EXPECT_EQ(rec.texts(),
         (QStringList {"При загрузке файла\n\rИванов Иван Иванович\n\rвозникла ошибка", "Загрузка файлов завершена."}));
     EXPECT_EQ(records(), 0);
@@ -259,9 +256,9 @@ TEST_F(UploadWorkTest, BatchReportsARefusedFileAndStopsWhenCancelled)
     rec.clear();
     rec.choose(QStringList {makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100),
         makeFile(server->scratch("b/Ким Анна Сергеевна.pdf"), 100)});
-    w.show();
-    clickWhenTransferRuns(&w, "BitBtnCancel");
-    w.BitBtn2Click();
+    w->show();
+    clickWhenTransferRuns(w.get(), "BitBtnCancel");
+    w->BitBtn2Click();
     EXPECT_EQ(rec.texts(), QStringList {"Загрузка файлов прервана."});
     EXPECT_EQ(server->posts("hostUploadWork.php").size(), 1);   // the second file was never sent
     EXPECT_EQ(records(), 0);

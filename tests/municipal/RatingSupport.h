@@ -13,9 +13,8 @@
 #include <algorithm>
 
 #include "GridDriver.h"
-#include "TestDb.h"
+#include "SignedInArea.h"
 #include "WindowFixture.h"
-#include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "municipal/StatusMenu.h"
 #include "municipal/ThresholdPanel.h"
@@ -95,16 +94,10 @@ inline QString fixture(const QList<Pupil>& pupils, const QString& extra = QStrin
     return sql + extra;
 }
 
-// The window as the coordinator of area 1 opens it, owned with its recorders.
+// The window as the coordinator of area 1 opens it (the test's SignedInArea
+// made first), owned with its recorders.
 class RatingUnderTest : public WindowFixture<TFormCreateRatingFinal> {
 public:
-    explicit RatingUnderTest(const TestDb& db)
-        : WindowFixture([&db] {
-              db.startDataModule();
-              db.signIn(1, 1);
-              return new TFormCreateRatingFinal;
-          })
-    { }
     GridDriver grid() const { return GridDriver(get()->DBGrid1); }
 };
 

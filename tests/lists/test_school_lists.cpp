@@ -11,7 +11,9 @@
 #include <memory>
 
 #include "DialogRecorder.h"
+#include "GridDriver.h"
 #include "ListsSupport.h"
+#include "WindowFixture.h"
 #include "schools/UnitListSchoolAdmin.h"
 #include "schools/UnitListSchoolAdminEdit.h"
 #include "schools/UnitSchoolNotBoss.h"
@@ -21,10 +23,8 @@
 
 namespace {
 
-class SchoolListsTest : public ::testing::Test, protected ListsTestBase {
+class SchoolListsTest : public ListsTest {
 protected:
-    void SetUp() override { open(); }
-    void TearDown() override { close(); }
     static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(name); }
 };
 
@@ -54,8 +54,8 @@ TEST_F(SchoolListsTest, EachMemberListsTheActiveSchoolsThatLackItsThing)
 {
     for (const Member& m : members()) {
         SCOPED_TRACE(m.name);
-        DialogRecorder rec;
-        std::unique_ptr<ListWindow> w(m.open());
+        WindowFixture<ListWindow> w(m.open);
+        DialogRecorder& rec = w.dialogs();
         EXPECT_EQ(rowsOf(w->list(), {"nameSchool"}), m.rows);
         EXPECT_TRUE(button(w.get(), "BitBtn4")->isEnabled());
         EXPECT_EQ(rec.count(), 0);
@@ -71,11 +71,11 @@ TEST_F(SchoolListsTest, EachMemberListsTheActiveSchoolsThatLackItsThing)
 
 TEST_F(SchoolListsTest, AnAreaWithoutSchoolsDisablesTheExportAndSaysSoWhereDesigned)
 {
-    db->signIn(1, 3);
+    db->signInAs({1, 3});
     for (const Member& m : members()) {
         SCOPED_TRACE(m.name);
-        DialogRecorder rec;
-        std::unique_ptr<ListWindow> w(m.open());
+        WindowFixture<ListWindow> w(m.open);
+        DialogRecorder& rec = w.dialogs();
         EXPECT_EQ(w->list()->recordCount(), 0);
         EXPECT_FALSE(button(w.get(), "BitBtn4")->isEnabled());
         if (m.emptyMessage.isEmpty()) {
@@ -93,10 +93,10 @@ TEST_F(SchoolListsTest, AnAreaWithoutSchoolsDisablesTheExportAndSaysSoWhereDesig
 TEST_F(SchoolListsTest, AListThatCannotBeReadLeavesAnEmptyWindowAndTheError)
 {
     db->exec("UPDATE tkz_periods SET active=1");
-    DialogRecorder rec;
-    TFormSchoolNotPart w;
-    EXPECT_EQ(w.list()->recordCount(), 0);
-    EXPECT_FALSE(button(&w, "BitBtn4")->isEnabled());
+    WindowFixture<TFormSchoolNotPart> w;
+    DialogRecorder& rec = w.dialogs();
+    EXPECT_EQ(w->list()->recordCount(), 0);
+    EXPECT_FALSE(button(w.get(), "BitBtn4")->isEnabled());
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
     EXPECT_FALSE(rec.last().text.isEmpty());
@@ -124,35 +124,35 @@ void answerDialog(std::function<void(TFormListSchoolAdminEdit*)> fill, bool ok, 
 
 TEST_F(SchoolListsTest, RegistryListsEverySchoolOfTheAreaWithInactiveOnesInSilver)
 {
-    TFormListSchoolAdmin w;
-    EXPECT_EQ(rowsOf(w.list(), {"name", "adress", "phone", "email", "titleStatus", "isActiveCRT"}),
+    WindowFixture<TFormListSchoolAdmin> w;
+    EXPECT_EQ(rowsOf(w->list(), {"name", "adress", "phone", "email", "titleStatus", "isActiveCRT"}),
         QStringList({"Гимназия №1|ул. Ленина, 1|+7 900 000-00-01|g1@x.ru|Городская|Да",
             "Лицей №2|Не определен|Не определен||Городская|Да", "Школа №3|ул. Мира, 3|3-33-33|s3@x.ru|Городская|Нет",
             "Школа №4|с. Луговое|4-44-44|s4@x.ru|Сельская|Да"}));
     const auto silver = [&](int row) {
-        return w.list()->model()->data(w.list()->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
+        return w->list()->model()->data(w->list()->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
             == QColor(192, 192, 192);
     };
     EXPECT_TRUE(silver(2));
     EXPECT_FALSE(silver(3));
     // The context menu holds the window's commands.
     QStringList menu;
-    for (QAction* a : w.DBGrid1->actions())
+    for (QAction* a : w->DBGrid1->actions())
         menu << a->text();
     EXPECT_EQ(menu, QStringList({"Добавить", "Редактировать", "(Де)Активировать", "Экспорт", "Закрыть"}));
 }
 
 TEST_F(SchoolListsTest, AddingChecksBothNamesThenStoresTheSchoolAndFindsIt)
 {
-    DialogRecorder rec;
-    TFormListSchoolAdmin w;
+    WindowFixture<TFormListSchoolAdmin> w;
+    DialogRecorder& rec = w.dialogs();
     // Names of blanks only are refused one after the other; the dialog stays open.
     answerDialog([](TFormListSchoolAdminEdit* d) { d->Memo1->setPlainText("   "); }, true);
-    button(&w, "BitBtn3")->click();
+    button(w.get(), "BitBtn3")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().text, "Краткое наименование ОО не может быть пустым");
     answerDialog([](TFormListSchoolAdminEdit* d) { d->Memo1->setPlainText("Школа №5"); }, true);
-    button(&w, "BitBtn3")->click();
+    button(w.get(), "BitBtn3")->click();
     ASSERT_EQ(rec.count(), 2);
     EXPECT_EQ(rec.last().text, "Полное наименование ОО не может быть пустым");
     EXPECT_EQ(db->count("tkz_schools"), 5);
@@ -168,7 +168,7 @@ TEST_F(SchoolListsTest, AddingChecksBothNamesThenStoresTheSchoolAndFindsIt)
             d->setActivityIndex(0);
         },
         true, &seen);
-    w.DBGrid1->actions().at(0)->trigger();
+    w->DBGrid1->actions().at(0)->trigger();
     EXPECT_EQ(seen.mid(0, 3),
         QStringList({"Добавление в БД новой образовательной организации", "Добавить",
             "Добавить в БД образовательную организацию"}));
@@ -179,18 +179,18 @@ TEST_F(SchoolListsTest, AddingChecksBothNamesThenStoresTheSchoolAndFindsIt)
                         "AND schoolstatusID=2 AND isActive=0"),
         1);
     // Two schools of that short name: the cursor stands on the first.
-    EXPECT_EQ(w.list()->text("name"), "Гимназия №1");
-    EXPECT_EQ(w.list()->current(), 0);
+    EXPECT_EQ(w->list()->text("name"), "Гимназия №1");
+    EXPECT_EQ(w->list()->current(), 0);
 }
 
 TEST_F(SchoolListsTest, EditingShowsWhatIsStoredAndKeepsEmptyFieldsEmpty)
 {
-    TFormListSchoolAdmin w;
-    w.list()->locate("name", "Лицей №2");
-    const int row = w.list()->current();
+    WindowFixture<TFormListSchoolAdmin> w;
+    w->list()->locate("name", "Лицей №2");
+    const int row = w->list()->current();
     QStringList seen;
     answerDialog([](TFormListSchoolAdminEdit* d) { d->Edit2->setText("2-22-22"); }, true, &seen);
-    button(&w, "BitBtn5")->click();
+    button(w.get(), "BitBtn5")->click();
     EXPECT_EQ(seen,
         QStringList(
             {"Изменение реквизитов ОО", "Изменить", "Внести изменения в БД", "Лицей №2", "", "", "", "0", "1"}));
@@ -198,11 +198,11 @@ TEST_F(SchoolListsTest, EditingShowsWhatIsStoredAndKeepsEmptyFieldsEmpty)
                         "AND fullname='МБОУ Лицей №2'"),
         1);
     EXPECT_EQ(db->count("tkz_schools WHERE adress='Не определен' OR phone='Не определен' OR email='Не определен'"), 0);
-    EXPECT_EQ(w.list()->current(), row);
+    EXPECT_EQ(w->list()->current(), row);
 
     // A double click edits too; Cancel changes nothing.
     answerDialog([](TFormListSchoolAdminEdit* d) { d->Memo1->setPlainText("Другое имя"); }, false, &seen);
-    emit w.DBGrid1->doubleClicked(w.DBGrid1->model()->index(row, 0));
+    GridDriver(w->DBGrid1).doubleClickRow(row);
     EXPECT_EQ(seen.value(3), "Лицей №2");
     EXPECT_EQ(db->scalar("SELECT name FROM tkz_schools WHERE id=2").toString(), "Лицей №2");
 }
@@ -210,19 +210,19 @@ TEST_F(SchoolListsTest, EditingShowsWhatIsStoredAndKeepsEmptyFieldsEmpty)
 TEST_F(SchoolListsTest, ToggleTwiceRestoresAndAnOddActivityBecomesInactive)
 {
     db->exec("UPDATE tkz_schools SET isActive=5 WHERE id=4");
-    TFormListSchoolAdmin w;
+    WindowFixture<TFormListSchoolAdmin> w;
     const auto active = [&](int id) {
         return db->scalar(QString("SELECT isActive FROM tkz_schools WHERE id=%1").arg(id)).toInt();
     };
-    w.list()->locate("name", "Школа №3");
-    button(&w, "BitBtn2")->click();
+    w->list()->locate("name", "Школа №3");
+    button(w.get(), "BitBtn2")->click();
     EXPECT_EQ(active(3), 1);
-    EXPECT_EQ(w.list()->text("name"), "Школа №3");
-    EXPECT_EQ(w.list()->text("isActiveCRT"), "Да");
-    w.DBGrid1->actions().at(2)->trigger();
+    EXPECT_EQ(w->list()->text("name"), "Школа №3");
+    EXPECT_EQ(w->list()->text("isActiveCRT"), "Да");
+    w->DBGrid1->actions().at(2)->trigger();
     EXPECT_EQ(active(3), 0);
-    w.list()->locate("name", "Школа №4");
-    button(&w, "BitBtn2")->click();
+    w->list()->locate("name", "Школа №4");
+    button(w.get(), "BitBtn2")->click();
     EXPECT_EQ(active(4), 0);
 }
 

@@ -9,29 +9,15 @@
 //    no venue; 1008 Лебедев for Математика with the person 1.
 //  - Municipal entries for the code table (level 2).
 #include <QApplication>
-#include <QDate>
-#include <QLocale>
 #include <QString>
 #include <QTimer>
 #include <functional>
-#include <memory>
-#include <ostream>
 
 #include "DialogRecorder.h"
-#include "TestDb.h"
+#include "SignedInArea.h"
+#include "WindowFixture.h"
 #include "WorkbookOracle.h"
-#include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-inline QString today()
-{
-    return QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
-}
 
 inline QString regionalFixture()
 {
@@ -107,20 +93,9 @@ inline QString regionalFixture()
 }
 
 // A fresh database with the fixture, the data module on it and coordinator 1 of area 1 signed in.
-class RegionalTest : public ::testing::Test {
+class RegionalTest : public SignedInAreaTest {
 protected:
-    void SetUp() override
-    {
-        db = std::make_unique<TestDb>(regionalFixture());
-        db->startDataModule();
-        db->signIn(1, 1);
-    }
-    void TearDown() override
-    {
-        delete DataMC;
-        DataMC = nullptr;
-        db.reset();
-    }
+    RegionalTest() : SignedInAreaTest(regionalFixture()) { }
     // Runs fn on the modal dialog of type D once it is shown.
     template <class D>
     static void onModal(std::function<void(D*)> fn)
@@ -131,5 +106,4 @@ protected:
             fn(dlg);
         });
     }
-    std::unique_ptr<TestDb> db;
 };
