@@ -272,12 +272,12 @@ void TFormCreateRatingFinal::buildUi()
     });
     DBGrid1->setItemDelegate(new RatingDelegate(m_rating, DBGrid1));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_rating->model()->rowColor = [this](int row) { return statusColor(row); };
+    DatasetModel::of(m_rating)->rowColor = [this](int row) { return statusColor(row); };
     connect(DBGrid1, &DbGrid::cellClicked, this,
         [this](int row, const QString& field) { Guard::run(this, [&] { DBGrid1CellClick(row, field); }); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, handler([this] { DBGrid1DblClick(); }, true));
     connect(m_rating, &Dataset::opened, this, handler([this] { updatePreview(); }));
-    connect(m_rating->model(), &QAbstractItemModel::dataChanged, this, handler([this] { updatePreview(); }));
+    connect(DatasetModel::of(m_rating), &QAbstractItemModel::dataChanged, this, handler([this] { updatePreview(); }));
     lay->addWidget(DBGrid1, 1);
 
     PopupStatus = new QMenu(this);

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <memory>
 
@@ -341,14 +340,6 @@ void FieldGrid::add(const QString& caption, QWidget* field, bool required, QWidg
     if (required)
         m_grid->addWidget(requiredMark(m_owner), m_row, 3);
     ++m_row;
-}
-
-void closeWindow(QWidget* w)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        sub->close();
-    else
-        w->close();
 }
 
 ClassRadioGroup::ClassRadioGroup(QWidget* parent) : QGroupBox(QStringLiteral("Класс обучения"), parent)

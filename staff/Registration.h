@@ -119,9 +119,6 @@ private:
     QGridLayout* m_grid;
     int m_row = 0;
 };
-// Closes a window, through its frame when it is a child of the main window.
-void closeWindow(QWidget* w);
-
 // The class choice "1" to "11" in four columns.
 class ClassRadioGroup : public QGroupBox {
 public:

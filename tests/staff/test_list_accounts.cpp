@@ -50,7 +50,7 @@ protected:
     }
     static bool silver(Dataset* ds, int row)
     {
-        return ds->model()->data(ds->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
+        return DatasetModel::of(ds)->data(DatasetModel::of(ds)->index(row, 0), Qt::BackgroundRole).value<QColor>()
             == QColor(192, 192, 192);
     }
     int activity(int id) const
