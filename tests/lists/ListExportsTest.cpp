@@ -36,6 +36,28 @@ class ListExportsTest : public ::testing::Test, protected ListsTestBase {
 protected:
     void SetUp() override { open(); }
     void TearDown() override { close(); }
+
+    // Presses "Экспорт" of w as the user does: the workbook the information
+    // box names, as the oracle reads it; empty (and the test failed) when the
+    // button could not be pressed or another box came.
+    QJsonObject pressExport(QWidget* w, const QString& folder, const QString& prefix)
+    {
+        DialogRecorder rec;
+        DesktopRecorder desk;
+        auto* exportButton = w->findChild<QPushButton*>("BitBtn4");
+        if (!exportButton || !exportButton->isEnabled()) {
+            ADD_FAILURE() << "no enabled export button";
+            return {};
+        }
+        exportButton->click();
+        const QString path = db->outputDir() + "/" + folder + "/(0)" + prefix + today() + ".xlsx";
+        if (rec.count() != 1 || rec.last().text != "Таблица сохранена в файле:\n\r" + path) {
+            ADD_FAILURE() << rec.texts().join("|").toStdString();
+            return {};
+        }
+        EXPECT_EQ(desk.requests().size(), 1);
+        return dumpWorkbook(path);
+    }
 };
 
 QString letter(int col)
@@ -152,17 +174,9 @@ TEST_F(ListExportsTest, EachSheetFollowsItsDescription)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DialogRecorder rec;
-        DesktopRecorder desk;
         std::unique_ptr<QWidget> w(c.open());
-        auto* exportButton = w->findChild<QPushButton*>("BitBtn4");
-        ASSERT_TRUE(exportButton && exportButton->isEnabled());
-        exportButton->click();
-
-        const QString path = db->outputDir() + "/" + c.folder + "/(0)" + c.prefix + today() + ".xlsx";
-        ASSERT_EQ(rec.count(), 1) << rec.texts().join("|").toStdString();
-        EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + path);
-        ASSERT_EQ(desk.requests().size(), 1);
-        const QJsonObject x = dumpWorkbook(path);
+        const QJsonObject x = pressExport(w.get(), c.folder, c.prefix);
+        ASSERT_FALSE(x.isEmpty());
         const int cols = c.headers.size();
         const QString last = letter(cols);
         const int lastRow = 4 + c.rows.size();
@@ -308,17 +322,10 @@ TEST_F(ListExportsTest, AnEmptyListExportsItsTitlesAndHeadersUnlessItHasNothingT
     for (const Exported& c : exported) {
         SCOPED_TRACE(c.name);
         DialogRecorder rec;
-        DesktopRecorder desk;
         std::unique_ptr<QWidget> w(c.open());
         EXPECT_EQ(w->findChild<DbGrid*>("DBGrid1")->model()->rowCount(), 0);
-        auto* exportButton = w->findChild<QPushButton*>("BitBtn4");
-        ASSERT_TRUE(exportButton && exportButton->isEnabled());
-        exportButton->click();
-
-        const QString path = db->outputDir() + "/" + c.folder + "/(0)" + c.prefix + today() + ".xlsx";
-        ASSERT_EQ(rec.count(), 1) << rec.texts().join("|").toStdString();
-        EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + path);
-        const QJsonObject x = dumpWorkbook(path);
+        const QJsonObject x = pressExport(w.get(), c.folder, c.prefix);
+        ASSERT_FALSE(x.isEmpty());
         const QString last = letter(c.headers.size());
         EXPECT_EQ(text(x, "A1"), "Министерство образования Вельтинской области");
         EXPECT_TRUE((text(x, "A2") + text(x, "A3")).contains("Пустой район"));
