@@ -24,7 +24,7 @@
 //       start();
 //   }
 //
-// The spec is filled field by field; the base owns the grid, the footer
+// The ListSpec is filled field by field; the base owns the grid, the footer
 // (progress, export, close), the reading with the session's values bound, the
 // sort of a title click, the double click and the guarding of every handler.
 #include <QColor>
