@@ -19,6 +19,7 @@ static ListSpec methodSpec()
         {QStringLiteral("bodyFile"), QStringLiteral("Файл"), 220},
     };
     s.close.hint = QStringLiteral("Завершить режим просмотра и загрузки методических материалов");
+    s.doubleClick = QStringLiteral("BitBtn4");   // views the document
     s.size = QSize(900, 420);
     return s;
 }
@@ -29,10 +30,6 @@ TFormMethod::TFormMethod(QWidget* parent) : ListWindow(methodSpec(), parent)
     BitBtn4 = addButton({QStringLiteral("BitBtn4"), QStringLiteral("Просмотр"),
                             QStringLiteral("Загрузить на локальный компьютер выбранный документ")},
         [this] { BitBtn4Click(); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this](int row, const QString&) {
-        list()->setCurrent(row);
-        BitBtn4Click();
-    });
     start();
 }
 

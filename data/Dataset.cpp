@@ -13,113 +13,9 @@
 #include "data/SqlCatalog.h"
 #include "data/StreamedRead.h"
 
-// ---------------------------------------------------------------- model
-
-DatasetModel::DatasetModel(Dataset* ds) : m_ds(ds)
-{ }
-
-int DatasetModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_ds->recordCount();
-}
-
-int DatasetModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_ds->fieldCount();
-}
-
-// Numbers as the user types them: the locale's decimal separator and no digit
-// grouping (a score of 1234,5 reads "1234,5", and reads back as typed).
-static QLocale shownLocale()
-{
-    QLocale loc;
-    loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc;
-}
-
-static QString defaultText(const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    switch (v.typeId()) {
-    case QMetaType::QString: return *static_cast<const QString*>(v.constData());
-    case QMetaType::Double:
-    case QMetaType::Float: return shownLocale().toString(v.toDouble(), 'g', 15);
-    case QMetaType::QDate: return shownLocale().toString(v.toDate(), QLocale::ShortFormat);
-    case QMetaType::QDateTime: return shownLocale().toString(v.toDateTime(), QLocale::ShortFormat);
-    default: return v.toString();
-    }
-}
-
-QVariant DatasetModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const QVariant v = m_ds->value(index.row(), index.column());
-    switch (role) {
-    case Qt::DisplayRole: return displayText ? displayText(index.row(), index.column(), v) : defaultText(v);
-    case Qt::EditRole:
-        if (v.typeId() == QMetaType::Double)
-            return shownLocale().toString(v.toDouble(), 'g', 15);
-        return v;
-    case Qt::BackgroundRole:
-        if (rowColor) {
-            const QColor c = rowColor(index.row());
-            if (c.isValid())
-                return c;
-        }
-        return {};
-    case Qt::TextAlignmentRole: {
-        auto it = alignments.constFind(m_ds->fieldNames().at(index.column()).toLower());
-        if (it != alignments.constEnd())
-            return it.value();
-        return {};
-    }
-    case Qt::ForegroundRole:
-        if (rowTextColor) {
-            const QColor c = rowTextColor(index.row());
-            if (c.isValid())
-                return c;
-        }
-        return {};
-    default: return {};
-    }
-}
-
-bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !m_ds->isEditable(index.column()))
-        return false;
-    m_ds->setValue(index.row(), index.column(), value);
-    return true;
-}
-
-Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && m_ds->isEditable(index.column()))
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
-QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const
-{
-    if (o == Qt::Horizontal && role == Qt::DisplayRole && section < m_ds->fieldCount()) {
-        const QString f = m_ds->fieldNames().at(section);
-        return titles.value(f.toLower(), f);
-    }
-    return QAbstractTableModel::headerData(section, o, role);
-}
-
-void DatasetModel::rowChanged(int row)
-{
-    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-}
-
 // ---------------------------------------------------------------- dataset
 
-Dataset::Dataset(QObject* parent, const QString& connectionName)
-    : QObject(parent), m_connection(connectionName), m_model(this)
+Dataset::Dataset(QObject* parent, const QString& connectionName) : QObject(parent), m_connection(connectionName)
 { }
 
 Dataset* Dataset::fromCatalog(const QString& queryName, QObject* parent)
@@ -310,7 +206,7 @@ void Dataset::finishOpen(std::exception_ptr refused)
         computeCalc(r);
     m_open = true;
     m_current = m_rows.isEmpty() ? -1 : 0;
-    m_model.endResetModel();
+    emit rowsChanged();
     emit opened();
     emit currentChanged(m_current);
     if (refused)
@@ -331,7 +227,7 @@ void Dataset::setRows(const QStringList& fields, QVector<QVector<QVariant>> rows
 void Dataset::adopt(QStringList fields, QVector<QVector<QVariant>> rows, std::exception_ptr refused)
 {
     // The columns change with the rows: views hear of both in one reset.
-    m_model.beginResetModel();
+    emit rowsAboutToChange();
     m_fields = std::move(fields);
     m_index.clear();
     m_exactIndex.clear();
@@ -400,12 +296,12 @@ void Dataset::close()
     emit aboutToClose();
     const std::exception_ptr refused = settlePending();
     const bool was = m_open || !m_rows.isEmpty();
-    m_model.beginResetModel();
+    emit rowsAboutToChange();
     m_rows.clear();
     m_dirty.clear();
     m_open = false;
     m_current = -1;
-    m_model.endResetModel();
+    emit rowsChanged();
     if (was)
         emit closed();
     if (refused)
@@ -436,6 +332,38 @@ QVariant Dataset::value(int row, int col) const
     if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_fields.size())
         return {};
     return m_rows.at(row).at(col);
+}
+
+// Numbers as the user types them: the locale's decimal separator and no digit
+// grouping.
+static QLocale shownLocale()
+{
+    QLocale loc;
+    loc.setNumberOptions(QLocale::OmitGroupSeparator);
+    return loc;
+}
+
+QString Dataset::displayText(int row, int col) const
+{
+    const QVariant v = value(row, col);
+    if (v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QString: return *static_cast<const QString*>(v.constData());
+    case QMetaType::Double:
+    case QMetaType::Float: return shownLocale().toString(v.toDouble(), 'g', 15);
+    case QMetaType::QDate: return shownLocale().toString(v.toDate(), QLocale::ShortFormat);
+    case QMetaType::QDateTime: return shownLocale().toString(v.toDateTime(), QLocale::ShortFormat);
+    default: return v.toString();
+    }
+}
+
+QVariant Dataset::editValue(int row, int col) const
+{
+    const QVariant v = value(row, col);
+    if (v.typeId() == QMetaType::Double)
+        return shownLocale().toString(v.toDouble(), 'g', 15);
+    return v;
 }
 
 QVariant Dataset::value(int row, const QString& field) const
@@ -543,7 +471,7 @@ QString Dataset::sortColumn(const QString& field)
     return column;
 }
 
-void Dataset::sortBy(const QString& field)
+void Dataset::setOrderBy(const QString& field)
 {
     const QString column = sortColumn(field);
     // The column comes from the grid's own field list; refuse anything that is
@@ -553,6 +481,11 @@ void Dataset::sortBy(const QString& field)
     if (m_sql.isEmpty())
         m_sql << QString();
     m_sql.last() = QStringLiteral("ORDER BY ") + column;
+}
+
+void Dataset::sortBy(const QString& field)
+{
+    setOrderBy(field);
     open();
 }
 
@@ -575,7 +508,7 @@ void Dataset::setValue(int row, int col, const QVariant& v)
         orig.insert(col, m_rows[row][col]);
     m_rows[row][col] = v;
     computeCalc(row);
-    m_model.rowChanged(row);
+    emit rowEdited(row);
 }
 
 void Dataset::cancel(int row)
@@ -587,7 +520,7 @@ void Dataset::cancel(int row)
         m_rows[row][c.key()] = c.value();
     m_dirty.erase(it);
     computeCalc(row);
-    m_model.rowChanged(row);
+    emit rowEdited(row);
 }
 
 void Dataset::post(int row)

@@ -5,8 +5,6 @@
 // fetched once into memory; calculated fields are computed per row.  Each
 // window owns its own Dataset, so closing one window never empties another's
 // list.
-#include <QAbstractTableModel>
-#include <QColor>
 #include <QHash>
 #include <QObject>
 #include <QSqlDatabase>
@@ -16,41 +14,7 @@
 #include <exception>
 #include <functional>
 
-class Dataset;
 struct StatementAttempt;
-
-class DatasetModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    explicit DatasetModel(Dataset* ds);
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation o, int role) const override;
-
-    // Paint whole rows: return an invalid colour to leave a row as it is.
-    std::function<QColor(int row)> rowColor;
-    std::function<QColor(int row)> rowTextColor;
-    // Shows a stored value as text; by default numbers and dates follow the locale.
-    std::function<QString(int row, int col, const QVariant&)> displayText;
-
-    // Column titles and alignment by field name (lower case), kept across reopening.
-    QHash<QString, QString> titles;
-    QHash<QString, int> alignments;
-
-    void reset()
-    {
-        beginResetModel();
-        endResetModel();
-    }
-    void rowChanged(int row);
-
-private:
-    friend class Dataset;
-    Dataset* m_ds;
-};
 
 class Dataset : public QObject {
     Q_OBJECT
@@ -100,6 +64,12 @@ public:
     // Values of the current row.
     QVariant value(const QString& field) const { return value(m_current, field); }
     QString text(const QString& field) const { return value(field).toString(); }
+    // A cell as a list shows it: numbers with the locale's decimal separator
+    // and no digit grouping (a score of 1234,5 reads "1234,5", and reads back
+    // as typed), dates in the locale's short form.
+    QString displayText(int row, int col) const;
+    // A cell as an editor starts from: numbers as displayText writes them.
+    QVariant editValue(int row, int col) const;
     int integer(const QString& field) const { return value(field).toInt(); }
 
     // Sorting by a column title: the field of the clicked column ("Calc" taken
@@ -107,6 +77,8 @@ public:
     // replaces the last line, and the rows are read again.  Ascending only.
     // Throws AppError for anything that is not a plain field name.
     void sortBy(const QString& field);
+    // The same ORDER BY, without reading: the next open() reads in that order.
+    void setOrderBy(const QString& field);
     // The column sortBy() orders by for a field of the list.
     static QString sortColumn(const QString& field);
 
@@ -151,8 +123,6 @@ public:
     // Forgets every staged change, restoring the rows as read.
     void dropPending();
 
-    DatasetModel* model() { return &m_model; }
-
 signals:
     // Before the rows go: a view commits an editor still open, so the typed
     // value is staged and then posted with the rest.
@@ -160,6 +130,12 @@ signals:
     void opened();
     void closed();
     void currentChanged(int row);
+    // Around every change of the rows (read, given or closed): a view
+    // resets between the two.
+    void rowsAboutToChange();
+    void rowsChanged();
+    // One row's values changed (staged or dropped edits).
+    void rowEdited(int row);
 
 private:
     struct Prepared {
@@ -202,6 +178,4 @@ private:
     QHash<QString, QString> m_columnOf;   // lower-case field -> table column
     PendingEdits m_pendingPolicy = PendingEdits::Post;
     QHash<int, QHash<int, QVariant>> m_dirty;   // row -> col -> staged value (original kept in m_rows)
-
-    DatasetModel m_model;
 };

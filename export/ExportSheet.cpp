@@ -111,7 +111,6 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
     }
 
     stage(QStringLiteral("Импорт данных..."));
-    DatasetModel* model = ds.model();
     int row = firstData - 1;
     QVector<int> chosen;
     if (d.records)
@@ -127,7 +126,7 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
             else if (fieldCol[c] < 0)
                 wb.setNumber(row, c + 1, row - firstData + 1);
             else
-                wb.setText(row, c + 1, model->data(model->index(rec, fieldCol[c]), Qt::DisplayRole).toString());
+                wb.setText(row, c + 1, ds.displayText(rec, fieldCol[c]));
         }
         if (d.rowFill)
             if (const uint32_t color = d.rowFill(ds, rec))

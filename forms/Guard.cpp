@@ -1,5 +1,7 @@
 #include "forms/Guard.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <exception>
 
@@ -29,6 +31,21 @@ bool run(QWidget* owner, const std::function<void()>& fn)
         Dialogs::showErrorText(QStringLiteral("Неизвестная ошибка"), owner);
     }
     return false;
+}
+
+void press(QAbstractButton* button)
+{
+    if (button && button->isEnabled())
+        run(button, [button] { button->click(); });
+}
+
+void pressOnDoubleClick(QAbstractItemView* view, QAbstractButton* button)
+{
+    QPointer<QAbstractButton> b(button);
+    QObject::connect(view, &QAbstractItemView::doubleClicked, button, [b](const QModelIndex& i) {
+        if (i.isValid())
+            press(b);
+    });
 }
 
 Busy::Busy(QWidget* control) : m_control(control)

@@ -7,6 +7,9 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
+class QAbstractItemView;
+
 namespace Guard {
 
 // A window that can restore its controls after a handler failed.
@@ -26,6 +29,12 @@ inline std::function<void()> slot(QWidget* owner, std::function<void()> fn)
     QPointer<QWidget> o(owner);
     return [o, fn = std::move(fn)] { run(o, fn); };
 }
+
+// Presses button as the user would: not while it is disabled, and guarded
+// (its handler may throw).
+void press(QAbstractButton* button);
+// A double click on a row of view presses button.
+void pressOnDoubleClick(QAbstractItemView* view, QAbstractButton* button);
 
 // Disables a control and shows the busy cursor for as long as it lives; the
 // destructor gives both back however the work ended.

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,7 +15,8 @@
 #include "ui/ProgressLabel.h"
 
 ListWindow::ListWindow(ListSpec spec, QWidget* parent)
-    : QWidget(parent), m_spec(std::move(spec)), m_ds(Dataset::fromCatalog(m_spec.query, this))
+    : QWidget(parent), m_spec(std::move(spec)), m_ds(Dataset::fromCatalog(m_spec.query, this)),
+      m_filterRow(new QHBoxLayout), m_footer(this, m_spec.close)
 {
     setObjectName(m_spec.objectName);
     setWindowTitle(m_spec.caption);
@@ -31,42 +31,30 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent)
     DBGrid1->setColumns(m_spec.columns);
     DBGrid1->setRowSelect(true);
     DBGrid1->setMultiSelect(m_spec.multiSelect);
+    // A title click asks this window to sort: the list is read again as any
+    // reload reads it (filters, session, the row kept), and guarded.
+    DBGrid1->setSortHandler([this](const QString& field) { sortBy(field); });
     if (m_spec.rowColor)
-        m_ds->model()->rowColor = [this](int row) { return m_spec.rowColor(*m_ds, row); };
+        DatasetModel::of(m_ds)->rowColor = [this](int row) { return m_spec.rowColor(*m_ds, row); };
 
-    ProgressBar1 = new ProgressLabel(this);
+    ProgressBar1 = m_footer.progress();
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
-
-    m_filterRow = new QHBoxLayout;
-    m_buttonRow = new QHBoxLayout;
-    m_buttonRow->addWidget(ProgressBar1, 1);
-
-    const auto makeButton = [this](const ListButton& b) {
-        QPushButton* btn = Controls::makeButton(this, b.name, b.caption, b.hint);
-        btn->setStatusTip(btn->toolTip());
-        m_buttonRow->addWidget(btn);
-        return btn;
-    };
+    if (m_spec.sheet)
+        exportButton = m_footer.addExport(m_spec.exportButton, [this] { exportList(); });
     if (!m_spec.toggleStatement.isEmpty()) {
-        toggleButton = makeButton(m_spec.toggle);
-        connect(toggleButton, &QPushButton::clicked, this, Guard::slot(this, [this] { toggleCurrent(); }));
+        toggleButton = m_footer.addStandard(m_spec.toggle, [this] { toggleCurrent(); });
         m_needRows << toggleButton;
-        if (m_spec.toggleOnDoubleClick)
-            connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-                [this](int, const QString&) { Guard::run(this, [this] { toggleCurrent(); }); });
     }
-    if (m_spec.sheet) {
-        exportButton = makeButton(m_spec.exportButton);
-        connect(exportButton, &QPushButton::clicked, this, Guard::slot(this, [this] { exportList(); }));
-        m_needRows << exportButton;
-    }
-    closeButton = makeButton(m_spec.close);
-    connect(closeButton, &QPushButton::clicked, this, [this] { closeWindow(); });
+    closeButton = m_footer.closeButton();
+    // The button is looked up when pressed: the window adds its own after this.
+    if (!m_spec.doubleClick.isEmpty())
+        connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
+            [this] { Guard::press(findChild<QPushButton*>(m_spec.doubleClick)); });
 
     auto* v = new QVBoxLayout(this);
     v->addLayout(m_filterRow);
     v->addWidget(DBGrid1, 1);
-    v->addLayout(m_buttonRow);
+    v->addLayout(m_footer.row());
     resize(m_spec.size);
 }
 
@@ -80,17 +68,10 @@ std::function<QColor(const Dataset&, int)> ListSpec::silverWhenZero(const QStrin
     };
 }
 
-void ListWindow::bindSession(Dataset& ds) const
+void ListWindow::bindSession(Dataset& ds)
 {
-    if (!DataMC)
-        return;
-    const QStringList names = ds.paramNames();
-    for (const QString& n : names) {
-        if (n.compare(QLatin1String("areaID"), Qt::CaseInsensitive) == 0)
-            ds.setParam(n, DataMC->areaID);
-        else if (n.compare(QLatin1String("userID"), Qt::CaseInsensitive) == 0)
-            ds.setParam(n, DataMC->userID);
-    }
+    if (DataMC)
+        DataMC->session.bind(ds);
 }
 
 DbLookupCombo* ListWindow::addLookupFilter(const ListFilter& filter)
@@ -117,18 +98,8 @@ DbLookupCombo* ListWindow::addLookupFilter(const ListFilter& filter)
 
 QPushButton* ListWindow::addButton(const ListButton& b, std::function<void()> handler, bool needsRow)
 {
-    QPushButton* btn = Controls::makeButton(this, b.name, b.caption, b.hint);
-    btn->setStatusTip(btn->toolTip());
     // Extra buttons stand left of the standard ones, in the order they are added.
-    int at = m_buttonRow->count();
-    for (QPushButton* std : {toggleButton, exportButton, closeButton})
-        if (std) {
-            const int i = m_buttonRow->indexOf(std);
-            if (i >= 0 && i < at)
-                at = i;
-        }
-    m_buttonRow->insertWidget(at, btn);
-    connect(btn, &QPushButton::clicked, this, Guard::slot(this, std::move(handler)));
+    QPushButton* btn = m_footer.addButton(b, std::move(handler));
     if (needsRow)
         enableWithRows(btn);
     return btn;
@@ -196,6 +167,13 @@ bool ListWindow::reload()
     return ok;
 }
 
+bool ListWindow::sortBy(const QString& field)
+{
+    if (!Guard::run(this, [&] { m_ds->setOrderBy(field); }))
+        return false;
+    return reload();
+}
+
 QVariant ListWindow::currentKey() const
 {
     if (!m_ds->isOpen() || m_ds->current() < 0 || !m_ds->hasField(m_spec.keyField))
@@ -208,6 +186,10 @@ void ListWindow::updateButtons()
     const bool hasRows = m_ds->isOpen() && m_ds->recordCount() > 0;
     for (QWidget* w : m_needRows)
         w->setEnabled(hasRows);
+    // A list that was read exports its title block and headers even without
+    // rows; one that could not be read has nothing to export.
+    if (exportButton)
+        exportButton->setEnabled(m_spec.exportNeedsRows ? hasRows : m_ds->isOpen());
     rowsChanged(hasRows);
 }
 
@@ -231,18 +213,14 @@ SheetDescription ListWindow::sheet() const
 
 void ListWindow::exportList()
 {
-    if (!m_spec.sheet || m_ds->recordCount() == 0)
+    if (!m_spec.sheet || !m_ds->isOpen() || (m_spec.exportNeedsRows && m_ds->recordCount() == 0))
         return;
     m_export->exportList(sheet(), m_ds, DBGrid1);
 }
 
 void ListWindow::closeWindow()
 {
-    // Inside the main window the frame is what closes (and frees) the window.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
+    ::closeWindow(this);
 }
 
 void ListWindow::restoreAfterError()

@@ -5,16 +5,28 @@
 // and derives from ListWindow; what is left in its own file is what makes it
 // different (extra buttons, dialogs, its sheet).
 //
-// A typical window:
+// A typical window (account/UnitMethod.cpp):
 //
-//   TFormSchoolNotBoss::TFormSchoolNotBoss(QWidget* parent)
-//       : ListWindow(spec(), parent)
+//   static ListSpec methodSpec()
 //   {
-//       FormSchoolNotBoss = this;
+//       ListSpec s;
+//       s.objectName = QStringLiteral("FormMethod");
+//       s.caption = ...;
+//       s.query = QStringLiteral("GETmethod");
+//       s.columns = {...};
+//       s.doubleClick = QStringLiteral("BitBtn4");   // a double click views the document
+//       return s;
+//   }
+//
+//   TFormMethod::TFormMethod(QWidget* parent) : ListWindow(methodSpec(), parent)
+//   {
+//       BitBtn4 = addButton({QStringLiteral("BitBtn4"), ...}, [this] { BitBtn4Click(); });
 //       start();
 //   }
 //
-// where spec() fills objectName, caption, query, columns and sheet.
+// The ListSpec is filled field by field; the base owns the grid, the footer
+// (progress, export, close), the reading with the session's values bound, the
+// sort of a title click, the double click and the guarding of every handler.
 #include <QColor>
 #include <QList>
 #include <QSize>
@@ -24,6 +36,7 @@
 #include <memory>
 
 #include "export/ExportSheet.h"
+#include "forms/Footer.h"
 #include "forms/Guard.h"
 #include "ui/DbGrid.h"
 
@@ -53,18 +66,14 @@ struct ListFilter {
     std::function<QVariant(const Dataset& items)> initialKey;
 };
 
-struct ListButton {
-    QString name;   // objectName ("BitBtn3")
-    QString caption;
-    QString hint;   // tool tip and status tip
-};
+using ListButton = FooterButton;
 
 struct ListSpec {
     QString objectName;   // "FormSchoolNotBoss"
     QString caption;   // window title
     QString query;   // catalogue query of the list
-    // Parameters named areaID and userID are bound from the session, each
-    // filter binds its own; bind() binds the rest.
+    // The session's parameters are bound by Session::bind (areaID, userID),
+    // each filter binds its own; bind() binds the rest.
     std::function<void(Dataset&)> bind;
     std::function<void(Dataset&)> calcFields;   // decoded names etc.
     QList<GridColumn> columns;   // every field named must exist in the list
@@ -83,12 +92,19 @@ struct ListSpec {
     // :id = the current row's key.  No statement, no button.
     QString toggleStatement;
     ListButton toggle {QStringLiteral("BitBtn2"), QStringLiteral("(Де)Активировать"), QString()};
-    bool toggleOnDoubleClick = false;
+
+    // The objectName of the button a double click on a row presses (the
+    // toggle's, or one added by the window); nothing when empty.  A button
+    // that is disabled is not pressed.
+    QString doubleClick;
 
     // The export: no sheet, no button.  Called with the signed-in area's name.
     std::function<SheetDescription(const QString& areaName)> sheet;
     ListButton exportButton {
         QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Экспорт списка в MS Excel")};
+    // An empty list is exported as the title block and the headers only;
+    // the few lists that have nothing to say then disable "Экспорт" instead.
+    bool exportNeedsRows = false;
 
     QSize size {900, 500};
     // A list read only on the user's request (a search) starts empty.
@@ -112,6 +128,8 @@ public:
     // Re-reads the list, keeping the current row by its key.  Never throws:
     // a list that cannot be read leaves an empty grid and the error box.
     bool reload();
+    // Orders the list by a field (a title click) and reads it again through reload().
+    bool sortBy(const QString& field);
     // The current row's key, invalid without rows.
     QVariant currentKey() const;
 
@@ -137,14 +155,14 @@ protected:
 
     // A filter combo above the grid (add before start()).
     DbLookupCombo* addLookupFilter(const ListFilter& filter);
-    // A button left of the export button; its handler runs guarded.  With
+    // A button left of the standard ones; its handler runs guarded.  With
     // needsRow it is enabled only while the list has rows.
     QPushButton* addButton(const ListButton& b, std::function<void()> handler, bool needsRow = true);
     // A control that is enabled only while the list has rows.
     void enableWithRows(QWidget* w);
     // The row above the grid (filters) and the row below it (buttons).
     QHBoxLayout* filterRow() const { return m_filterRow; }
-    QHBoxLayout* buttonRow() const { return m_buttonRow; }
+    QHBoxLayout* buttonRow() const { return m_footer.row(); }
     ExportFlow& exporter() const { return *m_export; }
 
     // Binds parameters the ListSpec cannot state (called before each read).
@@ -153,13 +171,13 @@ protected:
     virtual void rowsChanged(bool hasRows);
 
 private:
-    void bindSession(Dataset& ds) const;
+    static void bindSession(Dataset& ds);
     void updateButtons();
 
     ListSpec m_spec;
     Dataset* m_ds;
     QHBoxLayout* m_filterRow;
-    QHBoxLayout* m_buttonRow;
+    Footer m_footer;
     std::unique_ptr<ExportFlow> m_export;
     struct Filter {
         ListFilter spec;

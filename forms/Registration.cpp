@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <memory>
 
 #include "data/AUnitDataMC.h"
@@ -339,14 +338,6 @@ void FieldGrid::add(const QString& caption, QWidget* field, bool required, QWidg
     if (required)
         m_grid->addWidget(requiredMark(m_owner), m_row, 3);
     ++m_row;
-}
-
-void closeWindow(QWidget* w)
-{
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        sub->close();
-    else
-        w->close();
 }
 
 }   // namespace Registration

@@ -117,7 +117,5 @@ private:
     QGridLayout* m_grid;
     int m_row = 0;
 };
-// Closes a window, through its frame when it is a child of the main window.
-void closeWindow(QWidget* w);
 
 }   // namespace Registration

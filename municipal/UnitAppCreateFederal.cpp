@@ -170,7 +170,7 @@ void TFormAppCreateFederal::olympiadChanged()
 void TFormAppCreateFederal::readWinNermo()
 {
     m_winNermo->close();
-    m_winNermo->setParam(QStringLiteral("areaID"), DataMC->areaID);
+    DataMC->session.bind(*m_winNermo);
     m_winNermo->setParam(QStringLiteral("eduID"), olympiadID());
     m_winNermo->open();
 }
@@ -241,11 +241,10 @@ void TFormAppCreateFederal::BitBtn2Click()
             upd->exec();
             ins.reset(Dataset::fromCatalog(QStringLiteral("INSappCreateFedPass")));
         }
+        DataMC->session.bind(*ins);
         ins->setParam(QStringLiteral("koordID"), DataMC->userID);
         ins->setParam(QStringLiteral("eduID1"), olympiadID());
         ins->setParam(QStringLiteral("eduID2"), olympiadID());
-        ins->setParam(QStringLiteral("areaID"), DataMC->areaID);
-        ins->setParam(QStringLiteral("areaID1"), DataMC->areaID);
         bindParams(*ins);
         ins->exec();
     });

@@ -21,6 +21,7 @@
 #include "municipal/UnitPassingScoreEdit.h"
 #include "ui/ClassChecks.h"
 #include "ui/Controls.h"
+#include "ui/DatasetModel.h"
 #include "ui/DbGrid.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
@@ -133,12 +134,12 @@ void TFormCreateRatingFinal::buildUi()
         {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 260, Qt::AlignLeft | Qt::AlignVCenter},
     });
     DBGrid1->setItemDelegate(new RatingDelegate(m_rating, DBGrid1));
-    m_rating->model()->rowColor = [this](int row) { return statusColor(row); };
+    DatasetModel::of(m_rating)->rowColor = [this](int row) { return statusColor(row); };
     connect(DBGrid1, &DbGrid::cellClicked, this,
         [this](int row, const QString& field) { Guard::run(this, [&] { DBGrid1CellClick(row, field); }); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, handler([this] { DBGrid1DblClick(); }, true));
     connect(m_rating, &Dataset::opened, this, handler([this] { updatePreview(); }));
-    connect(m_rating->model(), &QAbstractItemModel::dataChanged, this, handler([this] { updatePreview(); }));
+    connect(DatasetModel::of(m_rating), &QAbstractItemModel::dataChanged, this, handler([this] { updatePreview(); }));
 
     PopupStatus = new StatusMenu(this);
     PopupStatus->attachTo(DBGrid1, [this] { return m_canEdit; });

@@ -65,6 +65,8 @@ ListSpec TFormPassingScore::listSpec(TFormPassingScore* self)
         };
         return d;
     };
+    // Enabled outside the table mode only: there a double click edits the cell.
+    s.doubleClick = QStringLiteral("BitBtn3");
     s.size = QSize(900, 560);
     return s;
 }
@@ -106,10 +108,6 @@ TFormPassingScore::TFormPassingScore(QWidget* parent) : ListWindow(listSpec(this
 
     DBGrid1->setItemDelegate(
         new ScoreDelegate([this](const QModelIndex& i, double v) { storeCell(i.row(), i.column(), v); }, DBGrid1));
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this](int, const QString&) {
-        if (!tableMode())
-            Guard::run(this, [this] { BitBtn3Click(); });
-    });
     start();
     RadioGroup1Click();
 }

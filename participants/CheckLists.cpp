@@ -21,20 +21,13 @@ QString joinKeys(const QList<int>& keys)
     return parts.join(QLatin1Char(','));
 }
 
-ReportButtons ReportButtons::make(QWidget* owner, std::function<void()> report, std::function<void()> close)
+Footer reportFooter(QWidget* owner, std::function<void()> report)
 {
-    ReportButtons b;
-    b.BitBtn4 = Controls::makeButton(owner, QStringLiteral("BitBtn4"), QStringLiteral("Сформировать отчет"),
-        QStringLiteral("Формирование отчета в MS Excel"));
-    b.BitBtn1 = Controls::makeButton(owner, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
-    b.ProgressBar1 = new ProgressLabel(owner);
-    b.row = new QHBoxLayout;
-    b.row->addWidget(b.ProgressBar1, 1);
-    b.row->addWidget(b.BitBtn4);
-    b.row->addWidget(b.BitBtn1);
-    QObject::connect(b.BitBtn4, &QPushButton::clicked, owner, Guard::slot(owner, std::move(report)));
-    QObject::connect(b.BitBtn1, &QPushButton::clicked, owner, std::move(close));
-    return b;
+    Footer f(owner);
+    f.addExport({QStringLiteral("BitBtn4"), QStringLiteral("Сформировать отчет"),
+                    QStringLiteral("Формирование отчета в MS Excel")},
+        std::move(report));
+    return f;
 }
 
 CheckList::CheckList(QWidget* owner, const Texts& texts) : m_texts(texts)

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+#include "forms/Footer.h"
+
 class QCheckBox;
 class QGroupBox;
 class QScrollArea;
@@ -17,15 +19,9 @@ class QWidget;
 // Integer keys joined by "," for an "in (...)" of a statement.
 QString joinKeys(const QList<int>& keys);
 
-// The bottom row of the report windows: progress with its label, "Сформировать
-// отчет" (BitBtn4, its click guarded) and "&Закрыть" (BitBtn1).
-struct ReportButtons {
-    class QPushButton* BitBtn4;
-    class QPushButton* BitBtn1;
-    class ProgressLabel* ProgressBar1;
-    class QHBoxLayout* row;
-    static ReportButtons make(QWidget* owner, std::function<void()> report, std::function<void()> close);
-};
+// The footer of the report windows: "Сформировать отчет" (BitBtn4, report
+// guarded) and "&Закрыть" (BitBtn1).
+Footer reportFooter(QWidget* owner, std::function<void()> report);
 
 class CheckList {
 public:

@@ -34,6 +34,7 @@ ListSpec windowSpec()
         {QStringLiteral("phoneCalc"), QStringLiteral("№ телефона"), 120},
         {QStringLiteral("email"), QStringLiteral("E-Mail (Логин)"), 170},
     };
+    s.doubleClick = QStringLiteral("BitBtn3");
     s.size = QSize(1000, 520);
     return s;
 }
@@ -49,8 +50,6 @@ TFormChangeGenData::TFormChangeGenData(QWidget* parent) : ListWindow(windowSpec(
     BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Редактировать"),
                             QStringLiteral("Внести изменения в выбранную запись")},
         [this] { BitBtn3Click(); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-        [this](int, const QString&) { Guard::run(this, [this] { BitBtn3Click(); }); });
     // The list stays empty until the first search.
 }
 

@@ -9,6 +9,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/Footer.h"
 #include "forms/Guard.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
@@ -70,7 +71,7 @@ TFormEmergencyAppend::TFormEmergencyAppend(QWidget* parent)
 
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Registration::closeWindow(this); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { closeWindow(this); });
     Guard::run(this, [this] { readOO(); });
 }
 

@@ -38,7 +38,8 @@ ListSpec partRegionSpec()
     s.close.hint = QStringLiteral("Закрыть окно");
     s.toggleStatement = QStringLiteral("changeActiveUser");
     s.toggle.hint = QStringLiteral("Изменить активность участника на противоположенную");
-    s.toggleOnDoubleClick = true;
+    s.doubleClick = s.toggle.name;
+    s.exportNeedsRows = true;
     s.sheet = [](const QString& area) {
         SheetDescription d;
         d.prefix = QStringLiteral("Зарегистрированные в БД (") + area + QStringLiteral(")");

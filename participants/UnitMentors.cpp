@@ -63,7 +63,7 @@ TFormMentors::TFormMentors(QWidget* parent)
     connect(this, &PupilSearchWindow::pupilChanged, this, [this] { Guard::run(this, [this] { readData(); }); });
     connect(DBGrid1, &DbGrid::cellClicked, this, [this] { Guard::run(this, [this] { DBGrid1CellClick(); }); });
     connect(DBGrid2, &DbGrid::cellClicked, this, [this] { Guard::run(this, [this] { DBGrid2CellClick(); }); });
-    connect(DBGrid2, &DbGrid::cellDoubleClicked, this, [this] { Guard::run(this, [this] { BitBtn4Click(); }); });
+    Guard::pressOnDoubleClick(DBGrid2, BitBtn4);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
 }
 

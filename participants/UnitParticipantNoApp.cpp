@@ -2,14 +2,18 @@
 
 static ParticipantList noAppList()
 {
-    return {QStringLiteral("FormParticipantNoApp"),
-        QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в "
-                       "общеобразовательных мероприятиях"),
-        QStringLiteral("ParticipantNoApp"), QStringLiteral("ФИО кандидата"), {}, QStringLiteral(" Не подавшие заявки "),
-        QStringLiteral("Не подавшие заявки для участия в олимпиадах"),
-        {{QStringLiteral("Класс"), 8, QStringLiteral("classStudy"), false, {}},
-            {QStringLiteral("ФИО кандидата"), 50, QStringLiteral("fioCalc"), false, {}},
-            {QStringLiteral("Образовательная организация"), 60, QStringLiteral("nameSchool"), false, {}}}};
+    ParticipantList l;
+    l.objectName = QStringLiteral("FormParticipantNoApp");
+    l.caption = QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в "
+                               "общеобразовательных мероприятиях");
+    l.query = QStringLiteral("ParticipantNoApp");
+    l.nameHeader = QStringLiteral("ФИО кандидата");
+    l.filePrefix = QStringLiteral(" Не подавшие заявки ");
+    l.sheetTitle = QStringLiteral("Не подавшие заявки для участия в олимпиадах");
+    l.sheetColumns = {{QStringLiteral("Класс"), 8, QStringLiteral("classStudy"), false, {}},
+        {QStringLiteral("ФИО кандидата"), 50, QStringLiteral("fioCalc"), false, {}},
+        {QStringLiteral("Образовательная организация"), 60, QStringLiteral("nameSchool"), false, {}}};
+    return l;
 }
 
 TFormParticipantNoApp::TFormParticipantNoApp(QWidget* parent) : ParticipantYearList(noAppList(), parent)

@@ -2,17 +2,20 @@
 
 static ParticipantList schoolStageList()
 {
-    ParticipantList l {QStringLiteral("FormParticipantSchool"),
-        QStringLiteral("Списки участников школьного этапа по общеобразовательным мероприятиям"),
-        QStringLiteral("ParticipantSchool"), QStringLiteral("ФИО участника"),
-        {{QStringLiteral("result"), QStringLiteral("Результат"), 80, Qt::AlignCenter},
-            {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 160}},
-        QStringLiteral(" Участники школьного этапа "), QStringLiteral("Участники школьного этапа"),
-        {{QStringLiteral("Класс"), 8, QStringLiteral("classStudy"), false, {}},
-            {QStringLiteral("ФИО участника"), 40, QStringLiteral("fioCalc"), false, {}},
-            {QStringLiteral("Результат"), 10, QStringLiteral("result"), false, {}},
-            {QStringLiteral("Статус"), 30, QStringLiteral("nameStatus"), false, {}},
-            {QStringLiteral("Образовательная организация"), 50, QStringLiteral("nameSchool"), false, {}}}};
+    ParticipantList l;
+    l.objectName = QStringLiteral("FormParticipantSchool");
+    l.caption = QStringLiteral("Списки участников школьного этапа по общеобразовательным мероприятиям");
+    l.query = QStringLiteral("ParticipantSchool");
+    l.nameHeader = QStringLiteral("ФИО участника");
+    l.middleColumns = {{QStringLiteral("result"), QStringLiteral("Результат"), 80, Qt::AlignCenter},
+        {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 160}};
+    l.filePrefix = QStringLiteral(" Участники школьного этапа ");
+    l.sheetTitle = QStringLiteral("Участники школьного этапа");
+    l.sheetColumns = {{QStringLiteral("Класс"), 8, QStringLiteral("classStudy"), false, {}},
+        {QStringLiteral("ФИО участника"), 40, QStringLiteral("fioCalc"), false, {}},
+        {QStringLiteral("Результат"), 10, QStringLiteral("result"), false, {}},
+        {QStringLiteral("Статус"), 30, QStringLiteral("nameStatus"), false, {}},
+        {QStringLiteral("Образовательная организация"), 50, QStringLiteral("nameSchool"), false, {}}};
     l.olympiadFilter = true;
     return l;
 }

@@ -22,16 +22,15 @@ TFormPrizeWinner01::TFormPrizeWinner01(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Формирование списка победителей (призеров) и их история участия по годам, этапам, "
                                   "олимпиадам, муниципальным образованиям"));
-    const ReportButtons bottom = ReportButtons::make(
-        this, [this] { BitBtn4Click(); }, [this] { close(); });
-    BitBtn4 = bottom.BitBtn4;
-    BitBtn1 = bottom.BitBtn1;
-    ProgressBar1 = bottom.ProgressBar1;
+    const Footer bottom = reportFooter(this, [this] { BitBtn4Click(); });
+    BitBtn4 = bottom.exportButton();
+    BitBtn1 = bottom.closeButton();
+    ProgressBar1 = bottom.progress();
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(olympiads.frame(), 1);
-    v->addLayout(bottom.row);
+    v->addLayout(bottom.row());
     resize(700, 600);
 
     // A report of one area is no report for the next coordinator.

@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,17 +52,10 @@ TFormStatistic7M::TFormStatistic7M(QWidget* parent)
     DBLookupComboBox3->setToolTip(QStringLiteral("Выбор этапа общеобразовательного мероприятия"));
     DBLookupComboBox3->setSource(m_levels, QStringLiteral("id"), QStringLiteral("nameLevel"));
 
-    const ReportButtons bottom = ReportButtons::make(
-        this, [this] { BitBtn4Click(); },
-        [this] {
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                sub->close();
-            else
-                close();
-        });
-    BitBtn4 = bottom.BitBtn4;
-    BitBtn1 = bottom.BitBtn1;
-    ProgressBar1 = bottom.ProgressBar1;
+    const Footer bottom = reportFooter(this, [this] { BitBtn4Click(); });
+    BitBtn4 = bottom.exportButton();
+    BitBtn1 = bottom.closeButton();
+    ProgressBar1 = bottom.progress();
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
 
     auto* combos = new QHBoxLayout;
@@ -78,7 +70,7 @@ TFormStatistic7M::TFormStatistic7M(QWidget* parent)
     auto* v = new QVBoxLayout(this);
     v->addLayout(combos);
     v->addLayout(lists, 1);
-    v->addLayout(bottom.row);
+    v->addLayout(bottom.row());
     resize(1100, 600);
 
     Guard::run(this, [this] { FormCreate(); });

@@ -82,8 +82,7 @@ void TFormVictoryOld::showEvent(QShowEvent* e)
 void TFormVictoryOld::readData()
 {
     m_winners->close();
-    m_winners->setParam(QStringLiteral("areaID1"), DataMC->areaID);
-    m_winners->setParam(QStringLiteral("areaID2"), DataMC->areaID);
+    DataMC->session.bind(*m_winners);
     m_winners->setParam(QStringLiteral("eduID1"), eduID);
     m_winners->setParam(QStringLiteral("eduID2"), eduID);
     m_winners->setParam(QStringLiteral("period1"), 1);

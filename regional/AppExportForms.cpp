@@ -281,8 +281,7 @@ QString cellText(Dataset& ds, int record, const Column& column, int columnIndex)
         return QString::number(record + 1);
     if (column.decoded)
         return TDataMC::decode(ds.value(record, column.field));
-    DatasetModel* m = ds.model();
-    return m->data(m->index(record, ds.fieldIndex(column.field)), Qt::DisplayRole).toString();
+    return ds.displayText(record, ds.fieldIndex(column.field));
 }
 
 QString filePrefix(Form form, const QString& olympiad)

@@ -42,6 +42,7 @@ ListSpec detailsSpec()
         return ds.value(row, QStringLiteral("hotel")).toInt() == 1 ? QColor(152, 251, 152) : QColor();
     };
     s.close.hint = QStringLiteral("Закрыть окно детализации");
+    s.doubleClick = QStringLiteral("BitBtn2");
     s.size = QSize(1150, 500);
     return s;
 }
@@ -69,8 +70,6 @@ TFormAppCreateEditReg::TFormAppCreateEditReg(QWidget* parent) : ListWindow(detai
         {QStringLiteral("BitBtn2"), QStringLiteral("Редактировать"),
             QStringLiteral("Изменить параметры. Доступно групповой изменение (выделение группы: Ctrl+Left Mouse Key)")},
         [this] { BitBtn2Click(); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-        [this](int, const QString&) { Guard::run(this, [this] { BitBtn2Click(); }); });
     start();
 }
 

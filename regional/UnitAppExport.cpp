@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "forms/ExportFlow.h"
+#include "forms/Footer.h"
 #include "regional/AppExportHtml.h"
 #include "ui/Controls.h"
 #include "ui/Desktop.h"
@@ -52,26 +52,14 @@ TFormAppExport::TFormAppExport(QWidget* parent) : QWidget(parent)
     RadioGroupFormat->setObjectName(QStringLiteral("RadioGroupFormat"));
     RadioGroupFormat->setItemIndex(1);
 
-    ProgressBar1 = new ProgressLabel(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    Footer footer(this, Footer::closeText(QStringLiteral("Закрыть окно экспорта")));
+    BitBtn2 = footer.addExport({QStringLiteral("BitBtn2"), QStringLiteral("Экспорт"),
+                                   QStringLiteral("Начать экспорт в соответствии с выбранными параметрами выше")},
+        [this] { BitBtn2Click(); });
+    BitBtn1 = footer.closeButton();
+    ProgressBar1 = footer.progress();
     m_flow = std::make_unique<ExportFlow>(ProgressBar1, this);
-    BitBtn2 = Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Экспорт"),
-        QStringLiteral("Начать экспорт в соответствии с выбранными параметрами выше"));
-    BitBtn1 = Controls::makeButton(
-        this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно экспорта"));
-    connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ProgressBar1, 1);
-    buttons->addWidget(BitBtn2);
-    buttons->addWidget(BitBtn1);
-    Controls::column(this, {eduLabel, ComboBoxEdu, RadioGroupLevel, RadioGroupForm, RadioGroupFormat, buttons});
+    Controls::column(this, {eduLabel, ComboBoxEdu, RadioGroupLevel, RadioGroupForm, RadioGroupFormat, footer.row()});
     resize(560, 330);
 
     Guard::run(this, [this] { fillMemEdu(); });

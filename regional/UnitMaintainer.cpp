@@ -84,7 +84,9 @@ ListSpec maintainerSpec()
     s.rowColor = personColor;
     s.toggleStatement = QStringLiteral("maintainerActive");
     s.sheet = maintainerSheet;
+    s.exportNeedsRows = true;
     s.exportButton.hint = QStringLiteral("Экспорт сводной таблицы в MS Excel");
+    s.doubleClick = QStringLiteral("BitBtn3");
     s.size = QSize(1200, 500);
     return s;
 }
@@ -107,8 +109,6 @@ TFormMaintainer::TFormMaintainer(QWidget* parent) : ListWindow(maintainerSpec(),
     BitBtn6 = addButton(
         {QStringLiteral("BitBtn6"), QStringLiteral("Удалить"), QStringLiteral("Удалить из БД сопровождающего")},
         [this] { BitBtn6Click(); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-        [this](int, const QString&) { Guard::run(this, [this] { BitBtn3Click(); }); });
     start();
 }
 

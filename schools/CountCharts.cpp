@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLinearGradient>
-#include <QMdiSubWindow>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPixmap>
@@ -167,23 +166,10 @@ void setBackground(QChart* chart, const QColor& color)
 
 Footer makeFooter(QWidget* owner, std::function<void()> onExport)
 {
-    Footer f;
-    f.progress = new ProgressLabel(owner);
-    f.exportButton = Controls::makeButton(
-        owner, QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Формирование отчета в MS Excel"));
-    f.closeButton = Controls::makeButton(
-        owner, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно"));
-    QObject::connect(f.exportButton, &QPushButton::clicked, owner, Guard::slot(owner, std::move(onExport)));
-    QObject::connect(f.closeButton, &QPushButton::clicked, owner, [owner] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(owner->parentWidget()))
-            sub->close();
-        else
-            owner->close();
-    });
-    f.row = new QHBoxLayout;
-    f.row->addWidget(f.progress, 1);
-    f.row->addWidget(f.exportButton);
-    f.row->addWidget(f.closeButton);
+    Footer f(owner, Footer::closeText(QStringLiteral("Закрыть окно")));
+    f.addExport(
+        {QStringLiteral("BitBtn4"), QStringLiteral("Экспорт"), QStringLiteral("Формирование отчета в MS Excel")},
+        std::move(onExport));
     return f;
 }
 

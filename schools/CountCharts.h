@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "forms/Footer.h"
+
 class ProgressLabel;
 class QBarSeries;
 class QPushButton;
@@ -41,15 +43,8 @@ struct ChartSwitches {
 
 namespace CountCharts {
 
-// The bottom of the count windows that are no list windows: the export's
-// progress bar, "Экспорт" (BitBtn4) and "&Закрыть" (BitBtn1), in one row.
-struct Footer {
-    ProgressLabel* progress;
-    QPushButton* exportButton;
-    QPushButton* closeButton;
-    QHBoxLayout* row;
-};
-// onExport runs guarded; closing closes the window's frame inside the main window.
+// The footer of the count windows that are no list windows: "Экспорт"
+// (BitBtn4, onExport guarded) and "&Закрыть" (BitBtn1) with their hints.
 Footer makeFooter(QWidget* owner, std::function<void()> onExport);
 
 // The colour of the i-th series or slice.

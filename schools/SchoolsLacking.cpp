@@ -36,6 +36,7 @@ ListSpec specOf(const SchoolsLacking& list)
         };
         return d;
     };
+    s.exportNeedsRows = true;
     s.size = QSize(950, 500);
     return s;
 }
@@ -45,14 +46,6 @@ ListSpec specOf(const SchoolsLacking& list)
 SchoolsLackingList::SchoolsLackingList(const SchoolsLacking& list, QWidget* parent)
     : ListWindow(specOf(list), parent), m_emptyMessage(list.emptyMessage)
 { }
-
-void SchoolsLackingList::bindParams(Dataset& ds)
-{
-    // Every area parameter (areaID, areaID1, areaID2) is the signed-in area.
-    for (const QString& p : ds.paramNames())
-        if (p.startsWith(QLatin1String("areaID"), Qt::CaseInsensitive))
-            ds.setParam(p, DataMC->areaID);
-}
 
 void SchoolsLackingList::rowsChanged(bool hasRows)
 {

@@ -17,7 +17,6 @@ class SchoolsLackingList : public ListWindow {
     Q_OBJECT
 protected:
     SchoolsLackingList(const SchoolsLacking& list, QWidget* parent);
-    void bindParams(Dataset& ds) override;
     void rowsChanged(bool hasRows) override;
 
 private:

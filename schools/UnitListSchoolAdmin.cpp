@@ -52,6 +52,7 @@ ListSpec registrySpec()
         d.rowFill = SheetDescription::fillWhen(QStringLiteral("isActive"), 0, SheetColors::Inactive);
         return d;
     };
+    s.doubleClick = QStringLiteral("BitBtn5");
     s.size = QSize(1150, 560);
     return s;
 }
@@ -72,8 +73,6 @@ TFormListSchoolAdmin::TFormListSchoolAdmin(QWidget* parent) : ListWindow(registr
     BitBtn5 = addButton(
         {QStringLiteral("BitBtn5"), QStringLiteral("Редактировать"), QStringLiteral("Внести изменения в реквизиты ОО")},
         [this] { BitBtn5Click(); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this,
-        [this](int, const QString&) { Guard::run(this, [this] { BitBtn5Click(); }); });
 
     // The same commands in the grid's context menu: each presses its button.
     DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);

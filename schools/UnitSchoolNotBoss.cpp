@@ -2,11 +2,12 @@
 
 static SchoolsLacking SchoolNotBossList()
 {
-    SchoolsLacking l {QStringLiteral("FormSchoolNotBoss"),
-        QStringLiteral("Список образовательных организаций, в которых не назначен школьный координатор"),
-        QStringLiteral("GETschoolNotBoss"), QStringLiteral("Во всех ОО назначены координаторы"),
-        QStringLiteral("ОО без координаторов")};
-    l.tallTitles = false;
+    SchoolsLacking l;
+    l.objectName = QStringLiteral("FormSchoolNotBoss");
+    l.caption = QStringLiteral("Список образовательных организаций, в которых не назначен школьный координатор");
+    l.query = QStringLiteral("GETschoolNotBoss");
+    l.emptyMessage = QStringLiteral("Во всех ОО назначены координаторы");
+    l.filePrefix = QStringLiteral("ОО без координаторов");
     return l;
 }
 

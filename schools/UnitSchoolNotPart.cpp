@@ -2,11 +2,12 @@
 
 static SchoolsLacking SchoolNotPartList()
 {
-    SchoolsLacking l {QStringLiteral("FormSchoolNotPart"),
-        QStringLiteral(
-            "Список образовательных организаций от которых в текущем у/г не было участников в олимпиадах ни на одном этапе"),
-        QStringLiteral("GETschoolNotPart"), QString(), QStringLiteral("ОО без участников")};
-    l.tallTitles = false;
+    SchoolsLacking l;
+    l.objectName = QStringLiteral("FormSchoolNotPart");
+    l.caption = QStringLiteral(
+        "Список образовательных организаций от которых в текущем у/г не было участников в олимпиадах ни на одном этапе");
+    l.query = QStringLiteral("GETschoolNotPart");
+    l.filePrefix = QStringLiteral("ОО без участников");
     return l;
 }
 

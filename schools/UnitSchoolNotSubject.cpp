@@ -2,10 +2,12 @@
 
 static SchoolsLacking SchoolNotSubjectList()
 {
-    SchoolsLacking l {QStringLiteral("FormSchoolNotSubject"),
-        QStringLiteral(
-            "Список образовательных организаций от которых не поступило ни одной заявки в активном периоде от участников для участия в общеобразовательных мероприятиях"),
-        QStringLiteral("GETschoolNotSubject"), QString(), QStringLiteral("ОО без заявок")};
+    SchoolsLacking l;
+    l.objectName = QStringLiteral("FormSchoolNotSubject");
+    l.caption = QStringLiteral(
+        "Список образовательных организаций от которых не поступило ни одной заявки в активном периоде от участников для участия в общеобразовательных мероприятиях");
+    l.query = QStringLiteral("GETschoolNotSubject");
+    l.filePrefix = QStringLiteral("ОО без заявок");
     l.tallTitles = true;
     return l;
 }

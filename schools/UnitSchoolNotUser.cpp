@@ -2,11 +2,13 @@
 
 static SchoolsLacking SchoolNotUserList()
 {
-    SchoolsLacking l {QStringLiteral("FormSchoolNotUser"),
-        QStringLiteral("Список образовательных организаций, в которых вообще нет учеников зарегистрированных в БД"),
-        QStringLiteral("GETschoolNotUser"), QStringLiteral("Во всех ОО есть зарегистрированные ученики"),
-        QStringLiteral("ОО без зарегистрированных учеников")};
-    l.tallTitles = false;
+    SchoolsLacking l;
+    l.objectName = QStringLiteral("FormSchoolNotUser");
+    l.caption =
+        QStringLiteral("Список образовательных организаций, в которых вообще нет учеников зарегистрированных в БД");
+    l.query = QStringLiteral("GETschoolNotUser");
+    l.emptyMessage = QStringLiteral("Во всех ОО есть зарегистрированные ученики");
+    l.filePrefix = QStringLiteral("ОО без зарегистрированных учеников");
     return l;
 }
 

@@ -44,14 +44,14 @@ TFormSizeDetail::TFormSizeDetail(QWidget* parent)
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
 
-    const CountCharts::Footer footer = CountCharts::makeFooter(this, [this] { BitBtn4Click(); });
-    ProgressBar1 = footer.progress;
-    BitBtn4 = footer.exportButton;
-    BitBtn1 = footer.closeButton;
+    const Footer footer = CountCharts::makeFooter(this, [this] { BitBtn4Click(); });
+    ProgressBar1 = footer.progress();
+    BitBtn4 = footer.exportButton();
+    BitBtn1 = footer.closeButton();
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
     auto* v = new QVBoxLayout(this);
     v->addWidget(StringGrid1, 1);
-    v->addLayout(footer.row);
+    v->addLayout(footer.row());
     resize(1200, 600);
 
     Guard::run(this, [this] { readData(); });

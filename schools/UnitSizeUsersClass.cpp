@@ -60,10 +60,10 @@ TFormSizeUsersClass::TFormSizeUsersClass(QWidget* parent) : ListWindow(usersClas
     v->insertLayout(at, h, 1);
     buttonRow()->insertLayout(0, switches->row);
 
-    // The chart follows the list, also when a title click re-sorts it.
-    connect(list(), &Dataset::opened, this, [this] { drawChart(); });
+    // The chart follows the list after every read, a title click's included
+    // (the base reads, then tells; drawing runs guarded like any handler).
+    connect(this, &ListWindow::reloaded, this, Guard::slot(this, [this] { drawChart(); }));
     start();
-    drawChart();
 }
 
 TFormSizeUsersClass::~TFormSizeUsersClass() = default;

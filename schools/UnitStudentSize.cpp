@@ -56,10 +56,10 @@ TFormStudentSize::TFormStudentSize(QWidget* parent) : QWidget(parent), m_perClas
     switches = std::make_unique<ChartSwitches>(this, QList<QChartView*> {DBChart1, DBChart2});
     connect(switches->SpeedButton2, &QToolButton::clicked, this, Guard::slot(this, [this] { SpeedButton2Click(); }));
 
-    const CountCharts::Footer footer = CountCharts::makeFooter(this, [this] { BitBtn4Click(); });
-    ProgressBar1 = footer.progress;
-    BitBtn4 = footer.exportButton;
-    BitBtn1 = footer.closeButton;
+    const Footer footer = CountCharts::makeFooter(this, [this] { BitBtn4Click(); });
+    ProgressBar1 = footer.progress();
+    BitBtn4 = footer.exportButton();
+    BitBtn1 = footer.closeButton();
     m_export = std::make_unique<ExportFlow>(ProgressBar1, this);
 
     auto* charts = new QHBoxLayout;
@@ -68,7 +68,7 @@ TFormStudentSize::TFormStudentSize(QWidget* parent) : QWidget(parent), m_perClas
     charts->addWidget(DBChart2, 2);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(switches->row);
-    bottom->addLayout(footer.row, 1);
+    bottom->addLayout(footer.row(), 1);
     auto* v = new QVBoxLayout(this);
     v->addLayout(charts, 1);
     v->addLayout(bottom);

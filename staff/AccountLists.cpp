@@ -11,15 +11,12 @@ ListSpec accountListSpec(const AccountList& list)
     s.query = list.query;
     s.calcFields = list.calcFields;
     s.columns = list.columns;
-    // Blocked accounts are painted silver.
-    s.rowColor = [](const Dataset& ds, int row) -> QColor {
-        const QVariant v = ds.value(row, QStringLiteral("isActive"));
-        return !v.isNull() && v.toInt() == 0 ? QColor(192, 192, 192) : QColor();
-    };
+    s.rowColor = ListSpec::silverWhenZero();
     s.close.hint = QStringLiteral("Закрыть режим просмотра списка ШК");
     s.toggleStatement = QStringLiteral("changeActiveUser");
     s.toggle.hint = QStringLiteral("Изменить активность координатора на противоположенную");
-    s.toggleOnDoubleClick = true;
+    s.doubleClick = s.toggle.name;
+    s.exportNeedsRows = true;
     s.sheet = [list](const QString& area) {
         SheetDescription d;
         d.prefix = list.filePrefix + area;
@@ -31,7 +28,7 @@ ListSpec accountListSpec(const AccountList& list)
     return s;
 }
 
-QList<GridColumn> expertGridColumns()
+static QList<GridColumn> expertGridColumns()
 {
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -45,13 +42,13 @@ QList<GridColumn> expertGridColumns()
     };
 }
 
-void expertCalcFields(Dataset& ds)
+static void expertCalcFields(Dataset& ds)
 {
     TDataMC::addFioCalc(&ds);
     TDataMC::addPhoneCalc(&ds);
 }
 
-QList<SheetColumn> expertSheetColumns()
+static QList<SheetColumn> expertSheetColumns()
 {
     return {
         {QStringLiteral("№ п/п"), 5, QString(), false, {}},
@@ -62,4 +59,13 @@ QList<SheetColumn> expertSheetColumns()
         {QStringLiteral("Образовательная организация"), 45, QStringLiteral("nameSchool"), false, {}},
         {QStringLiteral("Активность в АИС"), 11, QStringLiteral("isActiveCRT"), true, {}},
     };
+}
+
+AccountList expertList()
+{
+    AccountList l;
+    l.calcFields = expertCalcFields;
+    l.columns = expertGridColumns();
+    l.sheet = expertSheetColumns();
+    return l;
 }

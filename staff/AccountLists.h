@@ -2,8 +2,8 @@
 // The lists of accounts the coordinator looks after (municipal-stage experts,
 // school-stage experts, school coordinators) share their look: blocked
 // accounts in silver, blocking by the button or a double click, the sheet's
-// title block and grey rows.  Each list states only its query, columns and
-// names.
+// title block and grey rows.  Each list fills an AccountList field by field
+// with its query, columns and names.
 #include "forms/ListWindow.h"
 
 struct AccountList {
@@ -19,7 +19,6 @@ struct AccountList {
 
 ListSpec accountListSpec(const AccountList& list);
 
-// The two expert lists show the same columns.
-void expertCalcFields(Dataset& ds);
-QList<GridColumn> expertGridColumns();
-QList<SheetColumn> expertSheetColumns();
+// The two expert lists show the same columns: an AccountList with the
+// columns (grid and sheet) and the decoded fields filled in.
+AccountList expertList();

@@ -8,6 +8,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/Footer.h"
 #include "forms/Guard.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
@@ -43,7 +44,7 @@ RegistrStaffWindow::RegistrStaffWindow(const Texts& texts, QWidget* parent)
     BitBtn1 = Controls::makeButton(this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"));
     BitBtn2 =
         Controls::makeButton(this, QStringLiteral("BitBtn2"), QStringLiteral("Зарегистрировать"), texts.registerHint);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { Registration::closeWindow(this); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { closeWindow(this); });
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
 
     m_top = new QVBoxLayout;

@@ -1,11 +1,17 @@
 #include "staff/UnitListExpertM.h"
 
-TFormListExpertM::TFormListExpertM(QWidget* parent)
-    : ListWindow(accountListSpec({QStringLiteral("FormListExpertM"),
-                     QStringLiteral("Список экспертов муниципального этапа"), QStringLiteral("GETlistExpertM"),
-                     expertCalcFields, expertGridColumns(), QStringLiteral("Муниципальные эксперты. "),
-                     QStringLiteral("Список муниципальных экспертов. "), expertSheetColumns()}),
-        parent)
+static ListSpec expertsM()
+{
+    AccountList l = expertList();
+    l.objectName = QStringLiteral("FormListExpertM");
+    l.caption = QStringLiteral("Список экспертов муниципального этапа");
+    l.query = QStringLiteral("GETlistExpertM");
+    l.filePrefix = QStringLiteral("Муниципальные эксперты. ");
+    l.sheetTitle = QStringLiteral("Список муниципальных экспертов. ");
+    return accountListSpec(l);
+}
+
+TFormListExpertM::TFormListExpertM(QWidget* parent) : ListWindow(expertsM(), parent)
 {
     start();
 }

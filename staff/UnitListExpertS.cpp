@@ -1,12 +1,17 @@
 #include "staff/UnitListExpertS.h"
 
-TFormListExpertS::TFormListExpertS(QWidget* parent)
-    : ListWindow(accountListSpec({QStringLiteral("FormListExpertS"),
-                     QStringLiteral("Список экспертов школьного этапа по муниципальным образованиям"),
-                     QStringLiteral("GETlistExpertS"), expertCalcFields, expertGridColumns(),
-                     QStringLiteral("Школьные эксперты. "), QStringLiteral("Список школьных экспертов. "),
-                     expertSheetColumns()}),
-        parent)
+static ListSpec expertsS()
+{
+    AccountList l = expertList();
+    l.objectName = QStringLiteral("FormListExpertS");
+    l.caption = QStringLiteral("Список экспертов школьного этапа по муниципальным образованиям");
+    l.query = QStringLiteral("GETlistExpertS");
+    l.filePrefix = QStringLiteral("Школьные эксперты. ");
+    l.sheetTitle = QStringLiteral("Список школьных экспертов. ");
+    return accountListSpec(l);
+}
+
+TFormListExpertS::TFormListExpertS(QWidget* parent) : ListWindow(expertsS(), parent)
 {
     start();
 }

@@ -50,12 +50,21 @@ static QList<SheetColumn> coordinatorSheetColumns()
     };
 }
 
-TFormListSchool::TFormListSchool(QWidget* parent)
-    : ListWindow(accountListSpec({QStringLiteral("FormListSchool"), QStringLiteral("Список школьных координаторов"),
-                     QStringLiteral("GETlistSchool"), coordinatorCalcFields, coordinatorGridColumns(),
-                     QStringLiteral("Школьные координаторы. "), QStringLiteral("Список школьных координаторов. "),
-                     coordinatorSheetColumns()}),
-        parent)
+static ListSpec coordinators()
+{
+    AccountList l;
+    l.objectName = QStringLiteral("FormListSchool");
+    l.caption = QStringLiteral("Список школьных координаторов");
+    l.query = QStringLiteral("GETlistSchool");
+    l.calcFields = coordinatorCalcFields;
+    l.columns = coordinatorGridColumns();
+    l.filePrefix = QStringLiteral("Школьные координаторы. ");
+    l.sheetTitle = QStringLiteral("Список школьных координаторов. ");
+    l.sheet = coordinatorSheetColumns();
+    return accountListSpec(l);
+}
+
+TFormListSchool::TFormListSchool(QWidget* parent) : ListWindow(coordinators(), parent)
 {
     // Without a row there is nobody to give a password to.
     BitBtn3 = addButton({QStringLiteral("BitBtn3"), QStringLiteral("Новый пароль"),

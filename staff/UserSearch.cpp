@@ -31,6 +31,7 @@ ListSpec listSpec(const UserSearchSpec& u)
         {QStringLiteral("email"), QStringLiteral("E-Mail"), 170},
         {u.roleField, QStringLiteral("Роль в АИС"), 170},
     };
+    s.doubleClick = u.action.name;
     s.size = QSize(1000, 500);
     return s;
 }
@@ -55,10 +56,6 @@ UserSearchWindow::UserSearchWindow(const UserSearchSpec& spec, QWidget* parent)
     filterRow()->addLayout(panel.row);
 
     BitBtn3 = addButton(spec.action, [this] { BitBtn3Click(); });
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this](int, const QString&) {
-        if (BitBtn3->isEnabled())
-            Guard::run(this, [this] { BitBtn3Click(); });
-    });
     // The list stays empty until the first search.
 }
 

@@ -17,7 +17,9 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
         if (f.isEmpty())
             return;
         emit titleClicked(f);
-        if (m_sortOnTitle && m_ds) {
+        if (m_sortOnTitle && m_sortHandler) {
+            m_sortHandler(f);
+        } else if (m_sortOnTitle && m_ds) {
             // Called from the header's signal: the error is shown here, never
             // thrown through Qt; a list that could not be read again stays empty.
             try {
@@ -36,20 +38,19 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 void DbGrid::setDataset(Dataset* ds)
 {
     m_ds = ds;
-    setModel(ds->model());
+    setModel(DatasetModel::of(ds));
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::onCurrentRowChanged);
     connect(ds, &Dataset::opened, this, [this] {
         applyColumns();
         if (m_ds->recordCount() > 0)
-            setCurrentIndex(
-                model()->index(0, qMax(0, viewColumnOf(m_cols.isEmpty() ? QString() : m_cols.first().field))));
+            moveCurrent(0, qMax(0, viewColumnOf(m_cols.isEmpty() ? QString() : m_cols.first().field)));
     });
     // The Dataset posts what is staged before its rows go; an editor still
     // open holds a value that is not staged yet.
     connect(ds, &Dataset::aboutToClose, this, [this] { commitOpenEditor(); });
     connect(ds, &Dataset::currentChanged, this, [this](int row) {
         if (row >= 0 && row < m_ds->recordCount() && currentIndex().row() != row)
-            setCurrentIndex(model()->index(row, currentIndex().isValid() ? currentIndex().column() : 0));
+            moveCurrent(row, currentIndex().isValid() ? currentIndex().column() : 0);
     });
     applyColumns();
 }
@@ -79,7 +80,7 @@ void DbGrid::applyColumns()
             h->moveSection(visual, i);
         setColumnWidth(logical, m_cols.at(i).width);
     }
-    DatasetModel* m = m_ds->model();
+    DatasetModel* m = DatasetModel::of(m_ds);
     for (const GridColumn& c : m_cols) {
         m->titles.insert(c.field.toLower(), c.title);
         m->alignments.insert(c.field.toLower(), int(c.align));
@@ -130,6 +131,15 @@ void DbGrid::onCurrentRowChanged(const QModelIndex& now, const QModelIndex& befo
     }
     if (m_ds && now.isValid())
         m_ds->setCurrent(now.row());
+}
+
+void DbGrid::moveCurrent(int row, int column)
+{
+    const QModelIndex i = model()->index(row, column);
+    if (selectionMode() == QAbstractItemView::ExtendedSelection || selectionMode() == QAbstractItemView::MultiSelection)
+        selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    else
+        setCurrentIndex(i);
 }
 
 void DbGrid::commitOpenEditor()

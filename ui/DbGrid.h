@@ -3,9 +3,13 @@
 // columns (field, title, width, alignment); a title click asks for sorting by
 // the column's field; edits of the columns the Dataset allows are posted to
 // one table by key when the row is left (or when postPending() is called).
+// In a grid that selects several rows the current row is not a selection:
+// it starts with none selected, whatever row is current.
 #include <QTableView>
+#include <functional>
 
 #include "data/Dataset.h"
+#include "ui/DatasetModel.h"
 
 struct GridColumn {
     QString field;
@@ -28,6 +32,10 @@ public:
     void setMultiSelect(bool multi);
     // When on, a title click re-sorts the Dataset by the column's field.
     void setSortOnTitleClick(bool on) { m_sortOnTitle = on; }
+    // Who carries the sort out: by default the grid reads its Dataset again
+    // in the new order itself (an error shown here); a list window reads it
+    // through its own reload.
+    void setSortHandler(std::function<void(const QString& field)> handler) { m_sortHandler = std::move(handler); }
 
     // Field of a visible column (by view column index).
     QString fieldAt(int viewColumn) const;
@@ -54,8 +62,12 @@ signals:
 private:
     void applyColumns();
     void onCurrentRowChanged(const QModelIndex& now, const QModelIndex& before);
+    // Makes row current: selected with it in a single-selection grid, left
+    // unselected in a multi-selection one.
+    void moveCurrent(int row, int column);
 
     Dataset* m_ds = nullptr;
     QList<GridColumn> m_cols;
     bool m_sortOnTitle = true;
+    std::function<void(const QString&)> m_sortHandler;
 };

@@ -36,6 +36,7 @@ static ListSpec uploadWorkSpec()
         return QColor();
     };
     s.close.hint = QStringLiteral("Закрыть окно загрузки работ");
+    s.doubleClick = QStringLiteral("BitBtn2");
     s.size = QSize(760, 520);
     return s;
 }
@@ -53,14 +54,6 @@ TFormUploadWork::TFormUploadWork(QWidget* parent) : WorkListWindow(uploadWorkSpe
         {QStringLiteral("BitBtn2"), QStringLiteral("Загрузить"),
             QStringLiteral("Выбрать на локальном компьютере непроверенную работу и загрузить в БД")},
         [this] { BitBtn2Click(); }, false);
-    connect(DBGrid1, &DbGrid::cellDoubleClicked, this, [this](int row, const QString&) {
-        Guard::run(this, [this, row] {
-            if (transfers().running())
-                return;
-            list()->setCurrent(row);
-            BitBtn2Click();
-        });
-    });
     start();
 }
 

@@ -36,10 +36,14 @@ static ListSpec loadOriginalSpec()
 TFormWorkLoadOriginal::TFormWorkLoadOriginal(QWidget* parent) : WorkListWindow(loadOriginalSpec(), parent)
 {
     Label3->hide();
-    DBLookupComboBox1 = addLookupFilter({QStringLiteral("DBLookupComboBox1"),
-        QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), QStringLiteral("EDUworkLoadOriginal"),
-        QStringLiteral("id"), QStringLiteral("nameEdu"), QStringLiteral("eduID"), 300, {}});
-    DBLookupComboBox1->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия"));
+    ListFilter olympiad;
+    olympiad.name = QStringLiteral("DBLookupComboBox1");
+    olympiad.label = QStringLiteral("Общеобразовательное мероприятие (олимпиада):");
+    olympiad.query = QStringLiteral("EDUworkLoadOriginal");
+    olympiad.listField = QStringLiteral("nameEdu");
+    olympiad.param = QStringLiteral("eduID");
+    olympiad.hint = QStringLiteral("Выбор общеобразовательного мероприятия");
+    DBLookupComboBox1 = addLookupFilter(olympiad);
     BitBtn2 = addButton({QStringLiteral("BitBtn2"), QStringLiteral("Сохранить выбранные"),
                             QStringLiteral("Скачать и сохранить на локальном компьютере выбранные файлы")},
         [this] { BitBtn2Click(); });

@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTime>
@@ -17,6 +16,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/TextFiles.h"
+#include "forms/Footer.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
@@ -40,8 +40,8 @@ WorkControlWindow::WorkControlWindow(WorkControlConfig config, QWidget* parent)
     BitBtn3 = Controls::makeButton(this, QStringLiteral("BitBtn3"), QStringLiteral("Сохранить протокол"),
         QStringLiteral("Сохранить протокол проверки"));
     BitBtn3->setEnabled(false);
-    BitBtn1 = Controls::makeButton(
-        this, QStringLiteral("BitBtn1"), QStringLiteral("&Закрыть"), QStringLiteral("Закрыть окно контроля"));
+    Footer footer(this, Footer::closeText(QStringLiteral("Закрыть окно контроля")));
+    BitBtn1 = footer.closeButton();
     BitBtnCancel = Controls::makeButton(
         this, QStringLiteral("BitBtnCancel"), QStringLiteral("Прервать"), QStringLiteral("Прервать передачу файлов"));
     Memo1 = new QPlainTextEdit(this);
@@ -49,35 +49,24 @@ WorkControlWindow::WorkControlWindow(WorkControlConfig config, QWidget* parent)
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setAccessibleName(QStringLiteral("Протокол проверки"));
-    ProgressBar1 = new ProgressLabel(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->label()->setObjectName(QStringLiteral("Lb"));
+    ProgressBar1 = footer.progress();
     ProgressBar1->label()->hide();
     m_runner = new TransferRunner(this, ProgressBar1, nullptr, BitBtnCancel);
 
     auto* top = new QHBoxLayout;
     top->addWidget(label);
     top->addWidget(DBLookupComboBox1, 1);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ProgressBar1, 1);
-    bottom->addWidget(BitBtnCancel);
-    bottom->addWidget(BitBtn2);
-    bottom->addWidget(BitBtn3);
-    bottom->addWidget(BitBtn1);
+    footer.add(BitBtnCancel);
+    footer.add(BitBtn2);
+    footer.add(BitBtn3);
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(Memo1, 1);
-    v->addLayout(bottom);
+    v->addLayout(footer.row());
     resize(820, 520);
 
     connect(BitBtn2, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn3Click(); }));
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->close();
-        else
-            close();
-    });
 
     DBLookupComboBox1->setSource(m_edu, QStringLiteral("id"), QStringLiteral("nameEdu"));
     Guard::run(this, [this] {

@@ -42,11 +42,14 @@ void WorkListWindow::closeEvent(QCloseEvent* e)
 
 DbLookupCombo* WorkListWindow::addOlympiadFilter(const QString& param)
 {
-    DbLookupCombo* combo =
-        addLookupFilter({QStringLiteral("DBLookupComboBoxEDU"), QStringLiteral("Образовательное мероприятие:"),
-            QStringLiteral("EDUUploadWork"), QStringLiteral("id"), QStringLiteral("nameEdu"), param, 300, {}});
-    combo->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)"));
-    return combo;
+    ListFilter olympiad;
+    olympiad.name = QStringLiteral("DBLookupComboBoxEDU");
+    olympiad.label = QStringLiteral("Образовательное мероприятие:");
+    olympiad.query = QStringLiteral("EDUUploadWork");
+    olympiad.listField = QStringLiteral("nameEdu");
+    olympiad.param = param;
+    olympiad.hint = QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)");
+    return addLookupFilter(olympiad);
 }
 
 QString WorkListWindow::workFileName(const QString& query, const QVariant& olympiad, int userID) const

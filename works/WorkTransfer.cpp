@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -17,6 +16,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/Footer.h"
 #include "ui/Dialogs.h"
 
 namespace Works {
@@ -291,10 +291,7 @@ QVector<TransferRunner::Outcome> TransferRunner::run(const QVector<Job>& jobs, i
         QTimer::singleShot(0, w, [w] {
             if (!w)
                 return;
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-                sub->close();
-            else
-                w->close();
+            closeWindow(w);
         });
     }
     return outcomes;

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
             w->BitBtn2->click();
             ms << QString::number(BenchSession::msSince(t), 'f', 2);
         }
-        out << ms.join(QLatin1Char(',')) << "\n" << w->list()->model()->rowCount() << "\n";
+        out << ms.join(QLatin1Char(',')) << "\n" << w->list()->recordCount() << "\n";
     } else {
         std::fprintf(stderr, "unknown mode\n");
         return 2;

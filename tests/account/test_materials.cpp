@@ -69,9 +69,10 @@ TEST_F(MaterialsWindowTest, ChosenRowOpensItsDocumentFromTheServer)
     for (int r = 0; r < ds->recordCount(); ++r)
         files << ds->value(r, "bodyFile").toString();
     EXPECT_EQ(files, QStringList({"a_fiz_2023.zip", "astro keys.pdf", "fiz_2024.pdf"}));
+    EXPECT_EQ(DatasetModel::of(ds)->headerData(grid->viewColumnOf("name"), Qt::Horizontal, Qt::DisplayRole).toString(),
+        "Уч. год");
     EXPECT_EQ(
-        ds->model()->headerData(grid->viewColumnOf("name"), Qt::Horizontal, Qt::DisplayRole).toString(), "Уч. год");
-    EXPECT_EQ(ds->model()->headerData(grid->viewColumnOf("comment"), Qt::Horizontal, Qt::DisplayRole).toString(),
+        DatasetModel::of(ds)->headerData(grid->viewColumnOf("comment"), Qt::Horizontal, Qt::DisplayRole).toString(),
         "Коментарий");
 
     auto* view = w->findChild<QPushButton*>("BitBtn4");

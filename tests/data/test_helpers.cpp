@@ -262,11 +262,11 @@ TEST_F(DataModuleTest, NumbersAreShownWithoutGroupSeparators)
     Dataset ds;
     ds.setSqlText("SELECT 1234.5e0 AS score, 1234567 AS big, 0.25e0 AS small");
     ds.open();
-    const auto shown = [&](int col) { return ds.model()->data(ds.model()->index(0, col), Qt::DisplayRole).toString(); };
+    const auto shown = [&](int col) { return ds.displayText(0, col); };
     EXPECT_EQ(shown(0), "1234,5");
     EXPECT_EQ(shown(1), "1234567");
     EXPECT_EQ(shown(2), "0,25");
-    EXPECT_EQ(ds.model()->data(ds.model()->index(0, 0), Qt::EditRole).toString(), "1234,5");
+    EXPECT_EQ(ds.editValue(0, 0).toString(), "1234,5");
 }
 
 // Long reads take their rows straight from the client library; what they hold

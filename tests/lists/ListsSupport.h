@@ -98,7 +98,7 @@ inline QStringList rowsOf(Dataset* ds, const QStringList& fields)
     for (int r = 0; r < ds->recordCount(); ++r) {
         QStringList line;
         for (const QString& f : fields)
-            line << ds->model()->data(ds->model()->index(r, ds->fieldIndex(f)), Qt::DisplayRole).toString();
+            line << ds->displayText(r, ds->fieldIndex(f));
         out << line.join('|');
     }
     return out;

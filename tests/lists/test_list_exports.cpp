@@ -15,10 +15,12 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "WorkbookOracle.h"
+#include "municipal/UnitEncodeWorkTable.h"
 #include "participants/UnitListPartRegion.h"
 #include "participants/UnitParticipantApp.h"
 #include "participants/UnitParticipantNoApp.h"
 #include "participants/UnitParticipantSchool.h"
+#include "regional/UnitMaintainer.h"
 #include "schools/UnitListSchoolAdmin.h"
 #include "schools/UnitSchoolNotBoss.h"
 #include "schools/UnitSchoolNotPart.h"
@@ -27,10 +29,38 @@
 #include "schools/UnitSizeDetail.h"
 #include "schools/UnitSizeUsersClass.h"
 #include "schools/UnitStudentSize.h"
+#include "staff/UnitListExpertM.h"
+#include "staff/UnitListExpertS.h"
+#include "staff/UnitListSchool.h"
 
 namespace {
 
-class ListExportsTest : public ListsTest { };
+class ListExportsTest : public ListsTest {
+protected:
+    // Presses "Экспорт" of the window as the user does: the workbook the
+    // information box names, as the oracle reads it; empty (and the test
+    // failed) when the button could not be pressed or another box came.
+    QJsonObject pressExport(WindowFixture<QWidget>& w, const QString& folder, const QString& prefix)
+    {
+        DialogRecorder& rec = w.dialogs();
+        DesktopRecorder& desk = w.desktop();
+        auto* exportButton = w->findChild<QPushButton*>("BitBtn4");
+        if (!exportButton || !exportButton->isEnabled()) {
+            ADD_FAILURE() << "no enabled export button";
+            return {};
+        }
+        const int boxes = rec.count();
+        const int opened = desk.requests().size();
+        exportButton->click();
+        const QString path = db->outputDir() + "/" + folder + "/(0)" + prefix + today() + ".xlsx";
+        if (rec.count() != boxes + 1 || rec.last().text != "Таблица сохранена в файле:\n\r" + path) {
+            ADD_FAILURE() << rec.texts().join("|").toStdString();
+            return {};
+        }
+        EXPECT_EQ(desk.requests().size(), opened + 1);
+        return dumpWorkbook(path);
+    }
+};
 
 QString letter(int col)
 {
@@ -146,17 +176,8 @@ TEST_F(ListExportsTest, EachSheetFollowsItsDescription)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WindowFixture<QWidget> w(c.open);
-        DialogRecorder& rec = w.dialogs();
-        DesktopRecorder& desk = w.desktop();
-        auto* exportButton = w->findChild<QPushButton*>("BitBtn4");
-        ASSERT_TRUE(exportButton && exportButton->isEnabled());
-        exportButton->click();
-
-        const QString path = db->outputDir() + "/" + c.folder + "/(0)" + c.prefix + today() + ".xlsx";
-        ASSERT_EQ(rec.count(), 1) << rec.texts().join("|").toStdString();
-        EXPECT_EQ(rec.last().text, "Таблица сохранена в файле:\n\r" + path);
-        ASSERT_EQ(desk.requests().size(), 1);
-        const QJsonObject x = dumpWorkbook(path);
+        const QJsonObject x = pressExport(w, c.folder, c.prefix);
+        ASSERT_FALSE(x.isEmpty());
         const int cols = c.headers.size();
         const QString last = letter(cols);
         const int lastRow = 4 + c.rows.size();
@@ -250,6 +271,73 @@ TEST_F(ListExportsTest, DetailedCountsCopyTheGridUnderTwoMergedHeaderRows)
     EXPECT_NEAR(charWidth(x, "W"), 5, 0.01);
     EXPECT_EQ(cellOf(x, "W7").value("border").toString(), "thin");
     EXPECT_FALSE(cellOf(x, "A8").contains("border"));
+}
+
+// An area with nothing in it: the lists that have nothing to say without rows
+// keep "Экспорт" disabled; every other list exports its title block and
+// headers alone.
+TEST_F(ListExportsTest, AnEmptyListExportsItsTitlesAndHeadersUnlessItHasNothingToSay)
+{
+    db->signIn(1, 3);
+    const auto partRegion = [] {
+        auto* w = new TFormListPartRegion;
+        w->findChild<QPushButton*>("BitBtn5")->click();
+        return w;
+    };
+    const QList<QPair<const char*, std::function<QWidget*()>>> disabled = {
+        {"municipal experts", [] { return new TFormListExpertM; }},
+        {"school experts", [] { return new TFormListExpertS; }},
+        {"coordinators", [] { return new TFormListSchool; }},
+        {"without coordinators", [] { return new TFormSchoolNotBoss; }},
+        {"without participants", [] { return new TFormSchoolNotPart; }},
+        {"accompanying persons", [] { return new TFormMaintainer; }},
+        {"code table", [] { return new TFormEncodeWorkTable; }},
+        {"registered pupils", partRegion},
+    };
+    for (const auto& c : disabled) {
+        SCOPED_TRACE(c.first);
+        WindowFixture<QWidget> w(c.second);
+        auto* exportButton = w->findChild<QPushButton*>("BitBtn4");
+        ASSERT_TRUE(exportButton);
+        EXPECT_FALSE(exportButton->isEnabled());
+    }
+
+    struct Exported {
+        const char* name;
+        std::function<QWidget*()> open;
+        QString folder, prefix;
+        QStringList headers;
+    };
+    const QList<Exported> exported = {
+        {"no choice", [] { return new TFormParticipantNoApp; }, "Списки", " Не подавшие заявки ",
+            {"Класс", "ФИО кандидата", "Образовательная организация"}},
+        {"school stage", [] { return new TFormParticipantSchool; }, "Списки", " Участники школьного этапа ",
+            {"Класс", "ФИО участника", "Результат", "Статус", "Образовательная организация"}},
+        {"registry", [] { return new TFormListSchoolAdmin; }, "Списки", " Реестр ОО ",
+            {"№ п/п", "Краткое наименование ОО", "Полное наименование ОО", "Адрес ОО", "№ телефона", "E-Mail", "Статус",
+                "Актвн. в АИС"}},
+        {"registered by class", [] { return new TFormSizeUsersClass; }, "Статистика",
+            " Численность зарегистрированных ", {"Класс обучения", "Кол-во зарег."}},
+    };
+    for (const Exported& c : exported) {
+        SCOPED_TRACE(c.name);
+        WindowFixture<QWidget> w(c.open);
+        EXPECT_EQ(w->findChild<DbGrid*>("DBGrid1")->model()->rowCount(), 0);
+        const QJsonObject x = pressExport(w, c.folder, c.prefix);
+        ASSERT_FALSE(x.isEmpty());
+        const QString last = letter(c.headers.size());
+        EXPECT_EQ(text(x, "A1"), "Министерство образования Вельтинской области");
+        EXPECT_TRUE((text(x, "A2") + text(x, "A3")).contains("Пустой район"));
+        EXPECT_FALSE(text(x, "A3").isEmpty());
+        QStringList headers;
+        for (int col = 1; col <= c.headers.size(); ++col)
+            headers << text(x, letter(col) + "4");
+        EXPECT_EQ(headers, c.headers);
+        EXPECT_EQ(cellOf(x, last + "4").value("border").toString(), "thin");
+        for (int col = 1; col <= c.headers.size(); ++col)
+            EXPECT_FALSE(cellOf(x, letter(col) + "5").contains("v")) << col;
+        EXPECT_FALSE(cellOf(x, "A5").contains("border"));
+    }
 }
 
 }   // namespace

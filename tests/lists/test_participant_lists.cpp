@@ -97,7 +97,8 @@ TEST_F(ParticipantListsTest, TheOlympiadComboOffersNoSecondPartsAndReloadsTheLis
     // Физика's only school-stage entry is of a pupil without school.
     edu->setKeyValue(2);
     EXPECT_EQ(w->list()->recordCount(), 0);
-    EXPECT_FALSE(button(w.get(), "BitBtn4")->isEnabled());
+    // An empty list still exports its titles and headers.
+    EXPECT_TRUE(button(w.get(), "BitBtn4")->isEnabled());
 }
 
 TEST_F(ParticipantListsTest, RegisteredPupilsAreReadFromTheChosenDateOnward)
@@ -119,7 +120,9 @@ TEST_F(ParticipantListsTest, RegisteredPupilsAreReadFromTheChosenDateOnward)
     for (const char* b : {"BitBtn2", "BitBtn3", "BitBtn4"})
         EXPECT_TRUE(button(w.get(), b)->isEnabled()) << b;
     const auto silver = [&](int row) {
-        return w->list()->model()->data(w->list()->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
+        return DatasetModel::of(w->list())
+                   ->data(DatasetModel::of(w->list())->index(row, 0), Qt::BackgroundRole)
+                   .value<QColor>()
             == QColor(192, 192, 192);
     };
     EXPECT_FALSE(silver(1));

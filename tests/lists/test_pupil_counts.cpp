@@ -241,4 +241,44 @@ TEST_F(PupilCountsTest, RegisteredPupilsByClassWithTheirChart)
     EXPECT_EQ(valuesOf(barsOf(w->DBChart1)->barSets().at(0)).size(), 4);
 }
 
+// A title click reads the list again through the window's own reload: a read
+// that fails shows its error and leaves the window working; the next click
+// sorts as asked, in the signed-in area, back on the row the user was on.
+TEST_F(PupilCountsTest, ATitleClickSortsThroughTheWindowsReload)
+{
+    db->execScript("INSERT INTO tkz_users (id, roleID, surname, name, patronymic, areaID, isActive) VALUES"
+                   " (120, 4, 'x', 'x', 'x', 1, 1), (121, 4, 'x', 'x', 'x', 1, 1), (122, 4, 'x', 'x', 'x', 2, 1);\n"
+                   "INSERT INTO tkz_users4add (usersID, classStudy) VALUES (120, 6), (121, 6), (122, 7)");
+    WindowFixture<TFormSizeUsersClass> w;
+    GridDriver grid(w->DBGrid1);
+    const auto currentClass = [&] { return w->list()->value(w->list()->current(), "classStudy").toInt(); };
+    grid.clickCell(grid.rowOf("classStudy", 7), "kol");
+    ASSERT_EQ(currentClass(), 7);
+
+    grid.clickTitle("kol");
+    EXPECT_EQ(w.dialogs().count(), 0) << w.dialogs().texts().join("|").toStdString();
+    const QStringList rows = rowsOf(w->list(), {"classStudy", "kol"});
+    ASSERT_EQ(rows.size(), 4);   // area 1 only
+    EXPECT_EQ(rows.last(), "6|3");
+    EXPECT_EQ(grid.column("kol"), QStringList({"1", "1", "1", "3"}));
+    EXPECT_EQ(currentClass(), 7);
+    EXPECT_EQ(categoriesOf(w->DBChart1).last(), "6");
+
+    db->exec("RENAME TABLE tkz_users4add TO tkz_users4add_away");
+    grid.clickTitle("classStudy");
+    ASSERT_EQ(w.dialogs().count(), 1);
+    EXPECT_EQ(w.dialogs().last().kind, Dialogs::Kind::Error);
+    EXPECT_EQ(w->DBGrid1->model()->rowCount(), 0);
+    EXPECT_TRUE(w->DBGrid1->isEnabled());
+    EXPECT_TRUE(categoriesOf(w->DBChart1).isEmpty());
+    EXPECT_FALSE(w->findChild<QPushButton*>("BitBtn4")->isEnabled());
+
+    db->exec("RENAME TABLE tkz_users4add_away TO tkz_users4add");
+    grid.clickTitle("kol");
+    EXPECT_EQ(w.dialogs().count(), 1) << w.dialogs().texts().join("|").toStdString();
+    EXPECT_EQ(grid.column("kol"), QStringList({"1", "1", "1", "3"}));
+    EXPECT_EQ(categoriesOf(w->DBChart1).last(), "6");
+    EXPECT_TRUE(w->findChild<QPushButton*>("BitBtn4")->isEnabled());
+}
+
 }   // namespace

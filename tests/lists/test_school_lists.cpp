@@ -130,7 +130,9 @@ TEST_F(SchoolListsTest, RegistryListsEverySchoolOfTheAreaWithInactiveOnesInSilve
             "Лицей №2|Не определен|Не определен||Городская|Да", "Школа №3|ул. Мира, 3|3-33-33|s3@x.ru|Городская|Нет",
             "Школа №4|с. Луговое|4-44-44|s4@x.ru|Сельская|Да"}));
     const auto silver = [&](int row) {
-        return w->list()->model()->data(w->list()->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
+        return DatasetModel::of(w->list())
+                   ->data(DatasetModel::of(w->list())->index(row, 0), Qt::BackgroundRole)
+                   .value<QColor>()
             == QColor(192, 192, 192);
     };
     EXPECT_TRUE(silver(2));

@@ -246,7 +246,9 @@ TEST(RatingWindow, StatusMenuTicksTheCurrentStatusAndStoresTheChosenOne)
     setClasses(w, {11});
     const int row = rowOf(w, 203);
     auto colourOf = [w](int r) {
-        return w->rating()->model()->data(w->rating()->model()->index(r, 0), Qt::BackgroundRole).value<QColor>();
+        return DatasetModel::of(w->rating())
+            ->data(DatasetModel::of(w->rating())->index(r, 0), Qt::BackgroundRole)
+            .value<QColor>();
     };
     EXPECT_EQ(colourOf(rowOf(w, 204)), QColor(192, 192, 192));
     EXPECT_EQ(colourOf(row), QColor());

@@ -60,8 +60,8 @@ TEST_F(DetailsTest, ListsEntriesWithPersonAndVenue)
     EXPECT_EQ(ds->value(petrov, "fioCalc").toString(), "Петров Иван Сергеевич");
     EXPECT_EQ(ds->value(petrov, "phoneCalc").toString(), "+7 900 100-00-00");
     EXPECT_EQ(ds->value(petrov, "fioM").toString(), "Андреев Андрей Андреевич");
-    EXPECT_EQ(
-        ds->model()->data(ds->model()->index(petrov, 0), Qt::BackgroundRole).value<QColor>(), QColor(152, 251, 152));
+    EXPECT_EQ(DatasetModel::of(ds)->data(DatasetModel::of(ds)->index(petrov, 0), Qt::BackgroundRole).value<QColor>(),
+        QColor(152, 251, 152));
     // An entry without dates shows today.
     for (int r = 0; r < ds->recordCount(); ++r)
         if (ds->value(r, "id").toInt() == 1002)

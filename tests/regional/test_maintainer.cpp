@@ -33,7 +33,7 @@ protected:
     }
     static QColor background(Dataset* ds, int row)
     {
-        return ds->model()->data(ds->model()->index(row, 0), Qt::BackgroundRole).value<QColor>();
+        return DatasetModel::of(ds)->data(DatasetModel::of(ds)->index(row, 0), Qt::BackgroundRole).value<QColor>();
     }
     static void fill(TFormMaintainerEdit* d, const QStringList& six)
     {

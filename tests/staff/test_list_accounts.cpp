@@ -43,7 +43,7 @@ protected:
     }
     static bool silver(Dataset* ds, int row)
     {
-        return ds->model()->data(ds->model()->index(row, 0), Qt::BackgroundRole).value<QColor>()
+        return DatasetModel::of(ds)->data(DatasetModel::of(ds)->index(row, 0), Qt::BackgroundRole).value<QColor>()
             == QColor(192, 192, 192);
     }
     int activity(int id) const
@@ -208,6 +208,28 @@ TEST_F(ListAccountsTest, BlockingActsOnTheAccountAndPaintsAllItsRows)
     EXPECT_EQ(activity(12), 0);
     EXPECT_EQ(activity(10), 1);
     EXPECT_EQ(activity(11), 0);
+}
+
+// The double click presses the toggle as the button does, guarded: a statement
+// the server refuses is told in the error box and the list works on.
+TEST_F(ListAccountsTest, ADoubleClickTheServerRefusesIsToldAndTheListWorksOn)
+{
+    db->exec("CREATE TRIGGER no_blocking BEFORE UPDATE ON tkz_users FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'blocking refused'");
+    WindowFixture<TFormListExpertM> w;
+    GridDriver grid(w->DBGrid1);
+    grid.doubleClickCell(grid.rowOf(10), "fioCalc");
+    ASSERT_EQ(w.dialogs().count(), 1);
+    EXPECT_EQ(w.dialogs().last().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(w.dialogs().last().text.contains("blocking refused")) << w.dialogs().last().text.toStdString();
+    EXPECT_EQ(activity(10), 1);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(button(w.get(), "BitBtn2")->isEnabled());
+
+    db->exec("DROP TRIGGER no_blocking");
+    grid.doubleClickCell(grid.rowOf(10), "fioCalc");
+    EXPECT_EQ(w.dialogs().count(), 1);
+    EXPECT_EQ(activity(10), 0);
 }
 
 TEST_F(ListAccountsTest, AnEmptyAreaDisablesExportAndBlocking)

@@ -65,11 +65,7 @@ TEST_F(PassingScore, ListsTheActiveOlympiadsOfTheChosenClass)
     EXPECT_FALSE(w->BitBtn3->isEnabled());   // table mode at start
     w->GroupBoxClass->button(4)->click();
     EXPECT_EQ(olympiads(w.get()), QStringList({"Математика"}));
-    EXPECT_EQ(w->list()
-                  ->model()
-                  ->data(w->list()->model()->index(0, w->list()->fieldIndex("prizeWinnerMin")), Qt::DisplayRole)
-                  .toString(),
-        "5");
+    EXPECT_EQ(w->list()->displayText(0, w->list()->fieldIndex("prizeWinnerMin")), "5");
 }
 
 TEST_F(PassingScore, DialogChecksTheOrderAndSuggestsTheWinnerScore)

@@ -32,7 +32,7 @@ protected:
     static QString colorOf(TFormUploadWork& w, int userID)
     {
         selectUser(w, userID);
-        const QColor c = w.list()->model()->rowColor(w.list()->current());
+        const QColor c = DatasetModel::of(w.list())->rowColor(w.list()->current());
         return c.isValid() ? c.name() : QString();
     }
 
