@@ -11,6 +11,11 @@ QString currentPeriod()
     return QStringLiteral("(SELECT `id` FROM `tkz_periods` WHERE `active`=1)");
 }
 
+QString lockPupil(int u)
+{
+    return QStringLiteral("SELECT `id` FROM `tkz_users` WHERE `id`=%1 FOR UPDATE").arg(u);
+}
+
 QString deleteEduNotIn(int u, const QList<int>& keep)
 {
     return QStringLiteral("DELETE FROM `tkz_userseducation` WHERE `usersID`=%1 and `periodsID`=%2"
@@ -25,6 +30,14 @@ QString deleteMentorsNotIn(int u, const QList<int>& keep)
                           " and `educationListID` NOT IN (%3)")
         .arg(u)
         .arg(currentPeriod(), joinKeys(keep));
+}
+
+QString setClassPart(int u, int k)
+{
+    return QStringLiteral("UPDATE `tkz_userseducation` SET `classPart`=%1 WHERE `usersID`=%2 and `periodsID`=%3")
+        .arg(k)
+        .arg(u)
+        .arg(currentPeriod());
 }
 
 QString insertEdu(int u, const QList<int>& edu, int k)
