@@ -11,6 +11,16 @@ QString currentPeriod()
     return QStringLiteral("(SELECT `id` FROM `tkz_periods` WHERE `active`=1)");
 }
 
+namespace {
+
+// A pupil whose class was never recorded takes part in no known class.
+QString classOf(int k)
+{
+    return k > 0 ? QString::number(k) : QStringLiteral("NULL");
+}
+
+}   // namespace
+
 QString lockPupil(int u)
 {
     return QStringLiteral("SELECT `id` FROM `tkz_users` WHERE `id`=%1 FOR UPDATE").arg(u);
@@ -35,7 +45,7 @@ QString deleteMentorsNotIn(int u, const QList<int>& keep)
 QString setClassPart(int u, int k)
 {
     return QStringLiteral("UPDATE `tkz_userseducation` SET `classPart`=%1 WHERE `usersID`=%2 and `periodsID`=%3")
-        .arg(k)
+        .arg(classOf(k))
         .arg(u)
         .arg(currentPeriod());
 }
@@ -44,7 +54,7 @@ QString insertEdu(int u, const QList<int>& edu, int k)
 {
     QStringList rows;
     for (int e : edu)
-        rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod()).arg(k);
+        rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod(), classOf(k));
     return QStringLiteral(
                "INSERT INTO `tkz_userseducation`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
         + rows.join(QLatin1Char(','));
@@ -83,7 +93,7 @@ QString insertEvents(int u, const QList<int>& events, int k)
 {
     QStringList rows;
     for (int e : events)
-        rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod()).arg(k);
+        rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod(), classOf(k));
     return QStringLiteral(
                "INSERT INTO `tkz_userseducation_reg`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
         + rows.join(QLatin1Char(','));

@@ -1,7 +1,8 @@
 #pragma once
 // The statements the choice windows assemble: a pupil's olympiad choices and
 // regional events of the current school year.  Only integers (the pupil, the
-// class, olympiad and event ids) are written into them.
+// class, olympiad and event ids) are written into them; a class of 0 (never
+// recorded) is written as NULL.
 #include <QList>
 #include <QString>
 
