@@ -31,7 +31,8 @@ const std::vector<Query>& sqlParticipants()
         "WHERE `id`=:id"}},
     {"QinsertUser4add", {
         "INSERT INTO tkz_users4add (birthday, usersID )",
-        "VALUES (NOW(),:IDuser)"}},
+        "VALUES (NULL,:IDuser)",
+        "ON DUPLICATE KEY UPDATE `usersID`=`usersID`"}},
     {"GETperiod", {
         "SELECT `id`,`name`,`active`",
         "FROM `tkz_periods`"}},

@@ -121,9 +121,13 @@ void ListWindow::start()
                 f.spec.bind(*f.items);
             f.items->open();
             QSignalBlocker block(f.combo);
-            const QVariant initial = f.spec.initialKey ? f.spec.initialKey(*f.items) : QVariant();
-            if (!(initial.isValid() && f.combo->setKeyValue(initial)) && f.combo->count() > 0)
+            if (f.spec.initialKey) {
+                const QVariant initial = f.spec.initialKey(*f.items);
+                if (!(initial.isValid() && f.combo->setKeyValue(initial)))
+                    f.combo->setCurrentIndex(-1);
+            } else if (f.combo->count() > 0) {
                 f.combo->setCurrentIndex(0);
+            }
         });
     }
     m_started = true;
@@ -139,6 +143,9 @@ bool ListWindow::reload()
     const int row = m_ds->current();
     const bool ok = Guard::run(this, [&] {
         m_ds->close();
+        for (const Filter& f : m_filters)
+            if (f.spec.required && !f.combo->keyValue().isValid())
+                return;
         bindSession(*m_ds);
         for (const Filter& f : m_filters)
             m_ds->setParam(f.spec.param, f.combo->keyValue());

@@ -61,9 +61,13 @@ struct ListFilter {
     // Binds other parameters of the items' query.
     std::function<void(Dataset&)> bind;
     QString hint;   // tool tip of the combo; may be empty
-    // The key chosen when the items are first read (the active school year);
-    // none, or an invalid key, chooses the first item.
+    // The key chosen when the items are first read (the active school year):
+    // when it gives no key of the items, nothing is chosen.  Without it the
+    // first item is chosen.
     std::function<QVariant(const Dataset& items)> initialKey;
+    // The list means nothing without a choice here: while none is made the
+    // list is not read and stays empty.
+    bool required = false;
 };
 
 using ListButton = FooterButton;

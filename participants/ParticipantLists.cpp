@@ -47,12 +47,15 @@ ParticipantYearList::ParticipantYearList(const ParticipantList& list, QWidget* p
     year.param = QStringLiteral("periodID");
     year.width = 160;
     year.hint = QStringLiteral("Выбор учебного года");
+    // Only an active year is chosen at opening; without one no year is, and
+    // the list waits for the user's choice.
     year.initialKey = [](const Dataset& items) {
         for (int r = 0; r < items.recordCount(); ++r)
             if (items.value(r, QStringLiteral("active")).toInt() == 1)
                 return items.value(r, QStringLiteral("id"));
         return QVariant();
     };
+    year.required = true;
     DBLookupComboBox2 = addLookupFilter(year);
     if (list.olympiadFilter) {
         ListFilter edu;

@@ -1,8 +1,9 @@
 #pragma once
 // The three participant lists of a school year (no choice, choices, school
-// stage) share one layout: the year combo that starts on the active year, a
-// read-only grid, and a sheet whose row 3 names the chosen year (and the
-// olympiad).  Each member states its query, columns and texts.
+// stage) share one layout: the year combo that starts on the active year (on
+// none without one), a read-only grid, and a sheet whose row 3 names the
+// chosen year (and the olympiad).  Each member states its query, columns and
+// texts.
 #include "forms/ListWindow.h"
 
 class DbLookupCombo;

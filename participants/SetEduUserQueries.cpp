@@ -11,6 +11,21 @@ QString currentPeriod()
     return QStringLiteral("(SELECT `id` FROM `tkz_periods` WHERE `active`=1)");
 }
 
+namespace {
+
+// A pupil whose class was never recorded takes part in no known class.
+QString classOf(int k)
+{
+    return k > 0 ? QString::number(k) : QStringLiteral("NULL");
+}
+
+}   // namespace
+
+QString lockPupil(int u)
+{
+    return QStringLiteral("SELECT `id` FROM `tkz_users` WHERE `id`=%1 FOR UPDATE").arg(u);
+}
+
 QString deleteEduNotIn(int u, const QList<int>& keep)
 {
     return QStringLiteral("DELETE FROM `tkz_userseducation` WHERE `usersID`=%1 and `periodsID`=%2"
@@ -27,11 +42,19 @@ QString deleteMentorsNotIn(int u, const QList<int>& keep)
         .arg(currentPeriod(), joinKeys(keep));
 }
 
+QString setClassPart(int u, int k)
+{
+    return QStringLiteral("UPDATE `tkz_userseducation` SET `classPart`=%1 WHERE `usersID`=%2 and `periodsID`=%3")
+        .arg(classOf(k))
+        .arg(u)
+        .arg(currentPeriod());
+}
+
 QString insertEdu(int u, const QList<int>& edu, int k)
 {
     QStringList rows;
     for (int e : edu)
-        rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod()).arg(k);
+        rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod(), classOf(k));
     return QStringLiteral(
                "INSERT INTO `tkz_userseducation`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
         + rows.join(QLatin1Char(','));
@@ -70,7 +93,7 @@ QString insertEvents(int u, const QList<int>& events, int k)
 {
     QStringList rows;
     for (int e : events)
-        rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod()).arg(k);
+        rows << QStringLiteral("(%1,%2,%3,%4)").arg(u).arg(e).arg(currentPeriod(), classOf(k));
     return QStringLiteral(
                "INSERT INTO `tkz_userseducation_reg`(`usersID`, `educationListID`, `periodsID`,`classPart`) VALUES ")
         + rows.join(QLatin1Char(','));

@@ -128,9 +128,7 @@ void TFormChangeGenData::BitBtn3Click()
     // A school no longer in the active list leaves the pupil where he is.
     const QVariant chosen = dlg.DBLookupComboBox3->keyValue();
     c.schoolID = chosen.isValid() ? chosen.toInt() : schoolID;
-    c.classStudy = dlg.RadioClassStudy->classStudy();
-    if (c.classStudy <= 0)
-        c.classStudy = ds->value(row, QStringLiteral("classStudy")).toInt();
+    c.classStudy = dlg.RadioClassStudy->classStudy();   // the dialog accepts none without a class
     save(c);
     reload();
     Dialogs::information(QStringLiteral("Данные обновлены."), this);

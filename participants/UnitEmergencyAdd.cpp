@@ -49,6 +49,21 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& it
 
 const QString kSnilsMask = QStringLiteral("000\\-000\\-000\\ 00;_");
 
+// A birth date nobody entered is shown as such and stored as NULL, never as
+// the day it was looked at: the picker's lowest date stands for it.
+const QDate kUnknownDate(1900, 1, 1);
+
+void showDate(QDateEdit* e, const QVariant& stored)
+{
+    const QDate d = stored.toDate();
+    e->setDate(!stored.isNull() && d.isValid() ? d : kUnknownDate);
+}
+
+QVariant dateOf(const QDateEdit* e)
+{
+    return e->date() == kUnknownDate ? QVariant(QMetaType(QMetaType::QDate)) : QVariant(e->date());
+}
+
 }   // namespace
 
 TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(), parent)
@@ -75,6 +90,8 @@ TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(),
     Datebirthday = new QDateEdit(m_panel);
     Datebirthday->setObjectName(QStringLiteral("Datebirthday"));
     Datebirthday->setCalendarPopup(true);
+    Datebirthday->setMinimumDate(kUnknownDate);
+    Datebirthday->setSpecialValueText(QStringLiteral("не указана"));
     MaskEditsnils = Controls::makeEdit(m_panel, QStringLiteral("MaskEditsnils"), Controls::kAnyLength,
         QStringLiteral("Ввод номера СНИЛС в формате XXX-XXX-XXX XX, где X - цифры 0 до 9"));
     MaskEditsnils->setInputMask(kSnilsMask);
@@ -96,12 +113,13 @@ TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(),
         [this] { BitBtn3Click(); }, false);
     clearEditors();
 
-    // The editors follow the current row, however it was reached.
-    connect(
-        list(), &Dataset::currentChanged, this, [this](int row) { Guard::run(this, [this, row] { showPupil(row); }); });
+    // The editors show the pupil picked last (a click on a row, or Enter on
+    // it); a new search or a sort reads the list again and leaves what was
+    // typed in them alone.
     connect(DBGrid1, &DbGrid::cellClicked, this,
         [this](int row, const QString&) { Guard::run(this, [this, row] { DBGrid1CellClick(row); }); });
-    connect(list(), &Dataset::closed, this, [this] { clearEditors(); });
+    connect(DBGrid1, &QAbstractItemView::activated, this,
+        [this](const QModelIndex& i) { Guard::run(this, [this, row = i.row()] { DBGrid1CellClick(row); }); });
 }
 
 void TFormEmergencyAdd::showEvent(QShowEvent* e)
@@ -124,12 +142,11 @@ void TFormEmergencyAdd::BitBtn2Click()
 void TFormEmergencyAdd::clearEditors()
 {
     m_record = 0;
-    m_shownRow = -1;
     Editcitizenship->setText(QStringLiteral("РФ"));
     ComboBoxgender->setCurrentIndex(1);
     ComboBoxclassStudy->setCurrentIndex(-1);
     ComboBoxclassStudy->setEditText(QString());
-    Datebirthday->setDate(QDate::currentDate());
+    showDate(Datebirthday, QVariant());
     MaskEditsnils->clear();
     Editinn->clear();
     ComboBoxovz->setCurrentIndex(0);
@@ -139,15 +156,12 @@ void TFormEmergencyAdd::clearEditors()
 
 void TFormEmergencyAdd::checkAppendData(int userID)
 {
-    Dataset emptySQL;
-    emptySQL.setSqlText(QStringLiteral("SELECT count(*) as kol FROM `tkz_users4add` WHERE `usersID`=%1").arg(userID));
-    emptySQL.open();
-    if (emptySQL.value(0, QStringLiteral("kol")).toInt() == 0) {
-        std::unique_ptr<Dataset> ins(Dataset::fromCatalog(QStringLiteral("QinsertUser4add")));
-        ins->setParam(QStringLiteral("IDuser"), userID);
-        ins->exec();
-    }
-    emptySQL.close();
+    // One statement that adds the row only when the pupil has none: a
+    // coordinator picking the same pupil at the same moment cannot make
+    // the second insert fail (the row's pupil is unique).
+    std::unique_ptr<Dataset> ins(Dataset::fromCatalog(QStringLiteral("QinsertUser4add")));
+    ins->setParam(QStringLiteral("IDuser"), userID);
+    ins->exec();
 }
 
 void TFormEmergencyAdd::DBGrid1CellClick(int row)
@@ -160,11 +174,7 @@ void TFormEmergencyAdd::DBGrid1CellClick(int row)
 void TFormEmergencyAdd::showPupil(int row)
 {
     Dataset* ds = list();
-    if (row < 0 || row >= ds->recordCount()) {
-        clearEditors();
-        return;
-    }
-    if (row == m_shownRow && m_record > 0)
+    if (row < 0 || row >= ds->recordCount())
         return;
     clearEditors();
     const int userID = ds->value(row, QStringLiteral("id")).toInt();
@@ -178,12 +188,11 @@ void TFormEmergencyAdd::showPupil(int row)
     ComboBoxgender->setCurrentIndex(
         data->value(QStringLiteral("gender")).isNull() ? -1 : data->integer(QStringLiteral("gender")));
     ComboBoxclassStudy->setCurrentIndex(data->integer(QStringLiteral("classStudy")) - 1);
-    Datebirthday->setDate(data->value(QStringLiteral("birthday")).toDate());
+    showDate(Datebirthday, data->value(QStringLiteral("birthday")));
     MaskEditsnils->setText(TDataMC::decode(data->value(QStringLiteral("snils"))));
     Editinn->setText(data->text(QStringLiteral("INN")));
     ComboBoxovz->setCurrentIndex(data->integer(QStringLiteral("ovz")));
     m_record = data->integer(QStringLiteral("id"));
-    m_shownRow = row;
     m_panel->setEnabled(true);
     BitBtn3->setEnabled(true);
 }
@@ -246,7 +255,7 @@ void TFormEmergencyAdd::BitBtn3Click()
     upd->setParam(QStringLiteral("citizenship"), Editcitizenship->text());
     upd->setParam(QStringLiteral("gender"), index(ComboBoxgender));
     upd->setParam(QStringLiteral("classStudy"), index(ComboBoxclassStudy) + 1);
-    upd->setParam(QStringLiteral("birthday"), Datebirthday->date());
+    upd->setParam(QStringLiteral("birthday"), dateOf(Datebirthday));
     upd->setParam(QStringLiteral("snils"), anyDigit ? TDataMC::encode(snils) : QString());
     upd->setParam(QStringLiteral("INN"), Editinn->text());
     upd->setParam(QStringLiteral("ovz"), index(ComboBoxovz));

@@ -1,7 +1,8 @@
 #pragma once
 // The additional data of a pupil found by surname: citizenship, gender,
-// class, birth date, SNILS, INN and limited-health status.  The editors always
-// show the pupil of the list's current row; without one nothing can be saved.
+// class, birth date, SNILS, INN and limited-health status.  The editors show
+// the pupil picked last, also after a new search or a sort of the list;
+// before the first pick nothing can be saved.
 
 #include "forms/ListWindow.h"
 #include "forms/SurnameSearch.h"
@@ -28,9 +29,10 @@ public:
     QPushButton* BitBtn3;   // "Сохранить"
 
     void BitBtn2Click();
-    // A click on a row: its pupil shown and the first editor focused.
+    // A click on a row: its pupil picked and the first editor focused.
     void DBGrid1CellClick(int row);
-    // Shows the pupil of the row (creating the additional row when missing).
+    // Shows the stored data of the row's pupil (creating the additional row
+    // when missing); a row outside the list changes nothing.
     void showPupil(int row);
     void checkAppendData(int userID);
     // True when the text holds a Latin letter.
@@ -48,6 +50,5 @@ private:
     void clearEditors();
     QString m_fragment;
     int m_record = 0;
-    int m_shownRow = -1;
     QGroupBox* m_panel;
 };

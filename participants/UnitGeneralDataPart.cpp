@@ -1,5 +1,6 @@
 #include "participants/UnitGeneralDataPart.h"
 
+#include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,14 @@ void TFormGeneralDataPart::readOO()
 
 bool TFormGeneralDataPart::checkParams()
 {
+    // A pupil whose class was never recorded (registered in a hurry) shows
+    // none chosen: the class goes into every entry of the year, so it must be
+    // given, never guessed.
+    if (RadioClassStudy->classStudy() <= 0) {
+        Dialogs::error(QStringLiteral("Не выбран класс обучения"), this);
+        RadioClassStudy->buttons()->button(1)->setFocus();
+        return false;
+    }
     // An empty name would be stored as an empty name: refused as in the own data.
     const std::pair<QLineEdit*, const char*> checks[] = {
         {Editsurname, "Не введена фамилия"},

@@ -1,6 +1,6 @@
 #pragma once
 // A pupil's main personal data: school, class, names and phone; the login is
-// shown only.  Names may not be left empty.
+// shown only.  A class must be chosen and names may not be left empty.
 #include <QDialog>
 
 #include "ui/RadioGroup.h"

@@ -76,11 +76,13 @@ TFormMentorEdit::TFormMentorEdit(QWidget* parent)
     Controls::column(this, {Label2, form, buttons});
     resize(700, 380);
 
-    // Each checked field colours itself.  The e-mail, Latin by nature, is
-    // never checked itself; its change re-checks the position, as designed.
-    for (QLineEdit* e : {Editsurname, Editname, Editpatronymic, EditplaceOfwork, EditpostWork, EditPhone})
+    // Each checked field colours itself.  The contacts are never checked
+    // themselves (an e-mail is Latin by nature, a phone may hold anything);
+    // a change of either re-checks the position, as designed.
+    for (QLineEdit* e : {Editsurname, Editname, Editpatronymic, EditplaceOfwork, EditpostWork})
         connect(e, &QLineEdit::textChanged, this, [this, e] { CheckSymbol(e); });
-    connect(EditEmail, &QLineEdit::textChanged, this, [this] { CheckSymbol(EditpostWork); });
+    for (QLineEdit* e : {EditPhone, EditEmail})
+        connect(e, &QLineEdit::textChanged, this, [this] { CheckSymbol(EditpostWork); });
     connect(SpeedButton1, &QToolButton::clicked, this, Guard::slot(this, [this] { SpeedButton1Click(); }));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The dialog of one mentor row: kind of mentor, names, workplace (typed or
-// picked from the area's schools), position and contacts.  Names, workplace,
-// position and phone are checked live for Latin letters, each field on its own; on OK the texts are
-// checked once more and the caller's save runs — a save the server refuses
-// keeps the dialog open with what was typed.
+// picked from the area's schools), position and contacts.  Names, workplace
+// and position are checked live for Latin letters, each field on its own (a
+// change of the phone or e-mail re-checks the position); on OK the same texts
+// are checked once more, the contacts never, and the caller's save runs — a
+// save the server refuses keeps the dialog open with what was typed.
 #include <QDialog>
 #include <functional>
 

@@ -126,15 +126,22 @@ void TFormSetEduUser::BitBtn3Click()
         return;
     const int k = currentClass();
     try {
-        // Olympiads that stay chosen keep their rows (the class of
-        // participation and the mentor entered for them); only the unticked
-        // ones go and only the new ones come.
+        // Olympiads that stay chosen keep their rows and the mentor entered
+        // for them; only the unticked ones go and only the new ones come.
+        // Every row left is taken part in the pupil's class of today.
         Transaction t;
+        // Taken before anything is read: a save of the same pupil running at
+        // once waits here, and what is read below includes what it stored
+        // (the first plain read of a transaction fixes its view).
+        Dataset lock;
+        lock.setSqlText(ChoiceSql::lockPupil(u));
+        lock.open();
         std::unique_ptr<Dataset> chosenBefore(Dataset::fromCatalog(QStringLiteral("GETeduUser")));
         chosenBefore->setParam(QStringLiteral("userID"), u);
         const QSet<int> had = keysOf(*chosenBefore, QStringLiteral("educationListID"));
         execSql(ChoiceSql::deleteEduNotIn(u, chosen));
         execSql(ChoiceSql::deleteMentorsNotIn(u, chosen));
+        execSql(ChoiceSql::setClassPart(u, k));
         Dataset mentors;
         mentors.setSqlText(ChoiceSql::mentorOlympiads(u));
         const QSet<int> mentored = keysOf(mentors, QStringLiteral("educationListID"));

@@ -10,6 +10,7 @@
 #include "data/Transaction.h"
 #include "participants/SetEduUserQueries.h"
 #include "ui/Dialogs.h"
+#include "ui/WrapCheckBox.h"
 
 static ListSpec setEventSpec()
 {
@@ -58,7 +59,8 @@ void TFormSetEventUser::fillSubject()
     q->open();
     for (int r = 0; r < q->recordCount(); ++r) {
         const QString text = q->value(r, QStringLiteral("nameEdu")).toString();
-        auto* box = new QCheckBox(text, m_boxHolder);
+        // Long names wrap inside the scroll box instead of running off sideways.
+        auto* box = new WrapCheckBox(text, m_boxHolder);
         box->setObjectName(QStringLiteral("check_") + q->value(r, QStringLiteral("id")).toString());
         box->setToolTip(QStringLiteral("Выбрать мероприятие ") + text);
         box->setCursor(Qt::PointingHandCursor);
@@ -117,6 +119,10 @@ void TFormSetEventUser::BitBtn3Click()
     try {
         Transaction t;
         Dataset q;
+        // A save of the same pupil running at once waits for this one.
+        q.setSqlText(ChoiceSql::lockPupil(u));
+        q.open();
+        q.close();
         q.setSqlText(ChoiceSql::deleteEvents(u));
         q.exec();
         q.setSqlText(ChoiceSql::insertEvents(u, chosen, currentClass()));

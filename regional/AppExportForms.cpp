@@ -185,8 +185,7 @@ QString shortFromWhere(int areaID, int olympiadID, int stage)
     return s;
 }
 
-// One teacher record per entry: a pupil with two records for the olympiad
-// is one entry, listed once (with the first record), and counts once.
+// A pupil with two teacher records for the olympiad fills one row per record.
 QString fullFromWhere(int areaID, int olympiadID, int stage, bool leadingBlank)
 {
     QString s = QStringLiteral(
@@ -207,9 +206,6 @@ QString fullFromWhere(int areaID, int olympiadID, int stage, bool leadingBlank)
         "and F.`educationListID`=A.`educationlListID`\n"
         "and F.`usersmentortypeID`=K.`id`\n"
         "and F.`periodsID`=A.`periodID`\n"
-        "and F.`id`=(SELECT MIN(F2.`id`) FROM `tkz_usersmentor` F2, `tkz_usersmentortype` K2"
-        " WHERE F2.`UsersID`=A.`userID` and F2.`educationListID`=A.`educationlListID`"
-        " and F2.`periodsID`=A.`periodID` and F2.`usersmentortypeID`=K2.`id`)\n"
         "and L.`id`=A.`maintainerID`\n"
         "and M.`id`=B.`areaID`")
                     .arg(stage)
@@ -272,6 +268,12 @@ QString fullSql(int areaID, int olympiadID, int stage)
 QString fullCountSql(int areaID, int olympiadID, int stage)
 {
     return QStringLiteral("SELECT count(*) as RecordCount\n") + fullFromWhere(areaID, olympiadID, stage, false);
+}
+
+QString fullEntriesCountSql(int areaID, int olympiadID, int stage)
+{
+    return QStringLiteral("SELECT count(DISTINCT A.`id`) as RecordCount\n")
+        + fullFromWhere(areaID, olympiadID, stage, false);
 }
 
 QString cellText(Dataset& ds, int record, const Column& column, int columnIndex)

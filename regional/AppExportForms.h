@@ -57,6 +57,9 @@ QString shortSql(int areaID, int olympiadID, int stage = kRegionalStage);
 QString shortCountSql(int areaID, int olympiadID, int stage = kRegionalStage);
 QString fullSql(int areaID, int olympiadID, int stage = kRegionalStage);
 QString fullCountSql(int areaID, int olympiadID, int stage = kRegionalStage);
+// The entries the full form shows, each once however many teachers it lists:
+// what the short count is compared with.
+QString fullEntriesCountSql(int areaID, int olympiadID, int stage = kRegionalStage);
 
 // The text written for a column of a row: decoded where stored encoded,
 // otherwise as the list shows it (dates in the locale's short format).

@@ -120,7 +120,8 @@ void TFormAppExport::exportForm(Form form, bool html, int stage)
     const int total = form == Form::Full ? count(AppExport::fullCountSql(area, olympiadID, stage)) : shortCount;
     ProgressBar1->setRange(0, total);
     ProgressBar1->setValue(0);
-    if (form == Form::Full && shortCount != total)
+    // Compared entry by entry: a pupil listed with two teachers lacks nothing.
+    if (form == Form::Full && shortCount != count(AppExport::fullEntriesCountSql(area, olympiadID, stage)))
         Dialogs::information(QStringLiteral("Не у всех участников заполнены дополнительные данные. "
                                             "Такие участники не будут отражены в отчете"),
             this);

@@ -184,11 +184,20 @@ void TFormMaintainer::BitBtn6Click()
         return;
     // One statement that deletes only while no entry names the person, so an
     // entry made between a check and the delete cannot be left without one.
+    const QVariant id = ds->value(row, QStringLiteral("id"));
     std::unique_ptr<Dataset> q(Dataset::fromCatalog(QStringLiteral("maintainerDEL")));
-    q->setParam(QStringLiteral("id"), ds->value(row, QStringLiteral("id")));
+    q->setParam(QStringLiteral("id"), id);
     if (q->exec() == 0) {
-        Dialogs::information(QStringLiteral("Сопровождающий назначен.\n\rУдаление не возможно"), this);
-        return;
+        // Nothing deleted: either an entry names the person, or another
+        // coordinator has deleted the row since the list was read.
+        std::unique_ptr<Dataset> named(Dataset::fromCatalog(QStringLiteral("maintainerCOUNT")));
+        named->setParam(QStringLiteral("maintainerID"), id);
+        named->open();
+        if (named->integer(QStringLiteral("kol")) > 0) {
+            Dialogs::information(QStringLiteral("Сопровождающий назначен.\n\rУдаление не возможно"), this);
+            return;
+        }
+        Dialogs::information(QStringLiteral("Сопровождающий уже удален из БД."), this);
     }
     reload();
     returnToRow(row);

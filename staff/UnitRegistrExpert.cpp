@@ -12,6 +12,7 @@
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
+#include "ui/WrapCheckBox.h"
 
 TFormRegistrExpert::TFormRegistrExpert(QWidget* parent)
     : RegistrStaffWindow({QStringLiteral("FormRegistrExpert"), QStringLiteral("Регистрация экспертов"),
@@ -67,7 +68,8 @@ void TFormRegistrExpert::fillSubject()
     subjects->open();
     for (int r = 0; r < subjects->recordCount(); ++r) {
         const QString name = subjects->value(r, QStringLiteral("name")).toString();
-        auto* c = new QCheckBox(name, m_subjects);
+        // Long names wrap inside the scroll box instead of running off sideways.
+        auto* c = new WrapCheckBox(name, m_subjects);
         c->setObjectName(QStringLiteral("check_") + subjects->value(r, QStringLiteral("id")).toString());
         c->setToolTip(QStringLiteral("Выбрать предметную обрасть ") + name);
         c->setCursor(Qt::PointingHandCursor);

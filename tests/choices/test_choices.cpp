@@ -116,9 +116,9 @@ TEST_F(ChoicesTest, TheListOffersOlympiadsAndFindsOwnActivePupils)
 }
 
 // Unticking one olympiad and ticking another: the one that stays keeps its
-// class of participation and its mentor; the removed one loses its mentor
-// row; the new one comes with an empty mentor row of an existing type, in the
-// pupil's class.  Saving the same again changes nothing.  Last year stays.
+// mentor and takes the pupil's class of today as its class of participation;
+// the removed one loses its mentor row; the new one comes with an empty
+// mentor row of an existing type, in the pupil's class.  Saving the same again changes nothing.  Last year stays.
 TEST_F(ChoicesTest, SavingKeepsWhatStaysChosen)
 {
     WindowFixture<TFormSetEduUser> w;
@@ -136,7 +136,7 @@ TEST_F(ChoicesTest, SavingKeepsWhatStaysChosen)
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(rec.last().text, "Данные обновленв в БД.");
     }
-    EXPECT_EQ(choices(100, 2), (QStringList {"1:10", "3:9"}));
+    EXPECT_EQ(choices(100, 2), (QStringList {"1:9", "3:9"}));
     const QStringList after = mentors(100, 2);
     ASSERT_EQ(after.size(), 2);
     EXPECT_EQ(after.at(0), "500:1:2:Сидорова");

@@ -182,7 +182,7 @@ TEST_F(MentorsTest, EditWithTheSchoolPicker)
 }
 
 // The live check colours the edited field and decides "Сохранить" from it;
-// the phone checks itself.  On OK the texts are checked in their order, the
+// the phone is never checked, its change re-checks the position.  On OK the texts are checked in their order, the
 // first failure is told and focused, and the dialog stays.
 TEST_F(MentorsTest, LatinLettersAreCaughtLiveAndInOrder)
 {
@@ -203,12 +203,12 @@ TEST_F(MentorsTest, LatinLettersAreCaughtLiveAndInOrder)
     DialogRecorder& rec = w.dialogs();
     whenModal<TFormMentorEdit>([&](TFormMentorEdit* d) {
         QLineEdit* edits[] = {d->Editsurname, d->Editname, d->Editpatronymic, d->EditplaceOfwork, d->EditpostWork};
-        // Live: the phone colours itself and leaves the position alone.
+        // Live: a phone with letters is not refused; it re-checks the position.
         fill(d, good);
         d->EditPhone->setText("+7 abc");
-        EXPECT_TRUE(isRed(d->EditPhone));
+        EXPECT_FALSE(isRed(d->EditPhone));
         EXPECT_FALSE(isRed(d->EditpostWork));
-        EXPECT_FALSE(d->BitBtn1->isEnabled());
+        EXPECT_TRUE(d->BitBtn1->isEnabled());
         d->EditPhone->setText("+7 900");
         EXPECT_FALSE(isRed(d->EditPhone));
         EXPECT_TRUE(d->BitBtn1->isEnabled());
@@ -225,7 +225,8 @@ TEST_F(MentorsTest, LatinLettersAreCaughtLiveAndInOrder)
             EXPECT_FALSE(d->BitBtn1->isEnabled());
             // A field edited after it decides the button again, as designed;
             // the check on OK still catches the Latin text.
-            d->EditPhone->setText("+7 901");
+            QLineEdit* after = c.field == 0 ? d->Editname : d->Editsurname;
+            after->setText(after->text() + "а");
             ASSERT_TRUE(d->BitBtn1->isEnabled());
             rec.clear();
             d->BitBtn1->click();

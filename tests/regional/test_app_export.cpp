@@ -128,7 +128,7 @@ TEST_F(AppExportTest, ShortHtmlPage)
         QStringLiteral("(1)Краткая_заявка_(") + kAll + ")_" + today() + ".html");
 }
 
-TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
+TEST_F(AppExportTest, FullHtmlListsEachTeacherAndWarnsOnlyForMissingData)
 {
     WindowFixture<TFormAppExport> w;
     DialogRecorder& rec = w.dialogs();
@@ -136,14 +136,14 @@ TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(rec.texts(), QStringList {kIncomplete});   // Кузнецов has no additional data
     const QJsonObject page = htmlDump(path);
-    // Петров, Сидорова (two teachers, one row), Лебедев, Ким; not Кузнецов.
-    ASSERT_EQ(page["rows"].toArray().size(), 5 + 4);
+    // Петров, Сидорова (two teachers, two rows), Лебедев, Ким; not Кузнецов.
+    ASSERT_EQ(page["rows"].toArray().size(), 5 + 5);
     EXPECT_EQ(colspans(row(page, 2)), QStringList {"38"});
     EXPECT_EQ(colspans(row(page, 3)), (QStringList {"21", "7", "10"}));
     EXPECT_EQ(row(page, 4).size(), 38);
     EXPECT_EQ(row(page, 4).at(21).toObject()["attrs"].toObject()["bgcolor"].toString(), "FFFFCC");
     EXPECT_FALSE(row(page, 4).at(28).toObject()["attrs"].toObject().contains("bgcolor"));
-    EXPECT_EQ(row(page, 8).at(16).toObject()["text"].toString(), "Химия");   // by olympiad name
+    EXPECT_EQ(row(page, 9).at(16).toObject()["text"].toString(), "Химия");   // by olympiad name
 
     const QJsonArray petrov = dataRow(page, 1, "Петров");
     ASSERT_EQ(petrov.size(), 38);
@@ -161,7 +161,7 @@ TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
     EXPECT_EQ(sidorova.at(7).toObject()["text"].toString(), "Не имеются");
     EXPECT_FALSE(sidorova.at(7).toObject().contains("font"));
     EXPECT_EQ(sidorova.at(12).toObject()["text"].toString(), "Не определен");
-    EXPECT_EQ(sidorova.at(22).toObject()["text"].toString(), "Первая");
+    EXPECT_TRUE(QStringList({"Первая", "Вторая"}).contains(sidorova.at(22).toObject()["text"].toString()));
     const QJsonArray kim = dataRow(page, 1, QStringLiteral("Ким<b>&\""));
     ASSERT_EQ(kim.size(), 38);
     EXPECT_EQ(kim.at(7).toObject()["text"].toString(), "Не опр.");
@@ -172,7 +172,7 @@ TEST_F(AppExportTest, FullHtmlListsEachEntryOnceAndWarnsOnlyForMissingData)
     const QString maths = run(*w, "Математика", 1, 1);
     EXPECT_EQ(rec.count(), 0);
     EXPECT_TRUE(QFileInfo(maths).fileName().startsWith(QStringLiteral("(0)Полная_заявка_(Математика)_")));
-    EXPECT_EQ(htmlDump(maths)["rows"].toArray().size(), 5 + 3);
+    EXPECT_EQ(htmlDump(maths)["rows"].toArray().size(), 5 + 4);
 }
 
 TEST_F(AppExportTest, ShortWorkbook)
@@ -230,9 +230,9 @@ TEST_F(AppExportTest, FullWorkbook)
     EXPECT_NEAR(charWidth(d, "AI"), 20, 0.01);
     EXPECT_EQ(d["active"].toString(), "A5");
     ASSERT_EQ(d["cells"].toObject().contains("A8"), true);
-    EXPECT_FALSE(d["cells"].toObject().contains("B9"));   // three entries: rows 6 to 8
+    EXPECT_FALSE(d["cells"].toObject().contains("B10"));   // three entries, one with two teachers: rows 6 to 9
     int redRows = 0;
-    for (int r = 6; r <= 8; ++r) {
+    for (int r = 6; r <= 9; ++r) {
         const QString row = QString::number(r);
         const QJsonObject h = cellOf(d, "H" + row);
         const bool present = h["v"].toString() == "Имеются";

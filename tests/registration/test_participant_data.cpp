@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(ParticipantDataTest, EditorsFollowTheCurrentPupilAndSaveOnlyThen)
+TEST_F(ParticipantDataTest, EditorsShowThePickedPupilAndSaveOnlyThen)
 {
     WindowFixture<TFormEmergencyAdd> w;
     DialogRecorder& rec = w.dialogs();
@@ -72,8 +72,10 @@ TEST_F(ParticipantDataTest, EditorsFollowTheCurrentPupilAndSaveOnlyThen)
     button(w.get(), "BitBtn2")->click();   // empty text: every pupil
     ASSERT_EQ(w->list()->recordCount(), 2);
 
-    // Кравцов comes first (by the stored surname) and is shown at once.
+    // Кравцов comes first (by the stored surname) and is shown once picked.
     ASSERT_EQ(w->list()->value(w->list()->current(), "id").toInt(), 40);
+    EXPECT_FALSE(save->isEnabled());
+    GridDriver(w->DBGrid1).clickRow(0);
     EXPECT_TRUE(save->isEnabled());
     EXPECT_EQ(w->shownRecord(), 7);
     EXPECT_EQ(w->Editcitizenship->text(), "РФ");
@@ -84,8 +86,8 @@ TEST_F(ParticipantDataTest, EditorsFollowTheCurrentPupilAndSaveOnlyThen)
     EXPECT_EQ(w->Editinn->text(), "1234");
     EXPECT_EQ(w->ComboBoxovz->currentText(), "НЕТ");
 
-    // Moving to the other row shows the other pupil.
-    w->DBGrid1->setCurrentIndex(w->DBGrid1->model()->index(1, 0));
+    // Picking the other row shows the other pupil.
+    GridDriver(w->DBGrid1).clickRow(1);
     EXPECT_EQ(w->shownRecord(), 8);
     EXPECT_EQ(w->Editcitizenship->text(), "Казахстан");
     EXPECT_EQ(w->ComboBoxgender->currentText(), "Ж");
@@ -117,12 +119,12 @@ TEST_F(ParticipantDataTest, EditorsFollowTheCurrentPupilAndSaveOnlyThen)
     EXPECT_EQ(text("SELECT snils FROM tkz_users4add WHERE id=8"), b64("987-654-321 00"));
     EXPECT_EQ(db->scalar("SELECT birthday FROM tkz_users4add WHERE id=8").toDate(), QDate(2008, 2, 3));
 
-    // A search that finds nobody leaves nothing to save.
+    // A search that finds nobody leaves the picked pupil in the editors.
     w->EditSurName->setText("Нетакого");
     button(w.get(), "BitBtn2")->click();
     EXPECT_EQ(w->list()->recordCount(), 0);
-    EXPECT_FALSE(save->isEnabled());
-    EXPECT_EQ(w->shownRecord(), 0);
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_EQ(w->shownRecord(), 8);
 }
 
 TEST_F(ParticipantDataTest, AdditionalDataChecks)
@@ -146,6 +148,7 @@ TEST_F(ParticipantDataTest, AdditionalDataChecks)
     };
     WindowFixture<TFormEmergencyAdd> w;
     button(w.get(), "BitBtn2")->click();
+    GridDriver(w->DBGrid1).clickRow(0);
     ASSERT_EQ(w->shownRecord(), 7);
     const QString before =
         text("SELECT CONCAT_WS(',', citizenship, gender, classStudy, ovz) FROM tkz_users4add WHERE id=7");
