@@ -5,6 +5,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "ui/Desktop.h"
+#include "ui/Dialogs.h"
 
 static ListSpec methodSpec()
 {
@@ -42,7 +43,16 @@ QString TFormMethod::documentAddress() const
 
 void TFormMethod::BitBtn4Click()
 {
-    if (list()->recordCount() == 0 || list()->eof())
+    const Dataset* ds = list();
+    if (ds->recordCount() == 0 || ds->eof())
         return;
+    // A material recorded without its file (or a list read without the
+    // column) has no document to open: the server's folder would open instead.
+    const QString file =
+        ds->hasField(QStringLiteral("bodyFile")) ? ds->text(QStringLiteral("bodyFile")).trimmed() : QString();
+    if (file.isEmpty()) {
+        Dialogs::information(QStringLiteral("Для выбранного материала на сервере нет файла."), this);
+        return;
+    }
     Desktop::open(documentAddress());
 }

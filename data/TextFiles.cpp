@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "data/Errors.h"
+#include "data/SafeFile.h"
 
 namespace TextFiles {
 
@@ -23,13 +24,54 @@ QString htmlEscape(const QString& text)
     return out;
 }
 
+namespace {
+
+// What is replaced even though a file system would take it: characters that
+// change how a name is shown or read rather than adding to it.
+bool invisible(QChar c)
+{
+    switch (c.category()) {
+    case QChar::Other_Control:   // C0, DEL and C1
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return true;
+    default: break;
+    }
+    const char16_t u = c.unicode();
+    // The embeddings, overrides and isolates of the bidirectional text
+    // algorithm: "fdp.exe" shown as "exe.pdf".
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The longest start of the name within the byte budget, never cutting a
+// surrogate pair.
+QString cutToBytes(const QString& name, int maxBytes)
+{
+    if (name.toUtf8().size() <= maxBytes)
+        return name;
+    QString out;
+    int bytes = 0;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const qsizetype n = name.at(i).isHighSurrogate() && i + 1 < name.size() ? 2 : 1;
+        const QString c = name.mid(i, n);
+        const int b = int(c.toUtf8().size());
+        if (bytes + b > maxBytes)
+            break;
+        out += c;
+        bytes += b;
+        i += n - 1;
+    }
+    return out;
+}
+
+}   // namespace
+
 QString safeFileName(const QString& name)
 {
     static const QString refused = QStringLiteral("/\\:*?\"<>|");
     QString out;
     out.reserve(name.size());
     for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || refused.contains(c))
+        if (invisible(c) || refused.contains(c))
             out += QLatin1Char('_');
         else
             out += c;
@@ -37,6 +79,7 @@ QString safeFileName(const QString& name)
     // ".." anywhere would climb out when joined; a lone run of dots too.
     while (out.contains(QLatin1String("..")))
         out.replace(QLatin1String(".."), QLatin1String("_"));
+    out = cutToBytes(out, kMaxNameBytes);
     // Windows drops trailing dots and blanks, so two names could meet.
     while (!out.isEmpty() && (out.endsWith(QLatin1Char('.')) || out.endsWith(QLatin1Char(' '))))
         out.chop(1);
@@ -53,6 +96,21 @@ QString safeFileName(const QString& name)
     return out;
 }
 
+QString outsideCp1251(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A character beyond the basic plane is one pair of UTF-16 units.
+        const qsizetype n =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        i += n - 1;
+        if (!Cp1251::holds(c) && !out.contains(c))
+            out += c;
+    }
+    return out;
+}
+
 void writeCp1251Lines(const QString& path, const QStringList& lines, Unencodable mode, bool ownerOnly)
 {
     QByteArray bytes;
@@ -65,6 +123,7 @@ void writeCp1251Lines(const QString& path, const QStringList& lines, Unencodable
 
 void writeFile(const QString& path, const QByteArray& bytes, bool ownerOnly)
 {
+    SafeFile::checkTarget(path);
     // Written beside the target and renamed over it only when complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

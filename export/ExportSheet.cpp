@@ -6,6 +6,7 @@
 
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/TextFiles.h"
 
 // ---------------------------------------------------------------- titles
 
@@ -47,15 +48,11 @@ namespace SheetFiles {
 
 QString fileName(int n, const QString& prefix, const QDate& date)
 {
-    // The prefix and the date are kept as given, blanks included; only what
-    // would turn the name into a path of other folders is replaced.  Both can
-    // hold a slash: an area's name, and the short date of locales such as
-    // en_US ("1/31/25").
-    QString safe = prefix + QLocale().toString(date, QLocale::ShortFormat);
-    for (QChar& ch : safe)
-        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20)
-            ch = QLatin1Char('_');
-    return QStringLiteral("(%1)").arg(n) + safe + QStringLiteral(".xlsx");
+    // The prefix holds names from the database (an area, an olympiad) and the
+    // short date of some locales holds a slash ("1/31/25"): the whole name
+    // goes through the one cleaning every name made from data gets.
+    return QStringLiteral("(%1)").arg(n)
+        + TextFiles::safeFileName(prefix + QLocale().toString(date, QLocale::ShortFormat)) + QStringLiteral(".xlsx");
 }
 
 QString freePath(const QString& dir, const QString& prefix, const QDate& date)

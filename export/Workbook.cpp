@@ -13,6 +13,9 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "data/Errors.h"
+#include "data/SafeFile.h"
+
 WorkbookError::WorkbookError(const QString& message) : std::runtime_error(message.toStdString())
 { }
 
@@ -757,6 +760,12 @@ struct Workbook::Writer {
 
 void Workbook::save(const QString& path) const
 {
+    // Neither the probe below nor libxlsxwriter's fopen() may follow a link.
+    try {
+        SafeFile::checkTarget(path);
+    } catch (const AppError& e) {
+        throw WorkbookError(e.message());
+    }
     // Find out early and precisely whether the file can be written at all,
     // before the whole sheet is produced; without truncating a file that is
     // already there.

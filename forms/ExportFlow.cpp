@@ -81,12 +81,12 @@ QString ExportFlow::saveXLS(const QString& prefixFileName, const QString& folder
     try {
         path = SheetFiles::freePath(DataMC->outputFolder(folder), prefixFileName, QDate::currentDate());
         m_book->save(path);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         abandon();
-        Dialogs::error(
+        Dialogs::errorWithCause(
             QStringLiteral("Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\r"
                            "РЕКОМЕНДАЦИЯ:\n\rПеред экспортом данных откройте MS Excel и создайте пустой лист."),
-            m_owner);
+            e, m_owner);
         return QString();
     }
     // The saved file stands on its own; the workbook in memory is not needed any more.

@@ -265,13 +265,33 @@ QString writeRecordFile(const Person& p, const QStringList& lines)
 
 // ---- the window side
 
+// The record file is windows-1251: a character it cannot hold would be
+// written as "?", and the login or password of the file would not sign in.
+// Such a login or password is refused (the field focused) before anything is stored.
+static bool fitsRecordFile(QWidget* owner, QLineEdit* login, QLineEdit* password)
+{
+    const std::pair<QLineEdit*, QString> handedOver[] = {
+        {login, QStringLiteral("Логин (E-Mail)")}, {password, QStringLiteral("Пароль")}};
+    for (const auto& [edit, what] : handedOver) {
+        const QString outside = TextFiles::outsideCp1251(edit->text().trimmed());
+        if (outside.isEmpty())
+            continue;
+        Dialogs::error(what + QStringLiteral(" содержит символы, которые нельзя записать в файл регистрации: ")
+                + outside + QStringLiteral("\n\rИспользуйте латинские или русские буквы, цифры и обычные знаки."),
+            owner);
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool checkRequired(
     QWidget* owner, QLineEdit* surname, QLineEdit* name, QLineEdit* patronymic, QLineEdit* login, QLineEdit* password)
 {
     const Person p {surname->text(), name->text(), patronymic->text(), QString(), login->text(), password->text()};
     const std::optional<Missing> m = firstMissing(p);
     if (!m)
-        return true;
+        return fitsRecordFile(owner, login, password);
     QLineEdit* const edits[] = {surname, name, patronymic, login, password};
     Dialogs::error(m->message, owner);
     edits[int(m->field)]->setFocus();

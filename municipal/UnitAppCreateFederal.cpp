@@ -277,18 +277,20 @@ void TFormAppCreateFederal::BitBtn3Click()
         return;
     double score = 0;
     bool stored = Scores::parse(dlg.Edit1->text(), &score);
+    QString cause;
     if (stored) {
         try {
             std::unique_ptr<Dataset> upd(Dataset::fromCatalog(QStringLiteral("UPDwinNermo")));
             upd->setParam(QStringLiteral("prizeWinnerMin"), score);
             upd->setParam(QStringLiteral("id"), m_winNermo->value(row, QStringLiteral("id")));
             upd->exec();
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             stored = false;
+            cause = errorText(e);
         }
     }
     if (!stored)
-        Dialogs::error(QStringLiteral("Ошибка обновления данных"), this);
+        Dialogs::errorWithCause(QStringLiteral("Ошибка обновления данных"), cause, this);
     readWinNermo();
     m_winNermo->setCurrent(row);
 }

@@ -136,8 +136,8 @@ void TFormListPartRegion::BitBtn3Click()
         del->setParam(QStringLiteral("idRecord"), ds->value(row, QStringLiteral("id")));
         del->exec();
         t.commit();
-    } catch (const AppError&) {
-        Dialogs::error(QStringLiteral("При удалении возникла ошибка."), this);
+    } catch (const AppError& e) {
+        Dialogs::errorWithCause(QStringLiteral("При удалении возникла ошибка."), e, this);
     }
     // Back to the same place in the list; after the last row, to the new last row.
     reload();

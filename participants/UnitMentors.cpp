@@ -84,8 +84,10 @@ void TFormMentors::SpeedButton1Click()
 {
     // The panel has cleared and focused the text already.
     BitBtn4->setEnabled(false);
-    m_mentors->close();
-    list()->close();
+    // Closing a list posts what is staged in it; a change the server refuses
+    // is shown here and the other list is still closed, the window stays.
+    Guard::run(this, [this] { m_mentors->close(); });
+    Guard::run(this, [this] { list()->close(); });
 }
 
 void TFormMentors::restoreAfterError()

@@ -128,8 +128,8 @@ void TFormSetEventUser::BitBtn3Click()
         q.setSqlText(ChoiceSql::insertEvents(u, chosen, currentClass()));
         q.exec();
         t.commit();
-    } catch (const std::exception&) {
-        Dialogs::error(QStringLiteral("Ошибка записи в БД"), this);
+    } catch (const std::exception& e) {
+        Dialogs::errorWithCause(QStringLiteral("Ошибка записи в БД"), e, this);
         Guard::run(this, [this] { CheckSubjUser(); });
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
@@ -149,11 +148,12 @@ void TFormAppExport::exportForm(Form form, bool html, int stage)
         const QString path = AppExport::freeHtmlPath(DataMC->outputFolder(QStringLiteral("Заявки")), prefix);
         try {
             AppExport::writeHtml(path, page);
-        } catch (const AppError&) {
-            // As for a workbook: the same box, and no half-written page is left.
+        } catch (const AppError& e) {
+            // As for a workbook: the same box with its cause.  The page is
+            // written whole or not at all, and a link refused at the path is
+            // not ours to remove.
             m_flow->abandon();
-            QFile::remove(path);
-            Dialogs::error(kWriteFailed, this);
+            Dialogs::errorWithCause(kWriteFailed, e, this);
             return;
         }
         m_flow->abandon();   // clears the label and the progress

@@ -17,6 +17,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
+#include "data/SafeFile.h"
 #include "forms/Guard.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -249,6 +250,7 @@ QStringList saveImages(QWidget* owner, const QList<QPair<QChartView*, QString>>&
         QChartView* view = v.first;
         if (view->width() < 360 || view->height() < 260)
             view->resize(view->size().expandedTo(QSize(800, 500)));
+        SafeFile::checkTarget(path);
         if (!view->grab().save(path, "BMP"))
             throw AppError(QStringLiteral("Не удалось сохранить изображение в файл ") + path);
         paths << path;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "data/Dataset.h"
+#include "data/Transaction.h"
 #include "ui/Dialogs.h"
 
 TFormDeleteUser::TFormDeleteUser(QWidget* parent)
@@ -38,9 +39,14 @@ void TFormDeleteUser::BitBtn3Click()
     del->setParam(QStringLiteral("ROLEID"), ds->value(QStringLiteral("RoleID")));
     del->setParam(QStringLiteral("IDRECORD"), ds->value(QStringLiteral("id")));
     try {
+        // The procedure deletes from ten tables one statement at a time:
+        // under autocommit a lock wait given up or a lost link halfway would
+        // leave half an account.  Together or not at all.
+        Transaction t;
         del->exec();
-    } catch (const std::exception&) {
-        Dialogs::error(QStringLiteral("При удалении возникла ошибка."), this);
+        t.commit();
+    } catch (const std::exception& e) {
+        Dialogs::errorWithCause(QStringLiteral("При удалении возникла ошибка."), e, this);
         return;
     }
     BitBtn2Click();

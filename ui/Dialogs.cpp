@@ -46,6 +46,16 @@ void error(const QString& text, QWidget* parent)
     show(Kind::Error, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
 }
 
+void errorWithCause(const QString& text, const QString& cause, QWidget* parent)
+{
+    error(cause.isEmpty() ? text : text + QStringLiteral("\n\r") + cause, parent);
+}
+
+void errorWithCause(const QString& text, const std::exception& cause, QWidget* parent)
+{
+    errorWithCause(text, errorText(cause), parent);
+}
+
 void information(const QString& text, QWidget* parent)
 {
     show(Kind::Information, QStringLiteral("Information"), text, QMessageBox::Ok, parent);

@@ -30,6 +30,11 @@ QMessageBox::StandardButton show(Kind kind, const QString& title, const QString&
     QMessageBox::StandardButtons buttons, QWidget* parent = nullptr);
 
 void error(const QString& text, QWidget* parent = nullptr);
+// The error box of a window's own fixed text with what caused it (the
+// server's or the file system's words) on the lines below, so the fixed text
+// never hides why; an empty cause leaves the fixed text alone.
+void errorWithCause(const QString& text, const QString& cause, QWidget* parent = nullptr);
+void errorWithCause(const QString& text, const std::exception& cause, QWidget* parent = nullptr);
 void information(const QString& text, QWidget* parent = nullptr);
 void warning(const QString& text, QWidget* parent = nullptr);
 bool confirmYesNo(const QString& text, QWidget* parent = nullptr);

@@ -110,7 +110,7 @@ WorkListWindow::Upload TFormUploadCheckWork::uploadFile(const QString& path, int
             name = workFileName(QStringLiteral("GETnameFileCheckWork"), olympiad, userID);
             area = getMO(userID);
             if (name.isEmpty())
-                throw std::runtime_error("no file name");
+                throw AppError(QStringLiteral("Не удалось получить имя файла работы"));
             return postToServer(QStringLiteral("hostUploadCheckWork.php"),
                 {MultipartField::file("attach", path, "application/x-rar-compressed", QFileInfo(path).fileName()),
                     MultipartField::text("newNameFile", name)});
@@ -169,7 +169,7 @@ void TFormUploadCheckWork::uploadBatch()
             return Upload::Failed;
         const Upload result = uploadFile(path, number);
         if (result == Upload::Failed)
-            Dialogs::error(QStringLiteral("Возникла ошибка при загрузке файла ") + path, this);
+            Dialogs::errorWithCause(QStringLiteral("Возникла ошибка при загрузке файла ") + path, failureCause(), this);
         return result;
     });
 }

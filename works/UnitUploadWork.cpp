@@ -101,7 +101,7 @@ WorkListWindow::Upload TFormUploadWork::uploadFile(const QString& path, int user
         [&] {
             name = CreateNewNameFile(userID);
             if (name.isEmpty())
-                throw std::runtime_error("no file name");
+                throw AppError(QStringLiteral("Не удалось получить имя файла работы"));
             return postToServer(QStringLiteral("hostUploadWork.php"),
                 {MultipartField::file("attach", path, "application/x-rar-compressed", QFileInfo(path).fileName()),
                     MultipartField::text("newNameFile", name), MultipartField::text("NameCodeFile", name),
@@ -188,8 +188,9 @@ void TFormUploadWork::uploadBatch()
         }
         const Upload result = uploadFile(path, list()->value(row, QStringLiteral("userID")).toInt());
         if (result == Upload::Failed)
-            Dialogs::error(
-                QStringLiteral("При загрузке файла\n\r") + shownName + QStringLiteral("\n\rвозникла ошибка"), this);
+            Dialogs::errorWithCause(
+                QStringLiteral("При загрузке файла\n\r") + shownName + QStringLiteral("\n\rвозникла ошибка"),
+                failureCause(), this);
         return result;
     });
 }

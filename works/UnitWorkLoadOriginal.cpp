@@ -10,6 +10,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/SafeFile.h"
 #include "data/TextFiles.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
@@ -159,6 +160,7 @@ void TFormWorkLoadOriginal::download(const QList<int>& rows)
             HttpClient http(settings);
             http.setCancelFlag(&cancel);
             http.progress = progress;
+            SafeFile::checkTarget(target);
             http.download(url, target, Works::workCheck());
         };
     }

@@ -99,7 +99,8 @@ WorkListWindow::Upload WorkListWindow::sendThenRecord(
             return Upload::Abandoned;
         record(who);
         return Upload::Sent;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        m_failure = errorText(e);
         return Upload::Failed;
     }
 }
@@ -110,7 +111,7 @@ void WorkListWindow::reportUpload(Upload result)
         reload();
         Dialogs::information(QStringLiteral("Файл отправлен на сервер."), this);
     } else if (result == Upload::Failed) {
-        Dialogs::error(QStringLiteral("Возникла ошибка при загрузке файла на сервер"), this);
+        Dialogs::errorWithCause(QStringLiteral("Возникла ошибка при загрузке файла на сервер"), m_failure, this);
     }
 }
 

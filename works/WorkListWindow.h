@@ -47,8 +47,11 @@ protected:
     // stays open while the file travels); any error is a failure.
     Upload sendThenRecord(const std::function<bool()>& send, const std::function<void(const Session&)>& record);
     // After a single upload: re-read and tell the user, or report the failure
-    // (a cancelled upload is not a failure).
+    // with its cause (a cancelled upload is not a failure).
     void reportUpload(Upload result);
+    // What made the last failed sendThenRecord fail (the server's or the
+    // client's words), for the boxes that report it.
+    const QString& failureCause() const { return m_failure; }
     // The files of a batch one after another, those passing the size test
     // handed to uploadOne: ProgressBar2 counts them, a cancelled transfer
     // ends the batch, then the list is re-read and the end is told; a change
@@ -57,6 +60,7 @@ protected:
 
 private:
     TransferRunner* m_runner;
+    QString m_failure;
 };
 
 namespace Works {

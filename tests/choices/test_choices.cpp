@@ -313,7 +313,7 @@ TEST_F(EventsTest, AFailedInsertKeepsTheEventsAndNoEventsMeansNoSaving)
         rec.clear();
         w->BitBtn3->click();
         ASSERT_EQ(rec.count(), 1);
-        EXPECT_EQ(rec.last().text, "Ошибка записи в БД");
+        EXPECT_EQ(rec.last().text, "Ошибка записи в БД\n\rclosed");
         EXPECT_EQ(events(100, 2), QStringList {"1:9"});
         EXPECT_EQ(checkedBoxes(*w), QStringList {"check_1"});
     }

@@ -193,7 +193,7 @@ TEST_F(ParticipantListsTest, DeletingGoesThroughTheProcedureAfterAWarning)
     button(w.get(), "BitBtn3")->click();
     ASSERT_EQ(rec.count(), 2);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
-    EXPECT_EQ(rec.last().text, "При удалении возникла ошибка.");
+    EXPECT_EQ(rec.last().text, "При удалении возникла ошибка.\n\rkept");
     EXPECT_EQ(users(100), 1);
     // Nothing of the pupil is lost half-way.
     EXPECT_EQ(db->count("tkz_users4add WHERE usersID=100"), 1);

@@ -145,7 +145,12 @@ TEST_F(ExportSheetTest, FailuresTellTheUserAndLeaveNothingBehind)
                 QFile::remove(db->outputDir() + "/Заявки");
                 ASSERT_TRUE(QFile::link("/proc", db->outputDir() + "/Заявки"));
             },
-            Dialogs::Kind::Error, saveError},
+            // The box keeps the cause: the folder is a link, which no export follows.
+            Dialogs::Kind::Error,
+            saveError + "\n\rФайл \"" + db->outputDir() + "/Заявки/(0)Районы " + today()
+                + ".xlsx\" не записан: папка \"" + db->outputDir()
+                + "/Заявки\" является символической ссылкой.\n\rЗапись через ссылку попала бы в другую папку. "
+                  "Замените ссылку обычной папкой."},
         {"a cell cannot be written",
             [&](SheetDescription& d) {
                 d.writeRow = [](Workbook& wb, int, const Dataset&, int) { wb.range(QStringLiteral("not a cell")); };

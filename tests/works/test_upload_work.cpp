@@ -153,7 +153,8 @@ TEST_F(UploadWorkTest, RefusedUploadLeavesNoRecord)
     rec.choose(makeFile(server->scratch("w.pdf"), 100));
     w->BitBtn2Click();
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
-    EXPECT_EQ(rec.last().text, "Возникла ошибка при загрузке файла на сервер");
+    // The window's text, then the server's answer.
+    EXPECT_EQ(rec.last().text, "Возникла ошибка при загрузке файла на сервер\n\rHTTP/1.1 500 Internal Server Error");
     EXPECT_EQ(server->posts("hostUploadWork.php").size(), 1);
     EXPECT_EQ(records(), 0);
     EXPECT_TRUE(w->DBGrid1->isEnabled());
@@ -247,7 +248,9 @@ TEST_F(UploadWorkTest, BatchReportsARefusedFileAndStopsWhenCancelled)
     rec.choose(QStringList {makeFile(server->scratch("b/Иванов Иван Иванович.pdf"), 100)});
     w->BitBtn2Click();
     EXPECT_EQ(rec.texts(),
-        (QStringList {"При загрузке файла\n\rИванов Иван Иванович\n\rвозникла ошибка", "Загрузка файлов завершена."}));
+        (QStringList {
+            "При загрузке файла\n\rИванов Иван Иванович\n\rвозникла ошибка\n\rHTTP/1.1 500 Internal Server Error",
+            "Загрузка файлов завершена."}));
     EXPECT_EQ(records(), 0);
 
     server = std::make_unique<FileServer>(slowReply(30.0), FtpOptions {}, false);
