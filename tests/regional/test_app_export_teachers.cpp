@@ -7,9 +7,9 @@
 #include <QJsonArray>
 #include <QPushButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
 #include "WindowFixture.h"
-#include "municipal/RadioGroup.h"
+#include "ui/RadioGroup.h"
 #include "regional/UnitAppExport.h"
 
 namespace {

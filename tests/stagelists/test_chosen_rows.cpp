@@ -5,7 +5,8 @@
 
 #include <QDir>
 
-#include "StageFixture.h"
+#include "SignedInArea.h"
+#include "StageSupport.h"
 #include "WindowFixture.h"
 #include "participants/UnitVictoryOld.h"
 #include "ui/DbGrid.h"
@@ -28,9 +29,7 @@ QString chosenFixture()
 
 TEST(ChosenRows, NothingChosenIsToldInsteadOfActingOnTheFirstRow)
 {
-    TestDb db(chosenFixture());
-    db.startDataModule();
-    db.signIn(1, 1);
+    SignedInArea db {chosenFixture(), Coordinator {1, 1}};
     struct Case {
         const char* name;
         std::function<QWidget*()> open;

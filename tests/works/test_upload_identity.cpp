@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "GridDriver.h"
+#include "WindowFixture.h"
 #include "WorksSupport.h"
 #include "account/SignIn.h"
 #include "account/UnitCheckauthorization.h"
@@ -22,13 +23,14 @@ namespace {
 SignIn::Outcome signInAs(QWidget* parent, const QString& login, const QString& password)
 {
     std::function<void()> fill = [&] {
-        if (!FormCheckauthorization || !FormCheckauthorization->isVisible()) {
+        auto* dialog = openWindow<TFormCheckauthorization>();
+        if (!dialog || !dialog->isVisible()) {
             QTimer::singleShot(5, fill);
             return;
         }
-        FormCheckauthorization->Edit1->setText(login);
-        FormCheckauthorization->Edit2->setText(password);
-        FormCheckauthorization->BitBtn1->click();
+        dialog->Edit1->setText(login);
+        dialog->Edit2->setText(password);
+        dialog->BitBtn1->click();
     };
     QTimer::singleShot(0, fill);
     return SignIn::run(parent);
