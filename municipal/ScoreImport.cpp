@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
@@ -83,7 +84,8 @@ ScoreImportPlan ScoreImport::read(const QString& path, const Callbacks& cb) cons
         plan.entries.append(e);
     }
     const PupilIndex pupils(m_rating);
-    const NameMatch::Matcher nearMisses(names);
+    // Folded only when a name is not found: most workbooks match whole.
+    std::optional<NameMatch::Matcher> nearMisses;
 
     for (int r = 2;; ++r) {
         if (cb.progress)
@@ -100,9 +102,12 @@ ScoreImportPlan ScoreImport::read(const QString& path, const Callbacks& cb) cons
         row.matches = pupils.findAll(PupilName::fromFullName(row.name));
         if (!row.matches.isEmpty())
             row.target = row.matches.first();
-        else
-            for (const NameMatch::Suggestion& s : nearMisses.suggest(row.name, kSuggestions))
+        else {
+            if (!nearMisses)
+                nearMisses.emplace(names);
+            for (const NameMatch::Suggestion& s : nearMisses->suggest(row.name, kSuggestions))
                 row.suggestions << s.index;
+        }
         plan.rows.append(row);
     }
     return plan;
