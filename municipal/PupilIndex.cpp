@@ -33,15 +33,15 @@ PupilIndex::PupilIndex(const Dataset& rating)
     const int p = rating.fieldIndex(QStringLiteral("patronymic"));
     if (s < 0 || n < 0 || p < 0)
         return;
-    m_first.reserve(rating.recordCount());
-    for (int r = rating.recordCount() - 1; r >= 0; --r)
-        m_first.insert(
-            key(rating.value(r, s).toString(), rating.value(r, n).toString(), rating.value(r, p).toString()), r);
+    m_rows.reserve(rating.recordCount());
+    for (int r = 0; r < rating.recordCount(); ++r)
+        m_rows[key(rating.value(r, s).toString(), rating.value(r, n).toString(), rating.value(r, p).toString())].append(
+            r);
 }
 
-int PupilIndex::find(const PupilName& searched) const
+QList<int> PupilIndex::findAll(const PupilName& searched) const
 {
     if (!searched.complete())
-        return -1;
-    return m_first.value(key(searched.surname, searched.name, searched.patronymic), -1);
+        return {};
+    return m_rows.value(key(searched.surname, searched.name, searched.patronymic));
 }

@@ -6,6 +6,7 @@
 // an empty part would otherwise match every pupil, and a part compared as a
 // prefix would give "Петров Александр" the score of "Петрова Александра".
 #include <QHash>
+#include <QList>
 #include <QString>
 
 class Dataset;
@@ -22,10 +23,11 @@ struct PupilName {
 class PupilIndex {
 public:
     explicit PupilIndex(const Dataset& rating);
-    // Row of the first match in the list's order, or -1.
-    int find(const PupilName& searched) const;
+    // Rows of every match (namesakes) in the list's order: the first one
+    // takes the score.
+    QList<int> findAll(const PupilName& searched) const;
 
 private:
     static QString key(const QString& surname, const QString& name, const QString& patronymic);
-    QHash<QString, int> m_first;   // key -> first row
+    QHash<QString, QList<int>> m_rows;   // key -> rows in the list's order
 };

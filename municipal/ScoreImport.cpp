@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QVector>
 #include <memory>
+#include <optional>
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
@@ -13,6 +14,7 @@
 #include "data/SqlCatalog.h"
 #include "data/Transaction.h"
 #include "export/XlsxReader.h"
+#include "municipal/NameMatch.h"
 #include "municipal/PupilIndex.h"
 #include "municipal/RatingQueries.h"
 
@@ -32,7 +34,14 @@ struct Score {
 
 }   // namespace
 
-ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) const
+bool ScoreImportRow::wouldChange(const QVector<ScoreImportEntry>& entries) const
+{
+    if (target < 0 || !scoreIsNumber)
+        return false;
+    return !qFuzzyCompare(1 + score, 1 + entries[target].result);
+}
+
+ScoreImportPlan ScoreImport::read(const QString& path, const Callbacks& cb) const
 {
     auto stage = [&](const QString& s) {
         if (cb.stage)
@@ -50,8 +59,56 @@ ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) con
         cb.range(1, last);
     stage(QStringLiteral("Импорт данных"));
 
+    ScoreImportPlan plan;
+    const int id = m_rating.fieldIndex(QStringLiteral("id"));
+    QStringList names;
+    plan.entries.reserve(m_rating.recordCount());
+    for (int r = 0; r < m_rating.recordCount(); ++r) {
+        ScoreImportEntry e;
+        e.id = m_rating.value(r, id);
+        e.fullName = QStringList {TDataMC::decode(m_rating.value(r, QStringLiteral("surname"))),
+            TDataMC::decode(m_rating.value(r, QStringLiteral("nameP"))),
+            TDataMC::decode(m_rating.value(r, QStringLiteral("patronymic")))}
+                         .join(QLatin1Char(' '));
+        e.detail = QStringLiteral("%1 кл., %2")
+                       .arg(m_rating.value(r, QStringLiteral("classStudy")).toString(),
+                           m_rating.value(r, QStringLiteral("fullname")).toString());
+        e.result = m_rating.value(r, QStringLiteral("result")).toDouble();
+        names << e.fullName;
+        plan.entries.append(e);
+    }
     const PupilIndex pupils(m_rating);
-    const int idCol = m_rating.fieldIndex(QStringLiteral("id"));
+    // Folded only when a name is not found: most workbooks match whole.
+    std::optional<NameMatch::Matcher> nearMisses;
+
+    for (int r = 2;; ++r) {
+        if (cb.progress)
+            cb.progress(r);
+        ScoreImportRow row;
+        row.sheetRow = r;
+        row.name = cellText(r, 1);
+        if (row.name.trimmed().isEmpty())
+            break;
+        row.scoreText = cellText(r, 2).trimmed();
+        if (row.scoreText.isEmpty())
+            row.scoreText = QStringLiteral("0");
+        row.score = loc.toDouble(row.scoreText, &row.scoreIsNumber);
+        row.matches = pupils.findAll(PupilName::fromFullName(row.name));
+        if (!row.matches.isEmpty())
+            row.target = row.matches.first();
+        else {
+            if (!nearMisses)
+                nearMisses.emplace(names);
+            for (const NameMatch::Suggestion& s : nearMisses->suggest(row.name, kSuggestions))
+                row.suggestions << s.index;
+        }
+        plan.rows.append(row);
+    }
+    return plan;
+}
+
+ScoreImportResult ScoreImport::store(const ScoreImportPlan& plan)
+{
     ScoreImportResult result;
     QSqlDatabase db = QSqlDatabase::database(TDataMC::connectionName(), false);
     // One transaction for the whole file: thousands of rows stored at once,
@@ -113,35 +170,24 @@ ScoreImportResult ScoreImport::run(const QString& path, const Callbacks& cb) con
 
     try {
         bool stopped = false;
-        for (int r = 2;; ++r) {
-            if (cb.progress)
-                cb.progress(r);
-            const QString name = cellText(r, 1);
-            if (name.trimmed().isEmpty())
-                break;
-            const int row = pupils.find(PupilName::fromFullName(name));
-            if (row < 0) {
-                result.notFound << name;
+        for (const ScoreImportRow& row : plan.rows) {
+            if (row.target < 0) {
+                result.notFound << row.name;
                 continue;
             }
-            QString score = cellText(r, 2).trimmed();
-            if (score.isEmpty())
-                score = QStringLiteral("0");
-            bool isNumber = false;
-            const double value = loc.toDouble(score, &isNumber);
-            if (!isNumber) {
+            if (!row.scoreIsNumber) {
                 // Stop at the first bad row; what came before it is stored.
                 const int notFoundBefore = int(result.notFound.size());
                 if (storeBatch()) {
                     result.outcome = ScoreImportResult::Outcome::StoppedAtBadRow;
-                    result.stoppedAtRow = r;
-                    result.error = QStringLiteral("\"%1\" не является числом").arg(score);
+                    result.stoppedAtRow = row.sheetRow;
+                    result.error = QStringLiteral("\"%1\" не является числом").arg(row.scoreText);
                     result.notFound = result.notFound.mid(0, notFoundBefore);
                 }
                 stopped = true;
                 break;
             }
-            batch.push_back({m_rating.value(row, idCol), value, r, int(result.notFound.size())});
+            batch.push_back({plan.entries[row.target].id, row.score, row.sheetRow, int(result.notFound.size())});
             if (batch.size() == kBatch && !storeBatch()) {
                 stopped = true;
                 break;

@@ -19,6 +19,7 @@
 #include "municipal/ThresholdPanel.h"
 #include "municipal/UnitCreateRatingFinalEdit.h"
 #include "municipal/UnitPassingScoreEdit.h"
+#include "municipal/UnitScoreImportPreview.h"
 #include "ui/ClassChecks.h"
 #include "ui/Controls.h"
 #include "ui/DatasetModel.h"
@@ -461,9 +462,19 @@ void TFormCreateRatingFinal::BitBtn5Click()
     progress.stage = [this](const QString& s) { ProgressBar1->setStage(s); };
     progress.range = [this](int first, int last) { ProgressBar1->setRange(first, last); };
     progress.progress = [this](int row) { ProgressBar1->step(row); };
-    const ScoreImportResult r = ScoreImport(*m_rating).run(path, progress);
-
+    ScoreImportPlan plan = ScoreImport(*m_rating).read(path, progress);
     hideBusy();
+    // Nothing is stored before the coordinator has seen what would change.
+    if (!plan.rows.isEmpty()) {
+        TFormScoreImportPreview preview(plan, this);
+        if (preview.exec() != QDialog::Accepted) {
+            DBGrid1->setEnabled(true);
+            return;
+        }
+        plan = preview.plan();
+    }
+    const ScoreImportResult r = ScoreImport::store(plan);
+
     using Outcome = ScoreImportResult::Outcome;
     if (r.outcome != Outcome::Completed)
         Dialogs::error(QStringLiteral("Ошибка импорта"), this);

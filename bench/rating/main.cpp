@@ -4,8 +4,9 @@
 //
 //   bench_rating sql            the rating's SQL as readData assembles it
 //   bench_rating read N         N timed readData calls: milliseconds, comma-separated
-//   bench_rating import N       a workbook of N listed pupils imported (timed), then
-//                               the old scores put back: "N seconds found"
+//   bench_rating import N       a workbook of N listed pupils imported through the
+//                               preview (timed), then the old scores put back:
+//                               "N seconds found"
 //   bench_rating export DIR     the whole rating exported under DIR: "rows seconds pupils-with-mentors"
 //
 // The database comes from the stack's VELMORA_DB_* variables and
@@ -24,6 +25,7 @@
 #include "data/Dataset.h"
 #include "export/Workbook.h"
 #include "municipal/UnitCreateRatingFinal.h"
+#include "tests/municipal/PreviewAnswer.h"
 #include "ui/ClassChecks.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
@@ -112,6 +114,8 @@ int main(int argc, char** argv)
         const QString raised = writeScores(w, n, tmp.filePath(QStringLiteral("raised.xlsx")), 1.5);
         const QString back = writeScores(w, n, tmp.filePath(QStringLiteral("back.xlsx")), 0);
         Dialogs::setFileRecorder([raised](const Dialogs::FileRequest&) { return QStringList {raised}; });
+        // The coordinator imports the preview as it is shown.
+        const PreviewAnswer importAsShown;
         QElapsedTimer t;
         t.start();
         w->BitBtn5Click();

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "DialogRecorder.h"
+#include "PreviewAnswer.h"
 #include "RatingSupport.h"
 #include "SignedInArea.h"
 #include "TestSupport.h"
@@ -100,6 +101,7 @@ TEST(ScoreImport, StoresScoresOfBothProducersAndReportsNamesNotFound)
         TFormCreateRatingFinal* w = window.get();
         setClasses(w, {11});
         ASSERT_TRUE(w->BitBtn5->isEnabled());
+        const PreviewAnswer importAsShown;
         rec.choose(book);
         w->BitBtn5->click();
 
@@ -164,6 +166,7 @@ TEST(ScoreImport, StopsAtTheFirstBadRowKeepingWhatCameBefore)
         DialogRecorder& rec = window.dialogs();
         TFormCreateRatingFinal* w = window.get();
         setClasses(w, {11});
+        const PreviewAnswer importAsShown;
         rec.choose(book);
         w->BitBtn5->click();
 
@@ -210,6 +213,7 @@ TEST(ScoreImport, ALockWaitGivenUpStoresNothing)
     ASSERT_TRUE(other.transaction());
     QSqlQuery lock(other);
     ASSERT_TRUE(lock.exec("SELECT id FROM tkz_application WHERE id=203 FOR UPDATE"));
+    const PreviewAnswer importAsShown;
     rec.choose(book);
     w->BitBtn5->click();
     other.rollback();
@@ -267,6 +271,7 @@ TEST(ScoreImport, ALongWorkbookIsStoredWhole)
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
     ASSERT_EQ(w->rating()->recordCount(), kRows);
+    const PreviewAnswer importAsShown;
     rec.choose(book);
     w->BitBtn5->click();
 
