@@ -10,7 +10,8 @@
 
 #include "DialogRecorder.h"
 #include "PreviewAnswer.h"
-#include "RatingFixture.h"
+#include "RatingSupport.h"
+#include "SignedInArea.h"
 #include "export/Workbook.h"
 #include "municipal/NameMatch.h"
 #include "ui/ProgressLabel.h"
@@ -36,8 +37,8 @@ const QList<Pupil> kPupils = {
 
 // The rating of class 11 on the fixture, open as its coordinator sees it.
 struct RatingOfClass11 {
-    TestDb db {fixture(kPupils)};
-    RatingUnderTest window {db};
+    SignedInArea db {fixture(kPupils)};
+    RatingUnderTest window;
     RatingOfClass11() { setClasses(window.get(), {11}); }
 };
 
