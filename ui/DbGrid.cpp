@@ -101,13 +101,6 @@ int DbGrid::viewColumnOf(const QString& field) const
     return m_ds ? m_ds->fieldIndex(field) : -1;
 }
 
-void DbGrid::clickTitle(const QString& field)
-{
-    const int c = viewColumnOf(field);
-    if (c >= 0)
-        emit horizontalHeader()->sectionClicked(c);
-}
-
 void DbGrid::setRowSelect(bool wholeRow)
 {
     setSelectionBehavior(wholeRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);

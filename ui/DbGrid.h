@@ -51,9 +51,6 @@ public:
     // Selected rows (dataset indexes), in order.
     QList<int> selectedRows() const;
 
-    // For tests and keyboard users: behave as if the title of a column was clicked.
-    void clickTitle(const QString& field);
-
 signals:
     void titleClicked(const QString& field);
     void cellClicked(int row, const QString& field);
