@@ -5,7 +5,7 @@
 
 #include <QDir>
 
-#include "StageFixture.h"
+#include "StageSupport.h"
 #include "WindowFixture.h"
 #include "participants/UnitVictoryOld.h"
 #include "ui/DbGrid.h"
