@@ -15,10 +15,9 @@
 
 namespace {
 
-class NoActiveYearTest : public ::testing::Test, protected ListsTestBase {
+class NoActiveYearTest : public SignedInAreaTest {
 protected:
-    void SetUp() override { open(";\nUPDATE tkz_periods SET active=0"); }
-    void TearDown() override { close(); }
+    NoActiveYearTest() : SignedInAreaTest(listsFixture() + ";\nUPDATE tkz_periods SET active=0") { }
 };
 
 TEST_F(NoActiveYearTest, NoYearIsChosenAndNothingListedUntilTheUserChoosesOne)
