@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 
 #include "WindowFixture.h"
-#include "WorksFixture.h"
+#include "WorksSupport.h"
 #include "works/UnitWorkLoadOriginal.h"
 
 using namespace workstest;

@@ -3,6 +3,7 @@
 // travels, nothing is recorded, under either identity, and the user is told.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 
@@ -22,13 +23,14 @@ namespace {
 SignIn::Outcome signInAs(QWidget* parent, const QString& login, const QString& password)
 {
     std::function<void()> fill = [&] {
-        if (!FormCheckauthorization || !FormCheckauthorization->isVisible()) {
+        auto* d = qobject_cast<TFormCheckauthorization*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible()) {
             QTimer::singleShot(5, fill);
             return;
         }
-        FormCheckauthorization->Edit1->setText(login);
-        FormCheckauthorization->Edit2->setText(password);
-        FormCheckauthorization->BitBtn1->click();
+        d->Edit1->setText(login);
+        d->Edit2->setText(password);
+        d->BitBtn1->click();
     };
     QTimer::singleShot(0, fill);
     return SignIn::run(parent);

@@ -189,8 +189,9 @@ TEST_F(UploadWorkTest, BatchMatchesWholeDecodedNamesAndGoesOnPastBadFiles)
     EXPECT_EQ(texts[1], "Не найден участник для файла Ким\n\rЗагрузите для него работу в обыччном режиме.");
     EXPECT_TRUE(texts[2].startsWith("Не удалось открыть файл")) << texts[2].toStdString();
     EXPECT_TRUE(texts[2].contains("Петров Пётр.pdf"));
-    EXPECT_EQ(
-        texts[3], "Не найден участник для файла Смирнов Алексей Ильич\n\rЗагрузите для него работу в обыччном режиме.");
+    EXPECT_EQ(texts[3],
+        "Файлу Смирнов Алексей Ильич соответствуют несколько участников с одинаковыми ФИО (2)\n\rЗагрузите для "
+        "каждого из них работу в обыччном режиме.");
     EXPECT_EQ(texts[4], "Загрузка файлов завершена.");
 
     EXPECT_EQ(records(), 3);
