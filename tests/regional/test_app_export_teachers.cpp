@@ -7,10 +7,10 @@
 #include <QJsonArray>
 #include <QPushButton>
 
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
 #include "WindowFixture.h"
-#include "municipal/RadioGroup.h"
 #include "regional/UnitAppExport.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "GridDriver.h"
-#include "RegionalFixture.h"
+#include "RegionalSupport.h"
 #include "WindowFixture.h"
 #include "regional/UnitMaintainer.h"
 
