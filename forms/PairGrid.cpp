@@ -304,6 +304,12 @@ QList<int> PairGrid::selectedIds() const
     return out;
 }
 
+int PairGrid::currentId() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? idAt(i.row()) : -1;
+}
+
 void PairGrid::selectRange(int first, int last)
 {
     if (rows() == 0)

@@ -100,6 +100,9 @@ public:
     // (the current row when nothing is selected).
     QList<int> ids() const;
     QList<int> selectedIds() const;
+    // The id of the row the user last clicked (the current row; within a
+    // Shift-click range that is the row clicked last), -1 when none.
+    int currentId() const;
     // Selects rows first..last (as a Shift-click range does) and makes first current.
     void selectRange(int first, int last);
 

@@ -1,7 +1,5 @@
 #include "forms/PairList.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,6 +15,7 @@
 #include "export/ExportSheet.h"
 #include "forms/ExportFlow.h"
 #include "forms/Footer.h"
+#include "ui/ClassChecks.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
@@ -24,8 +23,8 @@
 
 namespace {
 
-// The server's code for a deadlock: the transaction was rolled back whole.
-constexpr int kDeadlock = 1213;
+// Runs of a move that meets a deadlock with another coordinator's move.
+constexpr int kAttempts = 2;
 
 }   // namespace
 
@@ -66,23 +65,13 @@ void PairListWindow::buildUi()
     m_top = new QVBoxLayout;
     lay->addLayout(m_top);
 
-    GroupBoxClass = new QGroupBox(QStringLiteral("Показать классы обучения"), this);
-    GroupBoxClass->setObjectName(QStringLiteral("GroupBoxClass"));
-    auto* classes = new QHBoxLayout(GroupBoxClass);
-    for (int k = 1; k <= 11; ++k) {
-        auto* box = new QCheckBox(QString::number(k), GroupBoxClass);
-        box->setObjectName(QStringLiteral("CheckBox%1").arg(k));
-        box->setChecked(true);
-        connect(box, &QCheckBox::clicked, this, Guard::slot(this, [this] { CheckBox1Click(); }));
-        CheckBox[k - 1] = box;
-        classes->addWidget(box);
-    }
+    GroupBoxClass = new ClassChecks(QStringLiteral("Показать классы обучения"), ClassChecks::all(), this);
+    connect(GroupBoxClass, &ClassChecks::clicked, this, Guard::slot(this, [this] { CheckBox1Click(); }));
     BitBtn7 = Controls::makeButton(GroupBoxClass, QStringLiteral("BitBtn7"), QStringLiteral("Применить"),
         QStringLiteral("Применить значение фильтра к отображению данных"));
     BitBtn7->setEnabled(false);
     connect(BitBtn7, &QPushButton::clicked, this, Guard::slot(this, [this] { BitBtn7Click(); }));
-    classes->addWidget(BitBtn7);
-    classes->addStretch(1);
+    GroupBoxClass->addTrailing(BitBtn7);
     lay->addWidget(GroupBoxClass);
 
     StringGrid1 = new PairGrid(this);
@@ -112,6 +101,9 @@ void PairListWindow::buildUi()
         };
     LabelCandidates = Controls::makeLabel(this, QStringLiteral("LabelCandidates"), m_spec.candidatesLabel, StringGrid1);
     LabelList = Controls::makeLabel(this, QStringLiteral("LabelList"), m_spec.listLabel, StringGrid2);
+    // A screen reader names each grid by the label above it.
+    StringGrid1->setAccessibleName(m_spec.candidatesLabel);
+    StringGrid2->setAccessibleName(m_spec.listLabel);
 
     auto makeMove = [this](const char* name, const QString& text, const QString& hint) {
         auto* b = new QToolButton(this);
@@ -262,36 +254,29 @@ void PairListWindow::CheckBox1Click()
 
 void PairListWindow::BitBtn7Click()
 {
-    QSet<int> ticked;
-    QStringList numbers;
-    for (int k = 1; k <= 11; ++k)
-        if (CheckBox[k - 1]->isChecked()) {
-            ticked.insert(k);
-            numbers << QString::number(k);
-        }
-    if (ticked.isEmpty()) {
+    const QList<int> classes = GroupBoxClass->classes();
+    if (classes.isEmpty()) {
         Dialogs::error(QStringLiteral("Не выбран класс обучения"), this);
         return;
     }
     // The filter belongs to this window; it never touches a query another window reads.
-    m_classes = ticked;
-    FiltrValue = QStringLiteral("classStudy in (") + numbers.join(QLatin1Char(',')) + QLatin1Char(')');
+    m_classes = QSet<int>(classes.begin(), classes.end());
+    FiltrValue = QStringLiteral("classStudy in (") + PairSql::idList(classes) + QLatin1Char(')');
     reread();
     BitBtn7->setEnabled(false);
 }
 
 void PairListWindow::inTransaction(const std::function<void()>& fn)
 {
-    for (int attempt = 0;; ++attempt) {
-        try {
-            Transaction t;
-            fn();
-            t.commit();
-            return;
-        } catch (const DbError& e) {
-            if (e.nativeCode() != kDeadlock || attempt > 0)
-                throw;
-        }
+    Transaction::run(fn, kAttempts);
+}
+
+void PairListWindow::rereadAfterFailure()
+{
+    try {
+        reread();
+    } catch (const std::exception&) {
+        // The grids stay as they are; the failure already being reported says why.
     }
 }
 
@@ -331,8 +316,7 @@ void PairListWindow::removeShown()
 
 void PairListWindow::SpeedButton2Click()
 {
-    const QList<int> ids = StringGrid1->ids();
-    if (ids.isEmpty()) {
+    if (StringGrid1->ids().isEmpty()) {
         Dialogs::information(QStringLiteral("Нет кандидатов для добавления в заявку"), this);
         return;
     }
@@ -342,13 +326,29 @@ void PairListWindow::SpeedButton2Click()
         if (StringGrid2->rows() == 0)
             Dialogs::information(QStringLiteral("Нет участников для исключения из заявки"), this);
     }
-    const QString insert = PairSql::addAll(m_spec.fromLevel, m_spec.toLevel, m_spec.status, DataMC->userID, ids);
-    inTransaction([&] {
-        if (m_spec.addAllReplaces)
+    // Replacing removes the shown list first and reads both sides again, so
+    // the pupils who were on it are candidates once more and go back on it.
+    // A second run after a deadlock starts from what the database holds then.
+    int run = 0;
+    const auto work = [&] {
+        if (run++ > 0)
+            reread();
+        if (m_spec.addAllReplaces) {
             removeShown();
-        m_emptySQL->setSqlText(insert);
+            reread();
+        }
+        const QList<int> ids = StringGrid1->ids();
+        if (ids.isEmpty())
+            return;
+        m_emptySQL->setSqlText(PairSql::addAll(m_spec.fromLevel, m_spec.toLevel, m_spec.status, DataMC->userID, ids));
         m_emptySQL->exec();
-    });
+    };
+    try {
+        inTransaction(work);
+    } catch (...) {
+        rereadAfterFailure();
+        throw;
+    }
     reread();
 }
 

@@ -18,13 +18,13 @@
 #include "forms/PairGrid.h"
 #include "forms/PairSql.h"
 
+class ClassChecks;
 class Dataset;
 class DbLookupCombo;
 class ExportFlow;
 class ProgressLabel;
 class QCheckBox;
 class QGridLayout;
-class QGroupBox;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -70,8 +70,7 @@ public:
 
     // Controls under their given names.
     DbLookupCombo* DBLookupComboBox1;
-    QGroupBox* GroupBoxClass;
-    QCheckBox* CheckBox[11];   // CheckBox1 .. CheckBox11
+    ClassChecks* GroupBoxClass;   // CheckBox1 .. CheckBox11
     QPushButton* BitBtn7;   // "Применить"
     PairGrid* StringGrid1;   // candidates
     PairGrid* StringGrid2;   // the list
@@ -135,10 +134,13 @@ protected:
     // shows none).  Runs inside the caller's transaction, if any.
     void removeShown();
     // Runs fn in one transaction; a deadlock with another coordinator's
-    // statement is retried once (the statements are guarded against duplicates).
+    // statement runs it once more (the statements are guarded against duplicates).
     static void inTransaction(const std::function<void()>& fn);
     // Reads the candidates, then the list.
     void reread();
+    // After a failed change: shows what the database holds again, if it can
+    // (the caller reports the first failure).
+    void rereadAfterFailure();
     ExportFlow& exporter() const { return *m_export; }
 
 private:

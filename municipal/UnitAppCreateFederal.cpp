@@ -68,6 +68,7 @@ TFormAppCreateFederal::TFormAppCreateFederal(QWidget* parent) : PairListWindow(l
     RadioGroup1 = new RadioGroup(QStringLiteral("Фильтр по гендерному признаку"),
         {QStringLiteral("ВСЕ"), QStringLiteral("M"), QStringLiteral("Ж")}, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setColumns(3);
     RadioGroup1->setToolTip(
         QStringLiteral("Фильтр по гендерному признаку (M - отображает юношей, Ж - девушек, ВСЕ - всех М+Ж)"));
     RadioGroup1->setItemIndex(0);
@@ -306,10 +307,10 @@ void TFormAppCreateFederal::BitBtn5Click()
 
 void TFormAppCreateFederal::BitBtn6Click()
 {
-    const QList<int> ids = StringGrid2->selectedIds();
-    if (ids.isEmpty())
+    // The row the user clicked last, wherever a Shift range around it starts.
+    const int id = StringGrid2->currentId();
+    if (id < 0)
         return;
-    const int id = ids.first();
     // Columns of the list: 0 name, 3 class of study, 4 class of participation.
     const QString name = StringGrid2->textOf(id, 0);
     TFormChangeClassPart dlg(this);

@@ -19,6 +19,7 @@ TFormChangeClassPart::TFormChangeClassPart(QWidget* parent) : QDialog(parent)
         classes << QString::number(k);
     RadioGroup1 = new RadioGroup(QStringLiteral("Установить класс участия"), classes, this);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setColumns(6);
     QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
         {QStringLiteral("BitBtn1"), QStringLiteral("Изменить"),
             QStringLiteral("Изменить класс участия (Класс участия не может быть меньше класса обучения)")},

@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -255,6 +256,14 @@ QStringList saveImages(QWidget* owner, const QList<QPair<QChartView*, QString>>&
             throw AppError(QStringLiteral("Не удалось сохранить изображение в файл ") + path);
         paths << path;
     }
+    // The paths in the platform's own separators, as the workbook message shows them.
+    QStringList shown;
+    for (const QString& p : paths)
+        shown << QDir::toNativeSeparators(p);
+    Dialogs::information((paths.size() == 1 ? QStringLiteral("Изображение сохранено в файле:\n\r")
+                                            : QStringLiteral("Изображения сохранены в файлах:\n\r"))
+            + shown.join(QStringLiteral("\n\r")),
+        owner);
     return paths;
 }
 

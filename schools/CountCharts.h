@@ -61,8 +61,9 @@ QChartView* makeBarChart(QWidget* owner, const QString& name, const QStringList&
 void setBars(QChartView* view, const QStringList& categories, const QList<QPair<QString, QList<double>>>& sets);
 
 // Saves each view as a bitmap "(n) " + namePart + ".bmp" in "Статистика",
-// with the smallest free n of each name.  Returns the paths; empty when the
-// folder could not be made (the error box has been shown).
+// with the smallest free n of each name, and tells the user where.  Returns
+// the paths; empty when the folder could not be made (the error box has been
+// shown).
 QStringList saveImages(QWidget* owner, const QList<QPair<QChartView*, QString>>& views);
 
 }   // namespace CountCharts

@@ -87,8 +87,5 @@ void TFormSizeUsersClass::drawChart()
 void TFormSizeUsersClass::SpeedButton2Click()
 {
     // A folder that cannot be made is told, as the per-class window tells it.
-    const QStringList paths =
-        CountCharts::saveImages(this, {{DBChart1, QStringLiteral("Количество зарегистрированных ")}});
-    if (paths.size() == 1)
-        Dialogs::information(QStringLiteral("Изображение сохранено в файле:\n\r") + paths.at(0), this);
+    CountCharts::saveImages(this, {{DBChart1, QStringLiteral("Количество зарегистрированных ")}});
 }

@@ -137,13 +137,9 @@ void TFormStudentSize::drawCharts()
 
 void TFormStudentSize::SpeedButton2Click()
 {
-    const QStringList paths = CountCharts::saveImages(this,
+    CountCharts::saveImages(this,
         {{DBChart1, QStringLiteral("Численность обучающихся ")},
             {DBChart2, QStringLiteral("Доля обучающихся c ОВЗ ")}});
-    if (paths.size() == 2)
-        Dialogs::information(
-            QStringLiteral("Изображения сохранены в файлах:\n\r") + paths.at(0) + QStringLiteral("\n\r") + paths.at(1),
-            this);
 }
 
 void TFormStudentSize::BitBtn4Click()

@@ -1,22 +1,43 @@
 #include "ui/RadioGroup.h"
 
-#include <QBoxLayout>
 #include <QGridLayout>
 
 RadioGroup::RadioGroup(const QString& title, const QStringList& items, QWidget* parent, Qt::Orientation orientation)
-    : QGroupBox(title, parent), m_group(new QButtonGroup(this))
+    : QGroupBox(title, parent), m_group(new QButtonGroup(this)), m_grid(new QGridLayout(this)),
+      m_columns(orientation == Qt::Horizontal ? qMax(1, int(items.size())) : 1)
 {
-    QBoxLayout* lay = orientation == Qt::Horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(this))
-                                                    : static_cast<QBoxLayout*>(new QVBoxLayout(this));
-    lay->setContentsMargins(6, 2, 6, 2);
+    m_grid->setContentsMargins(6, 2, 6, 2);
     for (int i = 0; i < items.size(); ++i) {
         auto* b = new QRadioButton(items.at(i), this);
         b->setObjectName(QStringLiteral("Item%1").arg(i));
         m_group->addButton(b, i);
-        lay->addWidget(b);
     }
-    lay->addStretch(1);
+    place();
     connect(m_group, &QButtonGroup::idClicked, this, &RadioGroup::clicked);
+}
+
+void RadioGroup::setColumns(int columns)
+{
+    m_columns = qMax(1, columns);
+    place();
+}
+
+void RadioGroup::place()
+{
+    const QList<QAbstractButton*> buttons = m_group->buttons();
+    for (QAbstractButton* b : buttons)
+        m_grid->removeWidget(b);
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnStretch(c, 0);
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        m_grid->setRowStretch(r, 0);
+    const int n = int(buttons.size());
+    const int perColumn = qMax(1, (n + m_columns - 1) / m_columns);
+    for (int i = 0; i < n; ++i)
+        m_grid->addWidget(m_group->button(i), i % perColumn, i / perColumn);
+    // The slack goes after the last column and below the last row.
+    m_grid->setColumnStretch(m_columns, 1);
+    m_grid->setRowStretch(perColumn, 1);
 }
 
 void RadioGroup::setItemIndex(int index)

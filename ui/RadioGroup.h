@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QStringList>
 
+class QGridLayout;
+
 class RadioGroup : public QGroupBox {
     Q_OBJECT
 public:
@@ -19,11 +21,20 @@ public:
     int count() const { return int(m_group->buttons().size()); }
     QRadioButton* button(int index) const;
 
+    // Lays the items out in `columns` columns, filled top to bottom, column
+    // after column (as many rows as the longest column needs).
+    void setColumns(int columns);
+    int columns() const { return m_columns; }
+
 signals:
     void clicked(int index);
 
 private:
+    void place();
+
     QButtonGroup* m_group;
+    QGridLayout* m_grid;
+    int m_columns;
 };
 
 // The class of study "1" to "11" in four columns, as the pupils' registration

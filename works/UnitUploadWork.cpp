@@ -139,19 +139,19 @@ void TFormUploadWork::uploadSingle()
     reportUpload(uploadFile(path, userID));
 }
 
-int TFormUploadWork::findParticipant(const QString& fileStem) const
+TFormUploadWork::Match TFormUploadWork::findParticipant(const QString& fileStem) const
 {
     const QString s = fileStem.trimmed();
     const int first = s.indexOf(QLatin1Char(' '));
     if (first < 0)
-        return -1;
+        return {};
     const QString surname = s.left(first).trimmed();
     const QString rest = s.mid(first + 1).trimmed();
     const int second = rest.indexOf(QLatin1Char(' '));
     const QString name = (second < 0 ? rest : rest.left(second)).trimmed();
     const QString patronymic = second < 0 ? QString() : rest.mid(second + 1).trimmed();
     if (surname.isEmpty() || name.isEmpty())
-        return -1;
+        return {};
     const auto same = [](const QVariant& stored, const QString& part) {
         return TDataMC::decode(stored).trimmed().compare(part, Qt::CaseInsensitive) == 0;
     };
@@ -167,7 +167,7 @@ int TFormUploadWork::findParticipant(const QString& fileStem) const
         }
     }
     // Two pupils of the same full name: the file cannot tell them apart.
-    return users.size() == 1 ? found : -1;
+    return {users.size() == 1 ? found : -1, int(users.size())};
 }
 
 void TFormUploadWork::uploadBatch()
@@ -179,14 +179,22 @@ void TFormUploadWork::uploadBatch()
     runBatch(paths, [this](const QString& path) {
         const QFileInfo fi(path);
         const QString shownName = fi.completeBaseName();
-        const int row = findParticipant(fi.baseName());
-        if (row < 0) {
-            Dialogs::information(QStringLiteral("Не найден участник для файла ") + shownName
-                    + QStringLiteral("\n\rЗагрузите для него работу в обыччном режиме."),
+        const Match match = findParticipant(fi.baseName());
+        if (match.pupils > 1) {
+            Dialogs::information(QStringLiteral("Файлу %1 соответствуют несколько участников с одинаковыми ФИО (%2)"
+                                                "\n\rЗагрузите для каждого из них работу в обычном режиме.")
+                                     .arg(shownName)
+                                     .arg(match.pupils),
                 this);
             return Upload::Failed;
         }
-        const Upload result = uploadFile(path, list()->value(row, QStringLiteral("userID")).toInt());
+        if (match.row < 0) {
+            Dialogs::information(QStringLiteral("Не найден участник для файла ") + shownName
+                    + QStringLiteral("\n\rЗагрузите для него работу в обычном режиме."),
+                this);
+            return Upload::Failed;
+        }
+        const Upload result = uploadFile(path, list()->value(match.row, QStringLiteral("userID")).toInt());
         if (result == Upload::Failed)
             Dialogs::errorWithCause(
                 QStringLiteral("При загрузке файла\n\r") + shownName + QStringLiteral("\n\rвозникла ошибка"),

@@ -20,11 +20,16 @@ public:
     void BitBtn2Click();
     void calcSumm();
 
-    // The participant row a batch file name stands for: the row whose
+    // The participant rows a batch file name stands for: the rows whose
     // decoded surname, name and patronymic equal the name's three parts
-    // (trimmed, letter case ignored); -1 when none or more than one pupil
-    // match, or the name has a single word.
-    int findParticipant(const QString& fileStem) const;
+    // (trimmed, letter case ignored).  `row` is the first of them when they
+    // are all one pupil's, else -1; `pupils` counts the pupils who match (0
+    // also for a name of a single word).
+    struct Match {
+        int row = -1;
+        int pupils = 0;
+    };
+    Match findParticipant(const QString& fileStem) const;
 
 protected:
     void rowsChanged(bool hasRows) override;

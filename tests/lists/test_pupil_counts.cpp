@@ -173,7 +173,10 @@ TEST_F(PupilCountsTest, PicturesAreSavedUnderFreeNamesAndAreNotBlank)
     const QString bars1 = statDir() + "/(1) Численность обучающихся .bmp";
     const QString pie1 = statDir() + "/(1) Доля обучающихся c ОВЗ .bmp";
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
-    EXPECT_EQ(rec.last().text, "Изображения сохранены в файлах:\n\r" + bars1 + "\n\r" + pie1);
+    // The paths in the platform's separators, as the workbook message shows them.
+    EXPECT_EQ(rec.last().text,
+        "Изображения сохранены в файлах:\n\r" + QDir::toNativeSeparators(bars1) + "\n\r"
+            + QDir::toNativeSeparators(pie1));
     for (const QString& p : {statDir() + "/(0) Численность обучающихся .bmp", bars1,
              statDir() + "/(0) Доля обучающихся c ОВЗ .bmp", pie1}) {
         EXPECT_GT(coloursIn(p), 3) << p.toStdString();
@@ -185,7 +188,7 @@ TEST_F(PupilCountsTest, PicturesAreSavedUnderFreeNamesAndAreNotBlank)
     u->findChild<QToolButton*>("SpeedButton2")->click();
     ASSERT_EQ(u.dialogs().count(), 1);
     const QString one = statDir() + "/(0) Количество зарегистрированных .bmp";
-    EXPECT_EQ(u.dialogs().last().text, "Изображение сохранено в файле:\n\r" + one);
+    EXPECT_EQ(u.dialogs().last().text, "Изображение сохранено в файле:\n\r" + QDir::toNativeSeparators(one));
     EXPECT_GT(coloursIn(one), 3);
 }
 

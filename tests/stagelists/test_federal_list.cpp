@@ -4,9 +4,13 @@
 // last years' winners and the workbook.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 #include "GridDriver.h"
@@ -15,12 +19,14 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "WorkbookOracle.h"
-#include "ui/RadioGroup.h"
 #include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitChangeClassPart.h"
 #include "municipal/UnitChangeMinWin.h"
 #include "participants/UnitVictoryOld.h"
+#include "regional/UnitAppCreateRegion.h"
+#include "ui/ClassChecks.h"
 #include "ui/DbGrid.h"
+#include "ui/RadioGroup.h"
 
 using namespace stage;
 
@@ -145,19 +151,21 @@ TEST_F(FederalList, ABadScoreOrAFailedInsertLeavesTheListAsItWas)
     EXPECT_EQ(names(w->StringGrid2), QStringList({"Ершова Ева Иванович"}));
     EXPECT_TRUE(w->SpeedButton1->isEnabled());
 
-    // ">>" empties the list and fills it in one transaction as well.
+    // ">>" empties the list and fills it in one transaction as well; the
+    // grids show again what the database holds.
     rec.clear();
     w->SpeedButton2->click();
     ASSERT_EQ(rec.count(), 2);
     EXPECT_TRUE(rec.last().text.contains("refused by the test"));
     EXPECT_EQ(listedUsers(db), QList<int>({206}));
+    EXPECT_EQ(names(w->StringGrid2), QStringList({"Ершова Ева Иванович"}));
 }
 
 // Ершова (class 11) is hidden by the filter: the rebuild does not add her twice.
 TEST_F(FederalList, RebuildUnderAClassFilterNeverDuplicatesHiddenClasses)
 {
     WindowFixture<TFormAppCreateFederal> w;
-    w->CheckBox[10]->click();
+    w->GroupBoxClass->box(11)->click();
     w->BitBtn7->click();
     EXPECT_EQ(w->StringGrid2->rows(), 0);
     DialogRecorder& rec = w.dialogs();
@@ -168,25 +176,48 @@ TEST_F(FederalList, RebuildUnderAClassFilterNeverDuplicatesHiddenClasses)
     EXPECT_EQ(listedUsers(db), QList<int>({203, 205, 206, 207}));
 }
 
-TEST_F(FederalList, AddAllWithTheGirlsFilterLeavesTheBoysEntries)
+// ">>" removes the shown list as "<<" does, reads both sides again and adds
+// every candidate then shown: those who were on the list go back on it.
+TEST_F(FederalList, AddAllRemovesAndReAddsTheShownEntries)
 {
     db.execScript(entry({2105, 205, 2, 11, 11, 0, 3}));
-    WindowFixture<TFormAppCreateFederal> w;
-    w->RadioGroup1->button(2)->click();   // "Ж"
-    EXPECT_EQ(names(w->StringGrid1), QStringList({"Белова Белла Иванович", "Голубева Гала Иванович"}));
-    EXPECT_EQ(names(w->StringGrid2), QStringList({"Ершова Ева Иванович"}));
-    DialogRecorder& rec = w.dialogs();
-    rec.answer(QMessageBox::Cancel);
-    w->SpeedButton2->click();
-    EXPECT_EQ(listedUsers(db), QList<int>({205, 206}));
-    w->SpeedButton2->click();
-    EXPECT_EQ(rec.count(), 2);
-    EXPECT_EQ(listedUsers(db), QList<int>({202, 204, 205}));
-    // Added all at once: the school entries' registration dates.
-    EXPECT_EQ(db.scalar("SELECT DATE_FORMAT(dateReg, '%Y-%m-%d %H:%i:%s') FROM tkz_application WHERE userID=202 "
-                        "AND levelolimpID=2")
-                  .toString(),
-        "2024-10-01 10:00:00");
+    struct Case {
+        int gender;   // "ВСЕ", "M", "Ж"
+        QList<int> listed;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        // Only the girls' entries are removed and re-added; the boys' stay.
+        {2, {202, 204, 205, 206}, {"Белова Белла Иванович", "Голубева Гала Иванович", "Ершова Ева Иванович"}},
+        // Unfiltered: every pupil with a school entry is on the list afterwards.
+        {0, {201, 202, 203, 204, 205, 206, 207}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gender);
+        WindowFixture<TFormAppCreateFederal> w;
+        w->RadioGroup1->button(c.gender)->click();
+        DialogRecorder& rec = w.dialogs();
+        rec.answer(QMessageBox::Cancel);
+        const QList<int> before = listedUsers(db);
+        w->SpeedButton2->click();
+        EXPECT_EQ(listedUsers(db), before);
+        rec.answer(QMessageBox::Yes);
+        w->SpeedButton2->click();
+        EXPECT_EQ(rec.count(), 2);
+        EXPECT_EQ(listedUsers(db), c.listed);
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(names(w->StringGrid2), c.shown);
+        }
+        EXPECT_EQ(w->StringGrid1->rows(), 0);
+        EXPECT_EQ(entries(db, 206, 2), 1);
+    }
+    // Added all at once: the school entries' registration dates, also for the re-added.
+    for (int user : {202, 206})
+        EXPECT_EQ(db.scalar(QString("SELECT DATE_FORMAT(dateReg, '%Y-%m-%d %H:%i:%s') FROM tkz_application "
+                                    "WHERE userID=%1 AND levelolimpID=2")
+                                .arg(user))
+                      .toString(),
+            "2024-10-01 10:00:00");
 }
 
 TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
@@ -216,6 +247,77 @@ TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
             EXPECT_EQ(rec.last().text, "Класс участия не может быть меньше класса обучения");
         }
     }
+}
+
+// The dialog opens for the row clicked last, at either end of a Shift-click range.
+TEST_F(FederalList, ClassOfParticipationForTheRowClickedLast)
+{
+    db.execScript(entry({2103, 203, 2, 10, 10, 0, 3}) + entry({2101, 201, 2, 9, 10, 0, 3}));
+    WindowFixture<TFormAppCreateFederal> w;
+    PairGrid* g = w->StringGrid2;
+    ASSERT_EQ(names(g), QStringList({"Алексеев Артём Иванович", "Волков Вадим Иванович", "Ершова Ева Иванович"}));
+    // A press and a release on the row's first cell, as the mouse delivers them.
+    const auto click = [g](int row, Qt::KeyboardModifiers mods) {
+        const QPoint at = g->visualRect(g->model()->index(row, 0)).center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, g->viewport()->mapToGlobal(at), Qt::LeftButton,
+                t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, mods);
+            QApplication::sendEvent(g->viewport(), &e);
+        }
+    };
+    struct Case {
+        int first;
+        int last;
+        QString shown;
+    };
+    for (const Case& c : {Case {0, 2, "Ершова Ева Иванович"}, Case {2, 0, "Алексеев Артём Иванович"}}) {
+        SCOPED_TRACE(c.last);
+        click(c.first, Qt::NoModifier);
+        click(c.last, Qt::ShiftModifier);
+        ASSERT_EQ(g->selectedIds().size(), 3);
+        QString panel;
+        whenShown<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
+            panel = d->Panel2->text();
+            d->BitBtn2->click();
+        });
+        w->BitBtn6->click();
+        EXPECT_EQ(panel, c.shown);
+    }
+}
+
+// The participation class dialog offers "1" … "11" in six columns of two.
+TEST_F(FederalList, ClassOfParticipationChoicesInSixColumns)
+{
+    TFormChangeClassPart d;
+    d.show();
+    RadioGroup* g = d.RadioGroup1;
+    EXPECT_EQ(g->columns(), 6);
+    ASSERT_EQ(g->count(), 11);
+    const auto at = [g](int i) { return g->button(i)->geometry().topLeft(); };
+    EXPECT_EQ(at(0).x(), at(1).x());   // "1" above "2"
+    EXPECT_LT(at(0).y(), at(1).y());
+    EXPECT_EQ(at(0).y(), at(2).y());   // "3" beside "1"
+    EXPECT_LT(at(0).x(), at(2).x());
+    EXPECT_EQ(at(10).y(), at(0).y());   // "11" alone in the sixth column
+    EXPECT_LT(at(8).x(), at(10).x());
+}
+
+// A screen reader names each grid of both pair lists by the label above it.
+TEST_F(FederalList, GridsNamedByTheirLabels)
+{
+    const auto check = [](PairListWindow* w) {
+        for (auto [grid, label] : {std::pair {w->StringGrid1, w->LabelCandidates}, {w->StringGrid2, w->LabelList}}) {
+            EXPECT_FALSE(label->text().isEmpty());
+            EXPECT_EQ(grid->accessibleName(), label->text());
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(grid);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->text(QAccessible::Name), label->text());
+        }
+    };
+    WindowFixture<TFormAppCreateFederal> federal;
+    check(federal.get());
+    WindowFixture<TFormAppCreateRegion> region;
+    check(region.get());
 }
 
 TEST_F(FederalList, PassingScoreOfOneClass)

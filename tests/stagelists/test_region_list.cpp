@@ -18,6 +18,7 @@
 #include "WorkbookOracle.h"
 #include "data/SqlCatalog.h"
 #include "regional/UnitAppCreateRegion.h"
+#include "ui/ClassChecks.h"
 
 using namespace stage;
 
@@ -118,7 +119,7 @@ TEST_F(RegionList, AddAllKeepsTheRegistrationDateAndSkipsFilteredClasses)
     WindowFixture<TFormAppCreateRegion> w;
     DialogRecorder& rec = w.dialogs();
     // Only class 9 and 10 shown: Васильев (11) stays a candidate.
-    w->CheckBox[10]->click();
+    w->GroupBoxClass->box(11)->click();
     EXPECT_TRUE(w->BitBtn7->isEnabled());
     w->BitBtn7->click();
     EXPECT_EQ(w->FiltrValue, "classStudy in (1,2,3,4,5,6,7,8,9,10)");
@@ -138,9 +139,9 @@ TEST_F(RegionList, AddAllKeepsTheRegistrationDateAndSkipsFilteredClasses)
     EXPECT_FALSE(w->SpeedButton2->isEnabled());
 
     // No class ticked: the error, and the previous filter stays.
-    for (QCheckBox* b : w->CheckBox)
-        if (b->isChecked())
-            b->click();
+    for (int k = 1; k <= ClassChecks::Count; ++k)
+        if (w->GroupBoxClass->box(k)->isChecked())
+            w->GroupBoxClass->box(k)->click();
     w->BitBtn7->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
@@ -162,7 +163,7 @@ TEST_F(RegionList, RemoveAllAsksFirstAndRemovesOnlyTheShownEntries)
     EXPECT_EQ(db.count("tkz_application WHERE levelolimpID=3"), 3);
 
     // Class 10 hidden: only Зайцева's entry (class 9) goes.
-    w->CheckBox[9]->click();
+    w->GroupBoxClass->box(10)->click();
     w->BitBtn7->click();
     ASSERT_EQ(names(w->StringGrid2), QStringList({"Зайцева Зоя Иванович"}));
     w->SpeedButton3->click();
