@@ -473,20 +473,7 @@ void TFormCreateRatingFinal::BitBtn5Click()
         }
         plan = preview.plan();
     }
-    const ScoreImportResult r = ScoreImport::store(plan);
-
-    using Outcome = ScoreImportResult::Outcome;
-    if (r.outcome != Outcome::Completed)
-        Dialogs::error(QStringLiteral("Ошибка импорта"), this);
-    // Nothing was stored when the transaction ended: the names matter no more.
-    if (r.outcome != Outcome::Failed) {
-        const QString nl = QStringLiteral("\n\r");
-        const QString notFound = r.notFound.isEmpty() ? QString() : r.notFound.join(nl) + nl;
-        if (!notFound.trimmed().isEmpty())
-            Dialogs::information(QStringLiteral("Не найдены участник(и):") + nl + notFound, this);
-        else if (r.outcome == Outcome::Completed)
-            Dialogs::information(QStringLiteral("Импорт завершен"), this);
-    }
+    reportScoreImport(ScoreImport::store(plan), this);
     DBGrid1->setEnabled(true);
     readData();
 }

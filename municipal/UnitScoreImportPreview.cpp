@@ -8,6 +8,7 @@
 #include <QTableWidget>
 
 #include "ui/Controls.h"
+#include "ui/Dialogs.h"
 
 namespace {
 
@@ -153,4 +154,19 @@ void TFormScoreImportPreview::showSummary()
             .arg(found)
             .arg(changes)
             .arg(m_plan.rows.size() - found));
+}
+
+void reportScoreImport(const ScoreImportResult& r, QWidget* parent)
+{
+    using Outcome = ScoreImportResult::Outcome;
+    if (r.outcome != Outcome::Completed)
+        Dialogs::error(QStringLiteral("Ошибка импорта"), parent);
+    if (r.outcome == Outcome::Failed)
+        return;
+    const QString nl = QStringLiteral("\n\r");
+    const QString notFound = r.notFound.isEmpty() ? QString() : r.notFound.join(nl) + nl;
+    if (!notFound.trimmed().isEmpty())
+        Dialogs::information(QStringLiteral("Не найдены участник(и):") + nl + notFound, parent);
+    else if (r.outcome == Outcome::Completed)
+        Dialogs::information(QStringLiteral("Импорт завершен"), parent);
 }

@@ -39,3 +39,8 @@ private:
 
     ScoreImportPlan m_plan;
 };
+
+// Tells the coordinator how an import ended: the error box when it did not
+// complete, then the names not found or "Импорт завершен"; nothing about
+// names when nothing was stored.
+void reportScoreImport(const ScoreImportResult& r, QWidget* parent);
