@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "account/RtfReader.h"
+#include "RtfReader.h"   // account/ or data/, see CMakeLists.txt
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
