@@ -112,8 +112,13 @@ QStringList FtpClient::listNames(const QString& folder)
     if (rc != CURLE_OK)
         fail(curlErrorText(rc, errorBuffer));
 
+    return parseNameList(listing.data);
+}
+
+QStringList FtpClient::parseNameList(const QByteArray& listing)
+{
     QStringList names;
-    for (const QByteArray& raw : listing.data.split('\n')) {
+    for (const QByteArray& raw : listing.split('\n')) {
         QByteArray line = raw;
         if (line.endsWith('\r'))
             line.chop(1);

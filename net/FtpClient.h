@@ -49,6 +49,10 @@ public:
     // example "untestedwork/"), as the server lists them, without paths.
     QStringList listNames(const QString& folder);
 
+    // The names of an NLST answer as the server sent it: one per line (LF or
+    // CRLF), any folder in front cut off, blank lines, "." and ".." dropped.
+    static QStringList parseNameList(const QByteArray& listing);
+
 private:
     FtpSettings m_settings;
     const std::atomic_bool* m_cancel = nullptr;
