@@ -29,9 +29,16 @@ QString ElidedHeader::shownText(int logicalIndex) const
 {
     QStyleOptionHeader opt;
     initStyleOption(&opt);
-    QHeaderView::initStyleOptionForIndex(&opt, logicalIndex);
+    initStyleOptionForIndex(&opt, logicalIndex);
+    return opt.text;
+}
+
+void ElidedHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     // The section's rectangle as it is painted; the style keeps the label
     // clear of the margins and of the sort arrow.
+    QStyleOptionHeader opt(*option);
     const int size = sectionSize(logicalIndex);
     opt.rect = orientation() == Qt::Horizontal ? QRect(0, 0, size, height()) : QRect(0, 0, width(), size);
     const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
@@ -39,13 +46,7 @@ QString ElidedHeader::shownText(int logicalIndex) const
     const QVariant role = model() ? model()->headerData(logicalIndex, orientation(), Qt::FontRole) : QVariant();
     if (role.canConvert<QFont>())
         f = role.value<QFont>();
-    return QFontMetrics(f).elidedText(opt.text, Qt::ElideRight, label.width());
-}
-
-void ElidedHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
-{
-    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
-    option->text = shownText(logicalIndex);
+    option->text = QFontMetrics(f).elidedText(option->text, Qt::ElideRight, label.width());
 }
 
 bool ElidedHeader::viewportEvent(QEvent* e)
