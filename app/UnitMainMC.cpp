@@ -19,6 +19,7 @@
 #include "data/SqlCatalog.h"
 #include "forms/Guard.h"
 #include "ui/Dialogs.h"
+#include "ui/WindowPlacement.h"
 
 static QPixmap lampPixmap(const QColor& lit)
 {
@@ -255,6 +256,9 @@ QMdiSubWindow* TFormMainMC::addChild(QWidget* window)
     if (want.isValid() && !want.isEmpty())
         sub->resize(want);
     window->show();
+    // The area placed the window for its first size; grown since, it may
+    // reach past the viewport.
+    WindowPlacement::fit(sub);
     return sub;
 }
 

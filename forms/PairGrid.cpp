@@ -8,6 +8,7 @@
 
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "ui/ElidedText.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ QVariant PairModel::headerData(int section, Qt::Orientation o, int role) const
 
 PairGrid::PairGrid(QWidget* parent) : QTableView(parent), m_model(new PairModel(this))
 {
+    ElidedText::apply(this);
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     // A range is picked with Shift and the mouse.

@@ -3,9 +3,11 @@
 #include <QHeaderView>
 
 #include "ui/Dialogs.h"
+#include "ui/ElidedText.h"
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent)
 {
+    ElidedText::apply(this);
     verticalHeader()->setDefaultSectionSize(22);
     verticalHeader()->hide();
     horizontalHeader()->setSectionsClickable(true);

@@ -1,12 +1,14 @@
 #include "ui/GuardedApplication.h"
 
 #include "ui/Dialogs.h"
+#include "ui/WindowPlacement.h"
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     // The name only: a display name would be appended by the desktop to
     // every window caption ("... — Velmora"), and the captions are exact.
     setApplicationName(QStringLiteral("Velmora"));
+    WindowPlacement::install(this);
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QToolButton>
@@ -148,6 +149,7 @@ TEST_F(MentorsTest, EditWithTheSchoolPicker)
     QString heading, pickerTitle;
     QStringList schools;
     int pickerWidth = 0;
+    int pickerRoom = 0;   // the screen's width less the picker's frame
     whenModal<TFormMentorEdit>([&](TFormMentorEdit* d) {
         heading = d->Label2->text();
         EXPECT_EQ(d->windowTitle(), "Изменение сведений о наставнике");
@@ -157,6 +159,7 @@ TEST_F(MentorsTest, EditWithTheSchoolPicker)
         whenModal<TFormSchoolMO>([&](TFormSchoolMO* p) {
             pickerTitle = p->windowTitle();
             pickerWidth = p->width();
+            pickerRoom = p->screen()->availableGeometry().width() - (p->frameGeometry().width() - p->width());
             for (int i = 0; i < p->ListBox1->count(); ++i)
                 schools << p->ListBox1->item(i)->text();
             p->ListBox1->setCurrentRow(0);
@@ -170,7 +173,8 @@ TEST_F(MentorsTest, EditWithTheSchoolPicker)
     w->BitBtn4->click();
     EXPECT_EQ(heading, "Участник - Иванов Пётр Сергеевич. Олимпиада - Физика");
     EXPECT_EQ(pickerTitle, "Список ОО (школ) Вашего муниципального образования для выбора места работы");
-    EXPECT_EQ(pickerWidth, 1500);
+    // Widened to 1500 pixels, as far as the screen allows.
+    EXPECT_EQ(pickerWidth, std::min(1500, pickerRoom));
     EXPECT_EQ(schools, (QStringList {"МАОУ Гимназия №2", "МБОУ Средняя школа №1"}));
     EXPECT_EQ(mentorRow(501),
         (QStringList {
