@@ -22,6 +22,7 @@
 #include "data/Errors.h"
 #include "data/Transaction.h"
 #include "forms/Registration.h"
+#include "security/Bcrypt.h"
 
 namespace {
 
@@ -317,6 +318,19 @@ double median(QList<double> v)
     return v.at(v.size() / 2);
 }
 
+// What the password's hash alone takes of a registration's time.
+double hashMs()
+{
+    QList<double> ms;
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        TBCrypt::HashPassword("pw");
+        ms << timer.nsecsElapsed() / 1e6;
+    }
+    return median(ms);
+}
+
 struct Figures {
     std::map<QString, int> paths;
     QList<double> winner, loser;
@@ -325,13 +339,15 @@ struct Figures {
         QString paths_;
         for (const auto& [name, n] : paths)
             paths_ += QString(" %1=%2").arg(name).arg(n);
-        return QString("%1 registrations of one login: rounds=%2%3 winner_ms_p50=%4 loser_ms_p50=%5 loser_ms_max=%6")
+        return QString("%1 registrations of one login: rounds=%2%3 winner_ms_p50=%4 loser_ms_p50=%5 loser_ms_max=%6 "
+                       "hash_ms_p50=%7")
             .arg(where)
             .arg(rounds)
             .arg(paths_)
             .arg(median(winner), 0, 'f', 1)
             .arg(median(loser), 0, 'f', 1)
-            .arg(loser.isEmpty() ? 0 : *std::max_element(loser.begin(), loser.end()), 0, 'f', 1);
+            .arg(loser.isEmpty() ? 0 : *std::max_element(loser.begin(), loser.end()), 0, 'f', 1)
+            .arg(hashMs(), 0, 'f', 1);
     }
 };
 
