@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
@@ -20,6 +21,17 @@ QSet<QString>& open()
 QString resolved(const QString& name)
 {
     return name.isEmpty() ? TDataMC::connectionName() : name;
+}
+
+// A cluster's node refuses a commit (as a deadlock) that lost to one of
+// another node ordered before it, and may not have applied that one yet:
+// the next run waits until it has, so that it reads what won.  A single
+// server has nothing to wait for; a server without a cluster's settings
+// refuses the statement, and the run goes on as it would have.
+void catchUpWithCluster(const QString& connection)
+{
+    QSqlQuery q(QSqlDatabase::database(connection, false));
+    q.exec(QStringLiteral("SET STATEMENT wsrep_sync_wait=1 FOR SELECT 1"));
 }
 
 }   // namespace
@@ -58,6 +70,19 @@ Transaction::~Transaction()
     }
 }
 
+// A commit refused as a deadlock stored nothing; on a cluster it is the usual
+// way to lose to a workstation that changed the same rows through another
+// node, and the server's words say nothing of that.
+static DbError refusedCommit(const DbError& e)
+{
+    if (e.nativeCode() != Transaction::kDeadlock)
+        return e;
+    return DbError(QStringLiteral("Изменения не сохранены: те же данные в это время изменены с другого рабочего "
+                                  "места. Повторите действие.\n\r")
+            + e.message(),
+        e.nativeCode());
+}
+
 void Transaction::commit()
 {
     if (!m_active)
@@ -66,6 +91,9 @@ void Transaction::commit()
     if (onProgramConnection()) {
         try {
             DataMC->commitTransaction();
+        } catch (const DbError& e) {
+            DataMC->endTransaction();
+            throw refusedCommit(e);
         } catch (...) {
             DataMC->endTransaction();
             throw;
@@ -79,7 +107,7 @@ void Transaction::commit()
     if (!ok) {
         const QSqlError e = db.lastError();
         db.rollback();
-        throw DbError::from(e);
+        throw refusedCommit(DbError::from(e));
     }
 }
 
@@ -97,6 +125,8 @@ void Transaction::run(const std::function<void()>& work, int attempts, const QSt
             const bool contention = e.nativeCode() == kDeadlock || e.nativeCode() == kLockWaitTimeout;
             if (!contention || attempt >= attempts)
                 throw;
+            if (e.nativeCode() == kDeadlock)
+                catchUpWithCluster(resolved(connectionName));
         }
     }
 }

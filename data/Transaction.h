@@ -28,7 +28,9 @@ public:
     bool active() const { return m_active; }
 
     // Runs `work` inside a transaction of its own and commits it.  When the
-    // server ends that transaction with a deadlock, or a lock wait is given up,
+    // server ends that transaction with a deadlock (a cluster's node also
+    // refuses a commit that lost to another node's so, at COMMIT or at any
+    // statement before it), or a lock wait is given up,
     // the whole of `work` runs again from its start, up to `attempts` runs in
     // all: everything it wrote was rolled back, so it must only be safe to run
     // again (it reads what it decides on inside).  Any other failure, and that

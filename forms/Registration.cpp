@@ -25,9 +25,11 @@ namespace {
 
 const QString kRecordFolder = QStringLiteral("Экстренная регистрация");
 
-// Two workstations registering one login must not both find it free: the
-// check and the insert of one registration run while it holds a server lock
-// named after the login, so the second waits and then finds the account.
+// Two workstations registering one login must not both find it free: on one
+// server the check and the insert of one registration run while it holds a
+// server lock named after the login, so the second waits and then finds the
+// account.  A cluster's node grants its own locks only: there the login's
+// claim (below) decides.
 class LoginLock {
 public:
     LoginLock(const QString& connection, const QString& login) : m_connection(connection)
@@ -59,6 +61,37 @@ private:
     QString m_login;
 };
 
+// A server lock holds on one server only: nodes of a cluster each grant it.
+// What they share is certification, which refuses the later of two
+// transactions that wrote the same row.  So every registration of a login
+// writes one row named after it, and deletes it again before its commit, in
+// the one table of the schema whose key the program chooses: the place of
+// work of the account -1 - (the login's hash), an account that never exists.
+// Logins the server compares as equal (case, accents) have one key; two
+// other logins sharing one only make one of them run once more.
+int loginClaimKey(const QString& login, const QString& connection)
+{
+    Dataset q(nullptr, connection);
+    q.setSqlText(QStringLiteral(
+        "SELECT -1 - CAST(CRC32(WEIGHT_STRING(CONVERT(:login USING utf8mb4) COLLATE utf8mb4_general_ci)) >> 1 AS "
+        "SIGNED) AS k"));
+    q.setParam(QStringLiteral("login"), login);
+    q.open();
+    const int key = q.value(0, QStringLiteral("k")).toInt();
+    if (key >= 0)
+        throw AppError(QStringLiteral("Не удалось вычислить ключ логина"));
+    return key;
+}
+
+void claimLogin(int key, const QString& connection)
+{
+    Dataset q(nullptr, connection);
+    q.setSqlText(QStringLiteral("INSERT INTO `tkz_users3add`(`user_id`) VALUES (%1)").arg(key));
+    q.exec();
+    q.setSqlText(QStringLiteral("DELETE FROM `tkz_users3add` WHERE `user_id`=%1").arg(key));
+    q.exec();
+}
+
 int insertedId(const Dataset& q, const QString& connection)
 {
     bool ok = false;
@@ -83,6 +116,64 @@ QString padded(const QString& label, int width)
 QString shortDate(const QDate& d)
 {
     return QLocale().toString(d, QLocale::ShortFormat);
+}
+
+// The account with its dependent rows; returns the new account's id.
+int writeAccount(const Account& a, const QString& hash, const QString& connection,
+    const std::function<void(int)>& afterAccountInsert)
+{
+    const Person& p = a.person;
+    const bool pupil = a.roleID == 4;
+    Dataset user(nullptr, connection);
+    user.setSql(SqlCatalog::lines(pupil ? QStringLiteral("INSuser4") : QStringLiteral("INScoord")));
+    user.setParam(QStringLiteral("surname"), TDataMC::encode(TDataMC::my_ucfirst(p.surname)));
+    user.setParam(QStringLiteral("name"), TDataMC::encode(TDataMC::my_ucfirst(p.name)));
+    user.setParam(QStringLiteral("patronymic"), TDataMC::encode(TDataMC::my_ucfirst(p.patronymic)));
+    user.setParam(QStringLiteral("phone"), TDataMC::encode(p.phone));
+    user.setParam(QStringLiteral("email"), p.login.trimmed());
+    user.setParam(QStringLiteral("areaID"), a.areaID);
+    user.setParam(QStringLiteral("schoolID"), a.schoolID);
+    if (pupil) {
+        user.setParam(QStringLiteral("PASSWORDHASH"), hash);
+    } else {
+        user.setParam(QStringLiteral("roleID"), a.roleID);
+        user.setParam(QStringLiteral("PASSWORDC"), hash);
+        user.setParam(QStringLiteral("dateCreate"), a.today);
+        user.setParam(QStringLiteral("dateLastEnter"), a.today);
+        user.setParam(QStringLiteral("isActive"), 1);
+    }
+    user.exec();
+    const int id = insertedId(user, connection);
+
+    if (afterAccountInsert)
+        afterAccountInsert(id);
+
+    if (pupil) {
+        Dataset add(nullptr, connection);
+        add.setSql(SqlCatalog::lines(QStringLiteral("INSuser4add")));
+        add.setParam(QStringLiteral("CLASSSTUDY"), a.classStudy);
+        add.setParam(QStringLiteral("BIRTHDAY"), placeholderBirthday(a.today, a.classStudy));
+        // The catalogue's text names the account by LAST_INSERT_ID(); bind
+        // the id when a text names it as a parameter instead.
+        if (add.paramNames().contains(QStringLiteral("usersID"), Qt::CaseInsensitive))
+            add.setParam(QStringLiteral("usersID"), id);
+        add.exec();
+    } else {
+        Dataset emptySQL(nullptr, connection);
+        emptySQL.setSqlText(QStringLiteral("INSERT INTO `tkz_users3add`(`placeWork`, `postWork`, `user_id`) "
+                                           "VALUES ('Не определено','Не определена',%1)")
+                                .arg(id));
+        emptySQL.exec();
+        if (!a.subjects.isEmpty()) {
+            QStringList values;
+            for (int s : a.subjects)
+                values << QStringLiteral("(%1,%2)").arg(id).arg(s);
+            emptySQL.setSql({QStringLiteral("INSERT INTO `tkz_userseducation`(`usersID`, `educationListID`) VALUES "),
+                values.join(QLatin1Char(','))});
+            emptySQL.exec();
+        }
+    }
+    return id;
 }
 
 }   // namespace
@@ -148,63 +239,24 @@ int insertAccount(const Account& a, const QString& connection, const std::functi
     const QString login = p.login.trimmed();
     // Hashing takes a while: done before the lock, so the lock is held briefly.
     const QString hash = TBCrypt::HashPassword(p.password.trimmed());
+    const int claim = loginClaimKey(login, connection);
 
     LoginLock lock(connection, login);
-    Transaction tx(connection);
-    if (loginExists(login, connection))
-        return 0;
-
-    const bool pupil = a.roleID == 4;
-    Dataset user(nullptr, connection);
-    user.setSql(SqlCatalog::lines(pupil ? QStringLiteral("INSuser4") : QStringLiteral("INScoord")));
-    user.setParam(QStringLiteral("surname"), TDataMC::encode(TDataMC::my_ucfirst(p.surname)));
-    user.setParam(QStringLiteral("name"), TDataMC::encode(TDataMC::my_ucfirst(p.name)));
-    user.setParam(QStringLiteral("patronymic"), TDataMC::encode(TDataMC::my_ucfirst(p.patronymic)));
-    user.setParam(QStringLiteral("phone"), TDataMC::encode(p.phone));
-    user.setParam(QStringLiteral("email"), login);
-    user.setParam(QStringLiteral("areaID"), a.areaID);
-    user.setParam(QStringLiteral("schoolID"), a.schoolID);
-    if (pupil) {
-        user.setParam(QStringLiteral("PASSWORDHASH"), hash);
-    } else {
-        user.setParam(QStringLiteral("roleID"), a.roleID);
-        user.setParam(QStringLiteral("PASSWORDC"), hash);
-        user.setParam(QStringLiteral("dateCreate"), a.today);
-        user.setParam(QStringLiteral("dateLastEnter"), a.today);
-        user.setParam(QStringLiteral("isActive"), 1);
-    }
-    user.exec();
-    const int id = insertedId(user, connection);
-
-    if (afterAccountInsert)
-        afterAccountInsert(id);
-
-    if (pupil) {
-        Dataset add(nullptr, connection);
-        add.setSql(SqlCatalog::lines(QStringLiteral("INSuser4add")));
-        add.setParam(QStringLiteral("CLASSSTUDY"), a.classStudy);
-        add.setParam(QStringLiteral("BIRTHDAY"), placeholderBirthday(a.today, a.classStudy));
-        // The catalogue's text names the account by LAST_INSERT_ID(); bind
-        // the id when a text names it as a parameter instead.
-        if (add.paramNames().contains(QStringLiteral("usersID"), Qt::CaseInsensitive))
-            add.setParam(QStringLiteral("usersID"), id);
-        add.exec();
-    } else {
-        Dataset emptySQL(nullptr, connection);
-        emptySQL.setSqlText(QStringLiteral("INSERT INTO `tkz_users3add`(`placeWork`, `postWork`, `user_id`) "
-                                           "VALUES ('Не определено','Не определена',%1)")
-                                .arg(id));
-        emptySQL.exec();
-        if (!a.subjects.isEmpty()) {
-            QStringList values;
-            for (int s : a.subjects)
-                values << QStringLiteral("(%1,%2)").arg(id).arg(s);
-            emptySQL.setSql({QStringLiteral("INSERT INTO `tkz_userseducation`(`usersID`, `educationListID`) VALUES "),
-                values.join(QLatin1Char(','))});
-            emptySQL.exec();
-        }
-    }
-    tx.commit();
+    int id = 0;
+    // A registration refused at commit by a cluster's certification lost to
+    // one of the same login: run again, it finds that account and stops.
+    Transaction::run(
+        [&] {
+            id = 0;
+            // First, before anything is read: the transaction's view of the
+            // accounts is taken after the claim, so a registration that
+            // committed before it is seen, one that commits after it collides.
+            claimLogin(claim, connection);
+            if (loginExists(login, connection))
+                return;
+            id = writeAccount(a, hash, connection, afterAccountInsert);
+        },
+        3, connection);
     return id;
 }
 

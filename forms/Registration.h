@@ -65,7 +65,8 @@ QDate placeholderBirthday(const QDate& today, int classStudy);
 // pupil's additional row) as one transaction and returns the new account's
 // id, as the insert made it.  Returns 0 when the login is taken by then: two
 // registrations of one login never both pass, the second waits for the first
-// and finds its account.  A failure throws and leaves nothing written.
+// and finds its account (on a cluster of servers: is refused at commit, runs
+// again and finds it).  A failure throws and leaves nothing written.
 // afterAccountInsert runs between the account and its dependent rows.
 int insertAccount(const Account& a, const QString& connection = QString(),
     const std::function<void(int id)>& afterAccountInsert = {});
