@@ -57,14 +57,21 @@ QString TFormWorkLoadOriginal::targetFolder() const
     return DataMC->outputFolder(TextFiles::safeFileName(DBLookupComboBox1->currentText()));
 }
 
-void TFormWorkLoadOriginal::BitBtn2Click()
+bool TFormWorkLoadOriginal::canDownload()
 {
     if (transfers().running())
-        return;
+        return false;
     if (list()->recordCount() == 0) {
         Dialogs::information(QStringLiteral("Нет файлов для скачивания"), this);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFormWorkLoadOriginal::BitBtn2Click()
+{
+    if (!canDownload())
+        return;
     const QList<int> rows = DBGrid1->selectedRows();
     if (rows.isEmpty()) {
         Dialogs::information(QStringLiteral("Нет выбранных файлов для скачивания"), this);
@@ -75,12 +82,8 @@ void TFormWorkLoadOriginal::BitBtn2Click()
 
 void TFormWorkLoadOriginal::BitBtn3Click()
 {
-    if (transfers().running())
+    if (!canDownload())
         return;
-    if (list()->recordCount() == 0) {
-        Dialogs::information(QStringLiteral("Нет файлов для скачивания"), this);
-        return;
-    }
     QList<int> rows;
     for (int r = 0; r < list()->recordCount(); ++r)
         rows << r;
