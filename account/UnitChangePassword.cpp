@@ -20,22 +20,10 @@ TFormChangePassword::TFormChangePassword(QWidget* parent) : QDialog(parent)
         {QStringLiteral("BitBtn1"), QStringLiteral("Изменить пароль"),
             QStringLiteral(
                 "Изменить пароль в АИС и выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то отправка письма не состоится")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
+        BitBtn2);
 
-    Controls::column(this,
-        {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Новый пароль:"), EditPassword}}), buttons});
-    setMinimumWidth(400);
-}
-
-void TFormChangePassword::FormShow()
-{
-    EditPassword->setFocus();
-}
-
-void TFormChangePassword::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    FormShow();
+    Controls::formDialog(
+        this, {{QStringLiteral("Label1"), QStringLiteral("Новый пароль:"), EditPassword}}, buttons, 400);
 }
 
 void TFormChangePassword::N104Click(QWidget* parent)

@@ -16,12 +16,7 @@ public:
     // The whole "new password" menu action.
     static void N104Click(QWidget* parent);
 
-    void FormShow();
-
     QLineEdit* EditPassword;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };

@@ -14,22 +14,21 @@ TFormCheckauthorization::TFormCheckauthorization(QWidget* parent) : QDialog(pare
         QStringLiteral("Поле для ввода логина администратора"));
     Edit2 = Controls::makePasswordEdit(this, QStringLiteral("Edit2"), 25, QStringLiteral("Поле для ввода пароля"),
         QStringLiteral("Поле для ввода пароля администратора"));
-    QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
-        {QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет")}, BitBtn2,
-        {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
+    QHBoxLayout* buttons = Controls::addOkCancel(
+        this, BitBtn1, {QStringLiteral("BitBtn1"), QStringLiteral("OK"), QStringLiteral("Вход в кабинет")}, BitBtn2);
 
-    Controls::column(this,
-        {Controls::formLayout({
-             {QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1},
-             {QStringLiteral("Label2"), QStringLiteral("Пароль:"), Edit2},
-         }),
-            buttons});
-    setMinimumWidth(440);
+    Controls::formDialog(this,
+        {
+            {QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1},
+            {QStringLiteral("Label2"), QStringLiteral("Пароль:"), Edit2},
+        },
+        buttons, 440);
 }
 
 void TFormCheckauthorization::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
+    // A password typed for an earlier sign-in is never offered again; the
+    // login keeps its text and takes the focus (formDialog).
     Edit2->clear();
-    Edit1->setFocus();
 }

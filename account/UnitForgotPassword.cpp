@@ -24,22 +24,9 @@ TFormForgotPassword::TFormForgotPassword(QWidget* parent) : QDialog(parent)
         {QStringLiteral("BitBtn1"), QStringLiteral("Восстановить"),
             QStringLiteral(
                 "Выслать на Ваш электронный адрес пароль.  Если Ваш логин не является E-Mail, то обратитесь к школьному координатору")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
+        BitBtn2);
 
-    Controls::column(
-        this, {Controls::formLayout({{QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1}}), buttons});
-    setMinimumWidth(420);
-}
-
-void TFormForgotPassword::FormShow()
-{
-    Edit1->setFocus();
-}
-
-void TFormForgotPassword::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    FormShow();
+    Controls::formDialog(this, {{QStringLiteral("Label1"), QStringLiteral("Логин (E-Mail):"), Edit1}}, buttons, 420);
 }
 
 void TFormForgotPassword::N10Click(QWidget* parent)

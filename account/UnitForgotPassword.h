@@ -14,12 +14,7 @@ public:
     // The whole "forgotten password" menu action.
     static void N10Click(QWidget* parent);
 
-    void FormShow();
-
     QLineEdit* Edit1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };

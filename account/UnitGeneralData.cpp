@@ -76,7 +76,7 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
 
     QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
         {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
+        BitBtn2);
 
     Controls::column(this, {grid, note, buttons});
 
@@ -85,6 +85,7 @@ TFormGeneralData::TFormGeneralData(QWidget* parent) : QDialog(parent)
     connect(Editpatronymic, &QLineEdit::textChanged, this, &TFormGeneralData::EditpatronymicChange);
     // The phone shares the patronymic's handler, as the form always had it.
     connect(EditPhone, &QLineEdit::textChanged, this, &TFormGeneralData::EditpatronymicChange);
+    Controls::focusOnShow(this, Editsurname);
 }
 
 bool TFormGeneralData::checkCyr(const QString& S)
@@ -151,17 +152,6 @@ void TFormGeneralData::done(int r)
     if (!FormCloseQuery(r))
         return;
     QDialog::done(r);
-}
-
-void TFormGeneralData::FormShow()
-{
-    Editsurname->setFocus();
-}
-
-void TFormGeneralData::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    FormShow();
 }
 
 void TFormGeneralData::N102Click(QWidget* parent)

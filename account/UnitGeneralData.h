@@ -27,7 +27,6 @@ public:
     void EditpatronymicChange();
     // Whether the dialog may close with this result.
     bool FormCloseQuery(int result);
-    void FormShow();
 
     QLineEdit* Editsurname;
     QLineEdit* Editname;
@@ -39,7 +38,4 @@ public:
 
 public slots:
     void done(int r) override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };

@@ -4,15 +4,14 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 
 static ListSpec methodSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormMethod");
-    s.caption = QStringLiteral("Просмотр и скачивание контрольно-измерительных материалов");
-    s.query = QStringLiteral("GETmethod");
+    ListSpec s = listSpec(QStringLiteral("FormMethod"),
+        QStringLiteral("Просмотр и скачивание контрольно-измерительных материалов"), QStringLiteral("GETmethod"));
     s.columns = {
         {QStringLiteral("name"), QStringLiteral("Уч. год"), 90, Qt::AlignCenter},
         {QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 220},

@@ -26,15 +26,5 @@ TFormPasswordEdit::TFormPasswordEdit(QWidget* parent) : QDialog(parent)
     auto* field = new QFormLayout;
     Label2 = Controls::addFormRow(field, QStringLiteral("Label2"), QStringLiteral("Пароль:"), Edit2);
     Controls::column(this, {Label1, field, buttons});
-}
-
-void TFormPasswordEdit::FormShow()
-{
-    Edit2->setFocus();
-}
-
-void TFormPasswordEdit::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    FormShow();
+    Controls::focusOnShow(this, Edit2);
 }

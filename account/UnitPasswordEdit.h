@@ -18,9 +18,4 @@ public:
     QLineEdit* Edit2;   // the password, shown as "*"
     QPushButton* BitBtn1;   // OK: "Проверить"
     QPushButton* BitBtn2;   // Cancel: "Отмена"
-
-    void FormShow();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };

@@ -19,26 +19,14 @@ TFormWorkPost::TFormWorkPost(QWidget* parent) : QDialog(parent)
         QStringLiteral("Введите Вашу занимаемую должность"), QStringLiteral("Ваша занимаемая должность"));
     QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
         {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
+        BitBtn2);
 
-    Controls::column(this,
-        {Controls::formLayout({
-             {QStringLiteral("Label1"), QStringLiteral("Место работы:"), EditplaceWork},
-             {QStringLiteral("Label2"), QStringLiteral("Должность:"), EditpostWork},
-         }),
-            buttons});
-    setMinimumWidth(480);
-}
-
-void TFormWorkPost::FormShow()
-{
-    EditplaceWork->setFocus();
-}
-
-void TFormWorkPost::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    FormShow();
+    Controls::formDialog(this,
+        {
+            {QStringLiteral("Label1"), QStringLiteral("Место работы:"), EditplaceWork},
+            {QStringLiteral("Label2"), QStringLiteral("Должность:"), EditpostWork},
+        },
+        buttons, 480);
 }
 
 void TFormWorkPost::N103Click(QWidget* parent)

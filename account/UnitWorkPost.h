@@ -13,13 +13,8 @@ public:
     // The whole "place of work" menu action.
     static void N103Click(QWidget* parent);
 
-    void FormShow();
-
     QLineEdit* EditplaceWork;
     QLineEdit* EditpostWork;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };

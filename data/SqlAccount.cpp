@@ -2,11 +2,7 @@
 // every text follows.
 #include "data/SqlCatalogParts.h"
 
-namespace SqlCatalogParts {
-
-const std::vector<Query>& sqlAccount()
-{
-    static const std::vector<Query> queries = {
+const SqlCatalogParts::Part SqlCatalogParts::account = {
     // Sign-in, the own account, materials and the published version
     {"Qauthorization", {
         "SELECT count(`id`) as countUser, `id`,`password`, `surname`, `name`, `patronymic`, `areaID`",
@@ -54,8 +50,4 @@ const std::vector<Query>& sqlAccount()
         "SELECT `name`",
         "FROM `tkz_areas`",
         "WHERE `id`=:areaID"}},
-    };
-    return queries;
-}
-
-}  // namespace SqlCatalogParts
+};

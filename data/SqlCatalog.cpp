@@ -15,13 +15,11 @@ using SqlCatalogParts::Query;
 // them, blanks and tabs included: several lists depend on their exact
 // ordering clauses, and a title click replaces the last line.  Each
 // subsystem keeps its queries in a file of its own (data/Sql<Subsystem>.cpp).
-const std::vector<const std::vector<Query>*>& parts()
+const std::vector<const SqlCatalogParts::Part*>& parts()
 {
-    static const std::vector<const std::vector<Query>*> all = {
-        &SqlCatalogParts::sqlAccount(),      &SqlCatalogParts::sqlMunicipal(), &SqlCatalogParts::sqlRegional(),
-        &SqlCatalogParts::sqlWorks(),        &SqlCatalogParts::sqlStaff(),     &SqlCatalogParts::sqlParticipants(),
-        &SqlCatalogParts::sqlSchools(),
-    };
+    using namespace SqlCatalogParts;
+    static const std::vector<const Part*> all = {
+        &account, &municipal, &regional, &works, &staff, &participants, &schools};
     return all;
 }
 
@@ -58,7 +56,7 @@ const QStringList& find(const QString& name)
     return it.value();
 }
 
-}  // namespace
+}   // namespace
 
 namespace SqlCatalog {
 
@@ -95,7 +93,7 @@ ParsedSql parseParameters(const QString& sql)
 {
     ParsedSql p;
     p.positional.reserve(sql.size());
-    QChar quote;  // the delimiter of the literal or identifier we are in
+    QChar quote;   // the delimiter of the literal or identifier we are in
     const int n = sql.size();
     auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
     for (int i = 0; i < n; ++i) {
@@ -103,7 +101,7 @@ ParsedSql parseParameters(const QString& sql)
         if (!quote.isNull()) {
             p.positional += c;
             if (c == QLatin1Char('\\') && quote != QLatin1Char('`') && i + 1 < n) {
-                p.positional += sql.at(++i);  // an escaped character never ends the literal
+                p.positional += sql.at(++i);   // an escaped character never ends the literal
             } else if (c == quote) {
                 quote = QChar();
             }
@@ -133,4 +131,4 @@ ParsedSql parseParameters(const QString& sql)
     return p;
 }
 
-}  // namespace SqlCatalog
+}   // namespace SqlCatalog

@@ -1,5 +1,5 @@
 #pragma once
-// The catalogue's texts, one function per subsystem.  Only SqlCatalog.cpp
+// The catalogue's texts, one table per subsystem.  Only SqlCatalog.cpp
 // reads these; windows ask SqlCatalog by name.
 #include <vector>
 
@@ -10,12 +10,16 @@ struct Query {
     std::vector<const char*> lines;
 };
 
-const std::vector<Query>& sqlAccount();
-const std::vector<Query>& sqlMunicipal();
-const std::vector<Query>& sqlRegional();
-const std::vector<Query>& sqlWorks();
-const std::vector<Query>& sqlStaff();
-const std::vector<Query>& sqlParticipants();
-const std::vector<Query>& sqlSchools();
+using Part = std::vector<Query>;
 
-}  // namespace SqlCatalogParts
+// Read only once the program runs (the catalogue's index is built on first
+// use), never while other files' statics are initialised.
+extern const Part account;
+extern const Part municipal;
+extern const Part regional;
+extern const Part works;
+extern const Part staff;
+extern const Part participants;
+extern const Part schools;
+
+}   // namespace SqlCatalogParts

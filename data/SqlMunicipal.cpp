@@ -2,11 +2,7 @@
 // every text follows.
 #include "data/SqlCatalogParts.h"
 
-namespace SqlCatalogParts {
-
-const std::vector<Query>& sqlMunicipal()
-{
-    static const std::vector<Query> queries = {
+const SqlCatalogParts::Part SqlCatalogParts::municipal = {
     // Municipal stage: rating, thresholds, score import, code table, passing scores
     {"EDUwoc", {
         "SELECT `id`,`nameEdu`,`PrefixEncrypt`",
@@ -167,8 +163,4 @@ const std::vector<Query>& sqlMunicipal()
     {"SetClassPart", {
         "UPDATE `tkz_application` SET `classPart`=:classPart",
         "WHERE `id`=:id"}},
-    };
-    return queries;
-}
-
-}  // namespace SqlCatalogParts
+};

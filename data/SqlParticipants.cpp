@@ -2,11 +2,7 @@
 // every text follows.
 #include "data/SqlCatalogParts.h"
 
-namespace SqlCatalogParts {
-
-const std::vector<Query>& sqlParticipants()
-{
-    static const std::vector<Query> queries = {
+const SqlCatalogParts::Part SqlCatalogParts::participants = {
     // Participants
     {"INSuser4", {
         "INSERT INTO `tkz_users`(`roleID`, `surname`, `name`, `patronymic`, `phone`, `email`, `password`, `areaID`, `schoolID`, `dateCreate`, `dateLastEnter`, `isActive`)",
@@ -197,8 +193,4 @@ const std::vector<Query>& sqlParticipants()
         "FROM `tkz_users` A,`tkz_users4add` B,`tkz_schools` C",
         "WHERE C.`id`=A.`schoolID` and A.`dateCreate`>=:DateReg and A.`areaID`=:areaID and A.`roleID`=4 and A.`id`=B.`usersID`",
         "order by B.`classStudy`"}},
-    };
-    return queries;
-}
-
-}  // namespace SqlCatalogParts
+};

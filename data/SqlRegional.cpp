@@ -2,11 +2,7 @@
 // every text follows.
 #include "data/SqlCatalogParts.h"
 
-namespace SqlCatalogParts {
-
-const std::vector<Query>& sqlRegional()
-{
-    static const std::vector<Query> queries = {
+const SqlCatalogParts::Part SqlCatalogParts::regional = {
     // Regional-stage applications, accompanying persons, entry details
     {"GETsubject", {
         "SELECT `id`,`nameEdu` as name, `passingScore`",
@@ -101,8 +97,4 @@ const std::vector<Query>& sqlRegional()
         "SELECT `id`,`name`",
         "FROM `tkz_areas`",
         "order by `name`"}},
-    };
-    return queries;
-}
-
-}  // namespace SqlCatalogParts
+};

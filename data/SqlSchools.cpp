@@ -2,11 +2,7 @@
 // every text follows.
 #include "data/SqlCatalogParts.h"
 
-namespace SqlCatalogParts {
-
-const std::vector<Query>& sqlSchools()
-{
-    static const std::vector<Query> queries = {
+const SqlCatalogParts::Part SqlCatalogParts::schools = {
     // Schools and pupil counts
     {"GETlistSchoolAdmin", {
         "SELECT A.`id`,A.`name`,A.`fullname`, CASE WHEN A.`adress` IS NULL",
@@ -116,8 +112,4 @@ const std::vector<Query>& sqlSchools()
         "FROM `tkz_schools` B",
         "WHERE B.`area_id`=:areaID and B.`isActive`=1 and (B.`id` NOT IN (SELECT DISTINCT B.`schoolID` FROM `tkz_application` A,`tkz_users` B WHERE B.`id`=A.`userID` and A.`periodID`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1) and B.`schoolID` IS NOT NULL))",
         "order by nameSchool"}},
-    };
-    return queries;
-}
-
-}  // namespace SqlCatalogParts
+};

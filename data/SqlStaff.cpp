@@ -2,11 +2,7 @@
 // every text follows.
 #include "data/SqlCatalogParts.h"
 
-namespace SqlCatalogParts {
-
-const std::vector<Query>& sqlStaff()
-{
-    static const std::vector<Query> queries = {
+const SqlCatalogParts::Part SqlCatalogParts::staff = {
     // Experts and school coordinators; deleting users, changing roles
     {"ExistsMail", {
         "SELECT count(id) as em",
@@ -78,8 +74,4 @@ const std::vector<Query>& sqlStaff()
         "order by `name`"}},
     {"SETchangeRole", {
         "CALL changeRole(:roleID,:idRec)"}},
-    };
-    return queries;
-}
-
-}  // namespace SqlCatalogParts
+};

@@ -2,11 +2,7 @@
 // every text follows.
 #include "data/SqlCatalogParts.h"
 
-namespace SqlCatalogParts {
-
-const std::vector<Query>& sqlWorks()
-{
-    static const std::vector<Query> queries = {
+const SqlCatalogParts::Part SqlCatalogParts::works = {
     // Participants' works
     {"GETnameFileWork", {
         "select concat((SELECT `PrefixEncrypt` FROM `tkz_educationallist` WHERE `id`=:EduID),'_',:EduID1,'_',(SELECT `id` FROM `tkz_periods` WHERE `active`=1),'_', :UserID, '.pdf') as namefile"}},
@@ -73,8 +69,4 @@ const std::vector<Query>& sqlWorks()
         "SELECT `bodyFile`, A.`user_id` ,  B.`name`",
         "FROM `tkz_testedwork` A, `tkz_areas` B ",
         "WHERE `period_id`=(SELECT `id` FROM `tkz_periods` WHERE `active`=1) and `educationList_id`=:eduID and A.`areas_id`=B.`id` and B.`id`=:areaID"}},
-    };
-    return queries;
-}
-
-}  // namespace SqlCatalogParts
+};

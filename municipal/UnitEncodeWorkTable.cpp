@@ -7,6 +7,7 @@
 #include "data/Dataset.h"
 #include "data/TextFiles.h"
 #include "forms/ExportFlow.h"
+#include "forms/ListSpecs.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgressLabel.h"
@@ -15,10 +16,8 @@ namespace {
 
 ListSpec codeTableSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormEncodeWorkTable");
-    s.caption = QStringLiteral("Формирование таблицы кодирования работ участников");
-    s.query = QStringLiteral("GETcodeTable");
+    ListSpec s = listSpec(QStringLiteral("FormEncodeWorkTable"),
+        QStringLiteral("Формирование таблицы кодирования работ участников"), QStringLiteral("GETcodeTable"));
     s.calcFields = [](Dataset& ds) { TDataMC::addFioCalc(&ds); };
     s.columns = {
         {QStringLiteral("fioCalc"), QStringLiteral("ФИО участника"), 300, Qt::AlignLeft | Qt::AlignVCenter},
@@ -35,12 +34,10 @@ ListSpec codeTableSpec()
 
 TFormEncodeWorkTable::TFormEncodeWorkTable(QWidget* parent) : ListWindow(codeTableSpec(), parent)
 {
-    ListFilter olympiad;
-    olympiad.name = QStringLiteral("DBLookupComboBox1");
-    olympiad.label = QStringLiteral("Общеобразовательное мероприятие (олимпиада):");
-    olympiad.query = QStringLiteral("EDUwoc");
+    ListFilter olympiad = lookupFilter(QStringLiteral("DBLookupComboBox1"),
+        QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), QStringLiteral("EDUwoc"),
+        QStringLiteral("eduID1"));
     olympiad.listField = QStringLiteral("nameEdu");
-    olympiad.param = QStringLiteral("eduID1");
     olympiad.width = 400;
     DBLookupComboBox1 = addLookupFilter(olympiad);
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)"));

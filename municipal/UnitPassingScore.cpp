@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "municipal/UnitPassingScoreEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/RadioGroup.h"
@@ -31,11 +32,10 @@ QString fixed2(const Dataset& ds, int record, const QString& field)
 
 ListSpec TFormPassingScore::listSpec(TFormPassingScore* self)
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormPassingScore");
-    s.caption = QStringLiteral(
-        "Назначение проходных баллов по общеобразовательным мероприятиям для Вашего муниципального образования");
-    s.query = QStringLiteral("PassingScore");
+    ListSpec s = ::listSpec(QStringLiteral("FormPassingScore"),
+        QStringLiteral(
+            "Назначение проходных баллов по общеобразовательным мероприятиям для Вашего муниципального образования"),
+        QStringLiteral("PassingScore"));
     s.keyField = QStringLiteral("Bid");
     const Qt::Alignment centre = Qt::AlignCenter;
     s.columns = {

@@ -120,20 +120,10 @@ TFormPassingScoreEdit::TFormPassingScoreEdit(QWidget* parent) : QDialog(parent)
         {QStringLiteral("Label3"), QStringLiteral("Проходной балл для победителя (от и более):"), EditWinner},
     });
     Controls::column(this, {Panel2, form, buttons});
+    Controls::focusOnShow(this, EditprizeWinnerMin);
 }
 
 TFormPassingScoreEdit::~TFormPassingScoreEdit() = default;
-
-void TFormPassingScoreEdit::FormShow()
-{
-    EditprizeWinnerMin->setFocus();
-}
-
-void TFormPassingScoreEdit::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    FormShow();
-}
 
 void TFormPassingScoreEdit::EditprizeWinnerMaxChange()
 {

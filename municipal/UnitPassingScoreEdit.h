@@ -54,7 +54,6 @@ public:
     QPushButton* BitBtn1;   // "Применить"
     QPushButton* BitBtn2;   // "Отмена"
 
-    void FormShow();
     void EditprizeWinnerMaxChange();
     bool checkParam();
     // The three numbers as typed (valid after an accepted close).
@@ -63,9 +62,6 @@ public:
     double winnerValue() const { return m_winner; }
 
     void done(int r) override;   // FormCloseQuery: "Применить" closes only with valid scores
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     double m_min = 0, m_max = 0, m_winner = 0;

@@ -4,6 +4,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "ui/DbLookupCombo.h"
 
 namespace {
@@ -11,10 +12,7 @@ namespace {
 ListSpec specOf(const ParticipantList& list)
 {
     const Qt::Alignment centre = Qt::AlignCenter;
-    ListSpec s;
-    s.objectName = list.objectName;
-    s.caption = list.caption;
-    s.query = list.query;
+    ListSpec s = listSpec(list.objectName, list.caption, list.query);
     s.calcFields = [](Dataset& ds) { TDataMC::addFioCalc(&ds); };
     s.columns << GridColumn {QStringLiteral("classStudy"), QStringLiteral("Класс"), 50, centre}
               << GridColumn {QStringLiteral("fioCalc"), list.nameHeader, 260} << list.middleColumns
@@ -40,11 +38,8 @@ ListSpec specOf(const ParticipantList& list)
 ParticipantYearList::ParticipantYearList(const ParticipantList& list, QWidget* parent)
     : ListWindow(specOf(list), parent), m_list(list)
 {
-    ListFilter year;
-    year.name = QStringLiteral("DBLookupComboBox2");
-    year.label = QStringLiteral("Учебный год:");
-    year.query = QStringLiteral("GETperiod");
-    year.param = QStringLiteral("periodID");
+    ListFilter year = lookupFilter(QStringLiteral("DBLookupComboBox2"), QStringLiteral("Учебный год:"),
+        QStringLiteral("GETperiod"), QStringLiteral("periodID"));
     year.width = 160;
     year.hint = QStringLiteral("Выбор учебного года");
     // Only an active year is chosen at opening; without one no year is, and
@@ -58,12 +53,9 @@ ParticipantYearList::ParticipantYearList(const ParticipantList& list, QWidget* p
     year.required = true;
     DBLookupComboBox2 = addLookupFilter(year);
     if (list.olympiadFilter) {
-        ListFilter edu;
-        edu.name = QStringLiteral("DBLookupComboBox1");
-        edu.label = QStringLiteral("Общеобразовательное мероприятие:");
-        edu.query = QStringLiteral("eduID");
+        ListFilter edu = lookupFilter(QStringLiteral("DBLookupComboBox1"),
+            QStringLiteral("Общеобразовательное мероприятие:"), QStringLiteral("eduID"), QStringLiteral("eduID"));
         edu.listField = QStringLiteral("nameEdu");
-        edu.param = QStringLiteral("eduID");
         edu.hint = QStringLiteral("Выбор олимпиады");
         DBLookupComboBox1 = addLookupFilter(edu);
     }

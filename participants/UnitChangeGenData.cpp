@@ -9,6 +9,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
+#include "forms/ListSpecs.h"
 #include "participants/UnitGeneralDataPart.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
@@ -17,10 +18,8 @@ namespace {
 
 ListSpec windowSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormChangeGenData");
-    s.caption = QStringLiteral("Изменение основных личных данных участников");
-    s.query = QStringLiteral("searchGenData");
+    ListSpec s = listSpec(QStringLiteral("FormChangeGenData"),
+        QStringLiteral("Изменение основных личных данных участников"), QStringLiteral("searchGenData"));
     s.calcFields = [](Dataset& ds) {
         TDataMC::addNameCalcs(&ds);
         TDataMC::addPhoneCalc(&ds);

@@ -14,6 +14,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "forms/Guard.h"
+#include "forms/ListSpecs.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
@@ -21,10 +22,8 @@ namespace {
 
 ListSpec windowSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormEmergencyAdd");
-    s.caption = QStringLiteral("Дополнительные сведения об участнике");
-    s.query = QStringLiteral("searchUser4");
+    ListSpec s = listSpec(QStringLiteral("FormEmergencyAdd"), QStringLiteral("Дополнительные сведения об участнике"),
+        QStringLiteral("searchUser4"));
     s.calcFields = [](Dataset& ds) { TDataMC::addNameCalcs(&ds); };
     s.columns = {
         {QStringLiteral("surnameCalc"), QStringLiteral("Фамилия"), 140},

@@ -43,7 +43,7 @@ TFormGeneralDataPart::TFormGeneralDataPart(QWidget* parent)
 
     QHBoxLayout* buttons = Controls::addOkCancel(this, BitBtn1,
         {QStringLiteral("BitBtn1"), QStringLiteral("Сохранить"), QStringLiteral("Сохранить в БД внесенные изменения")},
-        BitBtn2, {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")});
+        BitBtn2);
     Controls::column(this,
         {Controls::makeLabel(this, QString(), QStringLiteral("Образовательная организация:"), DBLookupComboBox3),
             DBLookupComboBox3, RadioClassStudy, grid.layout(), buttons});

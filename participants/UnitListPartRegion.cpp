@@ -11,6 +11,7 @@
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "data/Transaction.h"
+#include "forms/ListSpecs.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 
@@ -19,11 +20,10 @@ namespace {
 ListSpec partRegionSpec()
 {
     const Qt::Alignment centre = Qt::AlignCenter;
-    ListSpec s;
-    s.objectName = QStringLiteral("FormListPartRegion");
-    s.caption = QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашего муниципального "
-                               "образования по алфавиту первой буквы фамилии");
-    s.query = QStringLiteral("GETListPartRegion");
+    ListSpec s = listSpec(QStringLiteral("FormListPartRegion"),
+        QStringLiteral("Просмотр списков зарегистрированных в БД участников Вашего муниципального "
+                       "образования по алфавиту первой буквы фамилии"),
+        QStringLiteral("GETListPartRegion"));
     s.calcFields = [](Dataset& ds) { TDataMC::addFioCalc(&ds); };
     s.columns = {
         {QStringLiteral("fioCalc"), QStringLiteral("ФИО участника"), 240},

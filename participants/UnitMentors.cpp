@@ -8,16 +8,16 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "participants/UnitMentorEdit.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 
 static ListSpec mentorsSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormMentors");
-    s.caption = QStringLiteral("Изменение сведений о наставниках участников в соответствии с выбранными олимпиадами");
-    s.query = QStringLiteral("searchUser4mentors");
+    ListSpec s = listSpec(QStringLiteral("FormMentors"),
+        QStringLiteral("Изменение сведений о наставниках участников в соответствии с выбранными олимпиадами"),
+        QStringLiteral("searchUser4mentors"));
     s.calcFields = [](Dataset& ds) { PupilSearchWindow::pupilCalcFields(ds); };
     s.columns = PupilSearchWindow::pupilColumns({QStringLiteral("surnameCalc"), QStringLiteral("namePCalc"),
         QStringLiteral("patronymicCalc"), QStringLiteral("classStudy")});

@@ -1,12 +1,13 @@
 #include "participants/UnitParticipantApp.h"
 
+#include "forms/ListSpecs.h"
+
 static ParticipantList appList()
 {
-    ParticipantList l;
-    l.objectName = QStringLiteral("FormParticipantApp");
-    l.caption = QStringLiteral("Кандидаты зарегистрированные в БД  подавшие заявки для участия в "
-                               "общеобразовательных мероприятиях");
-    l.query = QStringLiteral("ParticipantApp");
+    auto l = listSpec<ParticipantList>(QStringLiteral("FormParticipantApp"),
+        QStringLiteral("Кандидаты зарегистрированные в БД  подавшие заявки для участия в "
+                       "общеобразовательных мероприятиях"),
+        QStringLiteral("ParticipantApp"));
     l.nameHeader = QStringLiteral("ФИО участника");
     l.middleColumns = {{QStringLiteral("nameEdu"), QStringLiteral("Олимпиада"), 220}};
     l.filePrefix = QStringLiteral(" Подавшие заявки ");

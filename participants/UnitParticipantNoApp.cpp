@@ -1,12 +1,13 @@
 #include "participants/UnitParticipantNoApp.h"
 
+#include "forms/ListSpecs.h"
+
 static ParticipantList noAppList()
 {
-    ParticipantList l;
-    l.objectName = QStringLiteral("FormParticipantNoApp");
-    l.caption = QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в "
-                               "общеобразовательных мероприятиях");
-    l.query = QStringLiteral("ParticipantNoApp");
+    auto l = listSpec<ParticipantList>(QStringLiteral("FormParticipantNoApp"),
+        QStringLiteral("Кандидаты зарегистрированные в БД , но не подавших заявки для участия в "
+                       "общеобразовательных мероприятиях"),
+        QStringLiteral("ParticipantNoApp"));
     l.nameHeader = QStringLiteral("ФИО кандидата");
     l.filePrefix = QStringLiteral(" Не подавшие заявки ");
     l.sheetTitle = QStringLiteral("Не подавшие заявки для участия в олимпиадах");

@@ -1,11 +1,12 @@
 #include "participants/UnitParticipantSchool.h"
 
+#include "forms/ListSpecs.h"
+
 static ParticipantList schoolStageList()
 {
-    ParticipantList l;
-    l.objectName = QStringLiteral("FormParticipantSchool");
-    l.caption = QStringLiteral("Списки участников школьного этапа по общеобразовательным мероприятиям");
-    l.query = QStringLiteral("ParticipantSchool");
+    auto l = listSpec<ParticipantList>(QStringLiteral("FormParticipantSchool"),
+        QStringLiteral("Списки участников школьного этапа по общеобразовательным мероприятиям"),
+        QStringLiteral("ParticipantSchool"));
     l.nameHeader = QStringLiteral("ФИО участника");
     l.middleColumns = {{QStringLiteral("result"), QStringLiteral("Результат"), 80, Qt::AlignCenter},
         {QStringLiteral("nameStatus"), QStringLiteral("Статус"), 160}};

@@ -8,15 +8,14 @@
 
 #include "data/Dataset.h"
 #include "data/Transaction.h"
+#include "forms/ListSpecs.h"
 #include "participants/SetEduUserQueries.h"
 #include "ui/Dialogs.h"
 
 static ListSpec setEduSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormSetEduUser");
-    s.caption = QStringLiteral("Заявки на участие в олимпиадах");
-    s.query = QStringLiteral("searchUser4SetEduu");
+    ListSpec s = listSpec(QStringLiteral("FormSetEduUser"), QStringLiteral("Заявки на участие в олимпиадах"),
+        QStringLiteral("searchUser4SetEduu"));
     s.calcFields = [](Dataset& ds) { PupilSearchWindow::pupilCalcFields(ds); };
     return s;
 }

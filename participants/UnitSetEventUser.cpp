@@ -8,16 +8,16 @@
 
 #include "data/Dataset.h"
 #include "data/Transaction.h"
+#include "forms/ListSpecs.h"
 #include "participants/SetEduUserQueries.h"
 #include "ui/Dialogs.h"
 #include "ui/WrapCheckBox.h"
 
 static ListSpec setEventSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormSetEventUser");
-    s.caption = QStringLiteral("Заявки школьников на участие в региональных мероприятиях");
-    s.query = QStringLiteral("searchUser4SetEduu");
+    ListSpec s = listSpec(QStringLiteral("FormSetEventUser"),
+        QStringLiteral("Заявки школьников на участие в региональных мероприятиях"),
+        QStringLiteral("searchUser4SetEduu"));
     s.calcFields = [](Dataset& ds) { PupilSearchWindow::pupilCalcFields(ds); };
     s.columns = PupilSearchWindow::pupilColumns({QStringLiteral("surnameCalc"), QStringLiteral("namePCalc"),
         QStringLiteral("patronymicCalc"), QStringLiteral("classStudy")});

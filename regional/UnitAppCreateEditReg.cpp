@@ -9,7 +9,9 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
+#include "forms/ListSpecs.h"
 #include "regional/UnitAppCreateEditRegEdit.h"
+#include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/RadioGroup.h"
@@ -18,10 +20,8 @@ namespace {
 
 ListSpec detailsSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormAppCreateEditReg");
-    s.caption = QStringLiteral("Заявка на участие (проживание) в региональном этапе");
-    s.query = QStringLiteral("GETcreateAppEdit");
+    ListSpec s = listSpec(QStringLiteral("FormAppCreateEditReg"),
+        QStringLiteral("Заявка на участие (проживание) в региональном этапе"), QStringLiteral("GETcreateAppEdit"));
     s.calcFields = [](Dataset& ds) {
         TDataMC::addFioCalc(&ds);
         TDataMC::addPhoneCalc(&ds);
@@ -47,21 +47,13 @@ ListSpec detailsSpec()
     return s;
 }
 
-QDate shownDate(const QVariant& v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d : QDate::currentDate();
-}
-
 }   // namespace
 
 TFormAppCreateEditReg::TFormAppCreateEditReg(QWidget* parent) : ListWindow(detailsSpec(), parent)
 {
-    ListFilter olympiad;
-    olympiad.name = QStringLiteral("DBLookupComboBox1");
-    olympiad.label = QStringLiteral("Общеобразовательное мероприятие (олимпиада):");
-    olympiad.query = QStringLiteral("GETsubject");
-    olympiad.param = QStringLiteral("eduID");
+    ListFilter olympiad = lookupFilter(QStringLiteral("DBLookupComboBox1"),
+        QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), QStringLiteral("GETsubject"),
+        QStringLiteral("eduID"));
     olympiad.width = 400;
     DBLookupComboBox1 = addLookupFilter(olympiad);
     DBLookupComboBox1->setToolTip(QStringLiteral("Выбор олимпиады:"));
@@ -85,8 +77,8 @@ void TFormAppCreateEditReg::BitBtn2Click()
     if (rows.size() == 1) {
         const int r = rows.first();
         dlg.Label1->setText(ds->value(r, QStringLiteral("fioCalc")).toString());
-        dlg.DateIn->setDate(shownDate(ds->value(r, QStringLiteral("dateIn"))));
-        dlg.DateOut->setDate(shownDate(ds->value(r, QStringLiteral("dateOut"))));
+        Controls::setDateOrToday(dlg.DateIn, ds->value(r, QStringLiteral("dateIn")));
+        Controls::setDateOrToday(dlg.DateOut, ds->value(r, QStringLiteral("dateOut")));
         dlg.RadioHotel->setItemIndex(ds->value(r, QStringLiteral("hotel")).toInt() == 1 ? 1 : 0);
         dlg.DBLookupMaintainer->setKeyValue(ds->value(r, QStringLiteral("maintainerID")));
         dlg.DBLookupAreaAction->setKeyValue(ds->value(r, QStringLiteral("actionareaID")));

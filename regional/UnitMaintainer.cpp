@@ -7,7 +7,9 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "regional/UnitMaintainerEdit.h"
+#include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/RadioGroup.h"
 
@@ -62,10 +64,8 @@ SheetDescription maintainerSheet(const QString& areaName)
 
 ListSpec maintainerSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormMaintainer");
-    s.caption = QStringLiteral("Формирование списка сопровождающих");
-    s.query = QStringLiteral("Maintainer");
+    ListSpec s = listSpec(QStringLiteral("FormMaintainer"), QStringLiteral("Формирование списка сопровождающих"),
+        QStringLiteral("Maintainer"));
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     s.columns = {
@@ -89,12 +89,6 @@ ListSpec maintainerSpec()
     s.doubleClick = QStringLiteral("BitBtn3");
     s.size = QSize(1200, 500);
     return s;
-}
-
-QDate storedDate(const QVariant& v)
-{
-    const QDate d = v.toDate();
-    return d.isValid() ? d : QDate::currentDate();
 }
 
 }   // namespace
@@ -164,8 +158,8 @@ void TFormMaintainer::BitBtn3Click()
     dlg.Editpost->setText(ds->value(row, QStringLiteral("post")).toString());
     dlg.Editemail->setText(ds->value(row, QStringLiteral("eMail")).toString());
     dlg.EditPhone->setText(ds->value(row, QStringLiteral("phone")).toString());
-    dlg.DateIn->setDate(storedDate(ds->value(row, QStringLiteral("dateIn"))));
-    dlg.DateOut->setDate(storedDate(ds->value(row, QStringLiteral("dateOut"))));
+    Controls::setDateOrToday(dlg.DateIn, ds->value(row, QStringLiteral("dateIn")));
+    Controls::setDateOrToday(dlg.DateOut, ds->value(row, QStringLiteral("dateOut")));
     if (dlg.exec() != QDialog::Accepted)
         return;
     std::unique_ptr<Dataset> q(Dataset::fromCatalog(QStringLiteral("maintainerUPD")));

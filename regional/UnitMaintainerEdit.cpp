@@ -71,17 +71,7 @@ TFormMaintainerEdit::TFormMaintainerEdit(QWidget* parent) : QDialog(parent)
             {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QString()});
     Controls::column(this, {form, RadioGroupHotel, buttons});
     resize(560, height());
-}
-
-void TFormMaintainerEdit::FormShow()
-{
-    Editsurname->setFocus();
-}
-
-void TFormMaintainerEdit::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    FormShow();
+    Controls::focusOnShow(this, Editsurname);
 }
 
 bool TFormMaintainerEdit::checkParams()

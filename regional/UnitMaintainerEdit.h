@@ -33,10 +33,6 @@ public:
     // The first empty required field is reported and focused; false then.
     bool checkParams();
     void SpeedButton1Click();
-    void FormShow();
 
     void done(int r) override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };

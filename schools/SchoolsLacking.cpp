@@ -2,16 +2,43 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "ui/Dialogs.h"
 
 namespace {
 
+struct SchoolsLacking {
+    const char* objectName;
+    const char* caption;   // also row 3 of the sheet
+    const char* query;   // its area parameters are named areaID...
+    const char* emptyMessage;   // information box for an empty list; none when empty
+    const char* filePrefix;
+    bool tallTitles;   // rows 2 and 3 forty points high
+};
+
+// In the order of Lacking.
+const SchoolsLacking kLists[] = {
+    {"FormSchoolNotBoss", "Список образовательных организаций, в которых не назначен школьный координатор",
+        "GETschoolNotBoss", "Во всех ОО назначены координаторы", "ОО без координаторов", false},
+    {"FormSchoolNotUser", "Список образовательных организаций, в которых вообще нет учеников зарегистрированных в БД",
+        "GETschoolNotUser", "Во всех ОО есть зарегистрированные ученики", "ОО без зарегистрированных учеников", false},
+    {"FormSchoolNotSubject",
+        "Список образовательных организаций от которых не поступило ни одной заявки в активном периоде от участников для участия в общеобразовательных мероприятиях",
+        "GETschoolNotSubject", "", "ОО без заявок", true},
+    {"FormSchoolNotPart",
+        "Список образовательных организаций от которых в текущем у/г не было участников в олимпиадах ни на одном этапе",
+        "GETschoolNotPart", "", "ОО без участников", false},
+};
+
+const SchoolsLacking& listOf(Lacking what)
+{
+    return kLists[static_cast<int>(what)];
+}
+
 ListSpec specOf(const SchoolsLacking& list)
 {
-    ListSpec s;
-    s.objectName = list.objectName;
-    s.caption = list.caption;
-    s.query = list.query;
+    const QString caption = QString::fromUtf8(list.caption);
+    ListSpec s = listSpec(QString::fromLatin1(list.objectName), caption, QString::fromLatin1(list.query));
     s.columns = {
         {QStringLiteral("nameSchool"), QStringLiteral("Наименование ОО"), 300},
         {QStringLiteral("adress"), QStringLiteral("Адрес"), 300},
@@ -20,12 +47,11 @@ ListSpec specOf(const SchoolsLacking& list)
     };
     s.keyField = QStringLiteral("nameSchool");
     s.close.hint = QStringLiteral("Закрыть режим просмотра списка ШК");
-    s.sheet = [list](const QString& area) {
+    s.sheet = [caption, prefix = QString::fromUtf8(list.filePrefix), tall = list.tallTitles](const QString& area) {
         SheetDescription d;
-        d.prefix = list.filePrefix;
-        d.titles = {
-            SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaSentence, area), list.caption};
-        if (list.tallTitles)
+        d.prefix = prefix;
+        d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaSentence, area), caption};
+        if (tall)
             d.rowHeights = {{2, 40}, {3, 40}};
         d.columns = {
             {QStringLiteral("№ п/п"), 6, QString(), false, {}},
@@ -43,8 +69,8 @@ ListSpec specOf(const SchoolsLacking& list)
 
 }   // namespace
 
-SchoolsLackingList::SchoolsLackingList(const SchoolsLacking& list, QWidget* parent)
-    : ListWindow(specOf(list), parent), m_emptyMessage(list.emptyMessage)
+SchoolsLackingList::SchoolsLackingList(Lacking what, QWidget* parent)
+    : ListWindow(specOf(listOf(what)), parent), m_emptyMessage(QString::fromUtf8(listOf(what).emptyMessage))
 { }
 
 void SchoolsLackingList::rowsChanged(bool hasRows)

@@ -9,6 +9,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "forms/ListSpecs.h"
 #include "schools/UnitListSchoolAdminEdit.h"
 #include "ui/Dialogs.h"
 
@@ -17,10 +18,8 @@ namespace {
 ListSpec registrySpec()
 {
     const Qt::Alignment centre = Qt::AlignCenter;
-    ListSpec s;
-    s.objectName = QStringLiteral("FormListSchoolAdmin");
-    s.caption = QStringLiteral("Редактирование списка образовательных организаций");
-    s.query = QStringLiteral("GETlistSchoolAdmin");
+    ListSpec s = listSpec(QStringLiteral("FormListSchoolAdmin"),
+        QStringLiteral("Редактирование списка образовательных организаций"), QStringLiteral("GETlistSchoolAdmin"));
     s.columns = {
         {QStringLiteral("name"), QStringLiteral("Наименование ОО"), 200},
         {QStringLiteral("fullname"), QStringLiteral("Полное наименование ОО"), 260},

@@ -7,16 +7,16 @@
 #include <QVBoxLayout>
 
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "ui/Dialogs.h"
 
 namespace {
 
 ListSpec usersClassSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormSizeUsersClass");
-    s.caption = QStringLiteral("Количество зарегистрированных активных участников по классам обучения");
-    s.query = QStringLiteral("SizeUsersClass");
+    ListSpec s = listSpec(QStringLiteral("FormSizeUsersClass"),
+        QStringLiteral("Количество зарегистрированных активных участников по классам обучения"),
+        QStringLiteral("SizeUsersClass"));
     s.columns = {{QStringLiteral("classStudy"), QStringLiteral("Класс"), 60, Qt::AlignCenter},
         {QStringLiteral("kol"), QStringLiteral("Кол-во"), 80, Qt::AlignCenter}};
     s.keyField = QStringLiteral("classStudy");

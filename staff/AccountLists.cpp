@@ -2,13 +2,11 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 
 ListSpec accountListSpec(const AccountList& list)
 {
-    ListSpec s;
-    s.objectName = list.objectName;
-    s.caption = list.caption;
-    s.query = list.query;
+    ListSpec s = listSpec(list.objectName, list.caption, list.query);
     s.calcFields = list.calcFields;
     s.columns = list.columns;
     s.rowColor = ListSpec::silverWhenZero();
@@ -61,11 +59,29 @@ static QList<SheetColumn> expertSheetColumns()
     };
 }
 
-AccountList expertList()
+ListSpec expertListSpec(ExpertStage stage)
 {
-    AccountList l;
+    struct Stage {
+        const char* objectName;
+        const char* caption;
+        const char* query;
+        const char* filePrefix;
+        const char* sheetTitle;
+    };
+    // In the order of ExpertStage.
+    static const Stage stages[] = {
+        {"FormListExpertM", "Список экспертов муниципального этапа", "GETlistExpertM", "Муниципальные эксперты. ",
+            "Список муниципальных экспертов. "},
+        {"FormListExpertS", "Список экспертов школьного этапа по муниципальным образованиям", "GETlistExpertS",
+            "Школьные эксперты. ", "Список школьных экспертов. "},
+    };
+    const Stage& st = stages[static_cast<int>(stage)];
+    auto l = listSpec<AccountList>(
+        QString::fromLatin1(st.objectName), QString::fromUtf8(st.caption), QString::fromLatin1(st.query));
     l.calcFields = expertCalcFields;
     l.columns = expertGridColumns();
     l.sheet = expertSheetColumns();
-    return l;
+    l.filePrefix = QString::fromUtf8(st.filePrefix);
+    l.sheetTitle = QString::fromUtf8(st.sheetTitle);
+    return accountListSpec(l);
 }

@@ -2,8 +2,8 @@
 // The lists of accounts the coordinator looks after (municipal-stage experts,
 // school-stage experts, school coordinators) share their look: blocked
 // accounts in silver, blocking by the button or a double click, the sheet's
-// title block and grey rows.  Each list fills an AccountList field by field
-// with its query, columns and names.
+// title block and grey rows.  A list states its query, columns and names as
+// an AccountList; the two expert lists differ only in those of their stage.
 #include "forms/ListWindow.h"
 
 struct AccountList {
@@ -19,6 +19,7 @@ struct AccountList {
 
 ListSpec accountListSpec(const AccountList& list);
 
-// The two expert lists show the same columns: an AccountList with the
-// columns (grid and sheet) and the decoded fields filled in.
-AccountList expertList();
+// The two expert lists show the same columns and differ in their stage's
+// query and names.
+enum class ExpertStage { Municipal, School };
+ListSpec expertListSpec(ExpertStage stage);

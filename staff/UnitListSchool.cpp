@@ -8,6 +8,7 @@
 #include "account/UnitPasswordEdit.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "security/Bcrypt.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -52,10 +53,8 @@ static QList<SheetColumn> coordinatorSheetColumns()
 
 static ListSpec coordinators()
 {
-    AccountList l;
-    l.objectName = QStringLiteral("FormListSchool");
-    l.caption = QStringLiteral("Список школьных координаторов");
-    l.query = QStringLiteral("GETlistSchool");
+    auto l = listSpec<AccountList>(QStringLiteral("FormListSchool"), QStringLiteral("Список школьных координаторов"),
+        QStringLiteral("GETlistSchool"));
     l.calcFields = coordinatorCalcFields;
     l.columns = coordinatorGridColumns();
     l.filePrefix = QStringLiteral("Школьные координаторы. ");

@@ -8,16 +8,14 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "ui/Dialogs.h"
 
 namespace {
 
 ListSpec listSpec(const UserSearchSpec& u)
 {
-    ListSpec s;
-    s.objectName = u.objectName;
-    s.caption = u.caption;
-    s.query = u.listQuery;
+    ListSpec s = listSpec(u.objectName, u.caption, u.listQuery);
     s.calcFields = [](Dataset& ds) {
         TDataMC::addNameCalcs(&ds);
         TDataMC::addPhoneCalc(&ds);

@@ -3,12 +3,15 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QDialog>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace Controls {
 
@@ -53,6 +56,11 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
+ButtonText cancelText()
+{
+    return {QStringLiteral("BitBtn2"), QStringLiteral("Отмена"), QStringLiteral("Отмена")};
+}
+
 QHBoxLayout* addOkCancel(
     QDialog* dialog, QPushButton*& ok, const ButtonText& okText, QPushButton*& cancel, const ButtonText& cancelText)
 {
@@ -62,6 +70,30 @@ QHBoxLayout* addOkCancel(
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     return buttonRow({ok, cancel});
+}
+
+namespace {
+
+class FocusOnShow : public QObject {
+public:
+    FocusOnShow(QDialog* dialog, QWidget* field) : QObject(dialog), m_field(field) { dialog->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && m_field)
+            m_field->setFocus();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    QPointer<QWidget> m_field;
+};
+
+}   // namespace
+
+void focusOnShow(QDialog* dialog, QWidget* field)
+{
+    new FocusOnShow(dialog, field);
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons)
@@ -100,6 +132,14 @@ QVBoxLayout* column(QWidget* owner, std::initializer_list<Part> parts)
     return lay;
 }
 
+void formDialog(QDialog* dialog, std::initializer_list<FormRow> rows, QLayout* buttons, int minWidth)
+{
+    column(dialog, {formLayout(rows), buttons});
+    dialog->setMinimumWidth(minWidth);
+    if (rows.size() > 0)
+        focusOnShow(dialog, rows.begin()->field);
+}
+
 }   // namespace Controls
 
 namespace Controls {
@@ -112,6 +152,12 @@ QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& hin
     if (!hint.isEmpty())
         d->setToolTip(hint);
     return d;
+}
+
+void setDateOrToday(QDateEdit* edit, const QVariant& stored)
+{
+    const QDate d = stored.toDate();
+    edit->setDate(d.isValid() ? d : QDate::currentDate());
 }
 
 }   // namespace Controls

@@ -15,6 +15,7 @@ class QDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVariant;
 class QWidget;
 
 namespace Controls {
@@ -30,6 +31,8 @@ QLineEdit* makePasswordEdit(
     QWidget* parent, const QString& name, int maxLength, const QString& hint, const QString& placeholder = QString());
 // A date picker named `name` with a drop-down calendar, on today's date.
 QDateEdit* makeDateEdit(QWidget* parent, const QString& name, const QString& hint = QString());
+// Puts the picker on the stored date, or on today where none is stored.
+void setDateOrToday(QDateEdit* edit, const QVariant& stored);
 // A label, announced with its buddy field when one is given.  An empty name
 // leaves the label unnamed.
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QWidget* buddy = nullptr);
@@ -42,11 +45,18 @@ struct ButtonText {
     QString hint;
 };
 
+// BitBtn2 "Отмена", as most dialogs word their cancelling button.
+ButtonText cancelText();
+
 // The dialog's confirming and cancelling buttons, made into ok and cancel:
 // the first is the default button and accepts the dialog, the second rejects
 // it.  Returns the row holding both at its right edge, not yet placed.
-QHBoxLayout* addOkCancel(
-    QDialog* dialog, QPushButton*& ok, const ButtonText& okText, QPushButton*& cancel, const ButtonText& cancelText);
+QHBoxLayout* addOkCancel(QDialog* dialog, QPushButton*& ok, const ButtonText& okText, QPushButton*& cancel,
+    const ButtonText& cancelText = Controls::cancelText());
+
+// The field takes the keyboard focus each time the dialog is shown, so the
+// user types at once wherever the dialog was left before.
+void focusOnShow(QDialog* dialog, QWidget* field);
 
 // Buttons pushed to the right edge of a row, in the given order.
 QHBoxLayout* buttonRow(std::initializer_list<QPushButton*> buttons);
@@ -78,5 +88,10 @@ private:
 
 // Lays the parts out top to bottom as the owner's layout.
 QVBoxLayout* column(QWidget* owner, std::initializer_list<Part> parts);
+
+// The small dialog of a form and its buttons: the rows above the buttons'
+// row, at least minWidth wide, the first row's field taking the focus each
+// time the dialog is shown.
+void formDialog(QDialog* dialog, std::initializer_list<FormRow> rows, QLayout* buttons, int minWidth);
 
 }   // namespace Controls

@@ -11,16 +11,15 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 
 static ListSpec uploadCheckWorkSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormUploadCheckWork");
-    s.caption = QStringLiteral("Загрузка в БД проверенных и отсканированных работ");
-    s.query = QStringLiteral("GETuploadCheckWorkA");
+    ListSpec s = listSpec(QStringLiteral("FormUploadCheckWork"),
+        QStringLiteral("Загрузка в БД проверенных и отсканированных работ"), QStringLiteral("GETuploadCheckWorkA"));
     s.calcFields = [](Dataset& ds) { TDataMC::addFioCalc(&ds); };
     s.columns = {
         {QStringLiteral("name"), QStringLiteral("MO"), 140},

@@ -11,15 +11,15 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 
 static ListSpec uploadWorkSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormUploadWork");
-    s.caption = QStringLiteral("Загрузка в БД непроверенных конкурсный работ регионального этапа");
-    s.query = QStringLiteral("GETuploadWorkA");
+    ListSpec s = listSpec(QStringLiteral("FormUploadWork"),
+        QStringLiteral("Загрузка в БД непроверенных конкурсный работ регионального этапа"),
+        QStringLiteral("GETuploadWorkA"));
     s.calcFields = [](Dataset& ds) { TDataMC::addFioCalc(&ds); };
     s.columns = {
         {QStringLiteral("name"), QStringLiteral("МО"), 160},

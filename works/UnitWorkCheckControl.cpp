@@ -1,14 +1,14 @@
 #include "works/UnitWorkCheckControl.h"
 
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 
 static WorkControlConfig checkControlConfig()
 {
-    WorkControlConfig c;
-    c.objectName = QStringLiteral("FormWorkCheckControl");
-    c.caption = QStringLiteral("Физическая проверка наличия на сервере загруженных проверенных работ");
+    auto c = listSpec<WorkControlConfig>(QStringLiteral("FormWorkCheckControl"),
+        QStringLiteral("Физическая проверка наличия на сервере загруженных проверенных работ"),
+        QStringLiteral("GETwcc"));
     c.folder = QStringLiteral("testedwork/");
-    c.query = QStringLiteral("GETwcc");
     c.heading =
         QStringLiteral("Протокол проверки наличия файлов проверенных конкурсных работ участников регионального этапа");
     c.missingLine = [](const Dataset& r) {

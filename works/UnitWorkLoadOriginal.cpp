@@ -12,16 +12,15 @@
 #include "data/Dataset.h"
 #include "data/SafeFile.h"
 #include "data/TextFiles.h"
+#include "forms/ListSpecs.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 
 static ListSpec loadOriginalSpec()
 {
-    ListSpec s;
-    s.objectName = QStringLiteral("FormWorkLoadOriginal");
-    s.caption = QStringLiteral("Сохранение на локальном компьютере работ участников");
-    s.query = QStringLiteral("GETloadWork");
+    ListSpec s = listSpec(QStringLiteral("FormWorkLoadOriginal"),
+        QStringLiteral("Сохранение на локальном компьютере работ участников"), QStringLiteral("GETloadWork"));
     s.calcFields = [](Dataset& ds) { TDataMC::addFioCalc(&ds); };
     s.columns = {
         {QStringLiteral("name"), QStringLiteral("МО"), 160},
@@ -37,12 +36,10 @@ static ListSpec loadOriginalSpec()
 TFormWorkLoadOriginal::TFormWorkLoadOriginal(QWidget* parent) : WorkListWindow(loadOriginalSpec(), parent)
 {
     Label3->hide();
-    ListFilter olympiad;
-    olympiad.name = QStringLiteral("DBLookupComboBox1");
-    olympiad.label = QStringLiteral("Общеобразовательное мероприятие (олимпиада):");
-    olympiad.query = QStringLiteral("EDUworkLoadOriginal");
+    ListFilter olympiad = lookupFilter(QStringLiteral("DBLookupComboBox1"),
+        QStringLiteral("Общеобразовательное мероприятие (олимпиада):"), QStringLiteral("EDUworkLoadOriginal"),
+        QStringLiteral("eduID"));
     olympiad.listField = QStringLiteral("nameEdu");
-    olympiad.param = QStringLiteral("eduID");
     olympiad.hint = QStringLiteral("Выбор общеобразовательного мероприятия");
     DBLookupComboBox1 = addLookupFilter(olympiad);
     BitBtn2 = addButton({QStringLiteral("BitBtn2"), QStringLiteral("Сохранить выбранные"),
@@ -60,14 +57,21 @@ QString TFormWorkLoadOriginal::targetFolder() const
     return DataMC->outputFolder(TextFiles::safeFileName(DBLookupComboBox1->currentText()));
 }
 
-void TFormWorkLoadOriginal::BitBtn2Click()
+bool TFormWorkLoadOriginal::canDownload()
 {
     if (transfers().running())
-        return;
+        return false;
     if (list()->recordCount() == 0) {
         Dialogs::information(QStringLiteral("Нет файлов для скачивания"), this);
-        return;
+        return false;
     }
+    return true;
+}
+
+void TFormWorkLoadOriginal::BitBtn2Click()
+{
+    if (!canDownload())
+        return;
     const QList<int> rows = DBGrid1->selectedRows();
     if (rows.isEmpty()) {
         Dialogs::information(QStringLiteral("Нет выбранных файлов для скачивания"), this);
@@ -78,12 +82,8 @@ void TFormWorkLoadOriginal::BitBtn2Click()
 
 void TFormWorkLoadOriginal::BitBtn3Click()
 {
-    if (transfers().running())
+    if (!canDownload())
         return;
-    if (list()->recordCount() == 0) {
-        Dialogs::information(QStringLiteral("Нет файлов для скачивания"), this);
-        return;
-    }
     QList<int> rows;
     for (int r = 0; r < list()->recordCount(); ++r)
         rows << r;

@@ -30,5 +30,8 @@ public:
 private:
     // The local file name (without ".pdf") of each server file of the list.
     QHash<QString, QString> localNames() const;
+    // Whether a download may start: none running and files listed (else
+    // the user is told there are none).
+    bool canDownload();
     void download(const QList<int>& rows);
 };

@@ -2,15 +2,14 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "forms/ListSpecs.h"
 
 static WorkControlConfig originalControlConfig()
 {
-    WorkControlConfig c;
-    c.objectName = QStringLiteral("FormWorkOriginalControl");
-    c.caption =
-        QStringLiteral("Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)");
+    auto c = listSpec<WorkControlConfig>(QStringLiteral("FormWorkOriginalControl"),
+        QStringLiteral("Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)"),
+        QStringLiteral("GETwoc"));
     c.folder = QStringLiteral("untestedwork/");
-    c.query = QStringLiteral("GETwoc");
     c.fioCalc = true;
     c.heading =
         QStringLiteral("Протокол проверки наличия файлов оригинальных конкурсных работ участников регионального этапа");

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "data/AUnitDataMC.h"
+#include "forms/ListSpecs.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
@@ -42,12 +43,9 @@ void WorkListWindow::closeEvent(QCloseEvent* e)
 
 DbLookupCombo* WorkListWindow::addOlympiadFilter(const QString& param)
 {
-    ListFilter olympiad;
-    olympiad.name = QStringLiteral("DBLookupComboBoxEDU");
-    olympiad.label = QStringLiteral("Образовательное мероприятие:");
-    olympiad.query = QStringLiteral("EDUUploadWork");
+    ListFilter olympiad = lookupFilter(QStringLiteral("DBLookupComboBoxEDU"),
+        QStringLiteral("Образовательное мероприятие:"), QStringLiteral("EDUUploadWork"), param);
     olympiad.listField = QStringLiteral("nameEdu");
-    olympiad.param = param;
     olympiad.hint = QStringLiteral("Выбор общеобразовательного мероприятия (олимпиады)");
     return addLookupFilter(olympiad);
 }
