@@ -2,7 +2,8 @@
 # The application export on the large demo region: the full form of every
 # regional entry of area 1, as a workbook and as an HTML page, each against
 # the mariadb command-line client fetching the same SQL in --batch mode, in
-# alternating rounds of one run.  Goal: the whole export <= 3x the fetch.
+# alternating rounds of one run.  Goals: the workbook <= 2.5x the fetch, the
+# HTML page <= 2x.
 #
 #   bench/run appexport [rounds=3]
 #

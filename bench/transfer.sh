@@ -5,9 +5,13 @@
 #   - a 50 MiB work uploaded as the upload window sends it, against curl -F
 #     sending the same multipart POST (same parts, types, headers);
 #   - 200 works of 1 MiB downloaded as the download window fetches them (the
-#     same number at a time), against curl --parallel with that parallelism.
+#     same number at a time), against curl --parallel with that parallelism;
+#   - what of that is the durable replacement of each file (temporary file,
+#     fsync, rename: a download never leaves a partial work, and a saved one
+#     survives a power cut), timed apart: the same 200 files written the
+#     download's way against written plainly, as curl does.
 # Each side is timed as a whole process run.  Goals: upload ratio <= 1.2,
-# download ratio <= 1.3.
+# download ratio <= 1.2.
 #
 #   bench/run transfer [rounds=5]
 set -euo pipefail
@@ -72,7 +76,7 @@ ours_download() {
   "$bin" download "$base" "$work/list.txt" "$work/out" "$parallel"
 }
 
-up_ours=() up_ref=() down_ours=() down_ref=()
+up_ours=() up_ref=() down_ours=() down_ref=() durable=() plain=()
 for _ in $(seq "$rounds"); do
   up_ours+=("$(ms "$bin" upload "$url" "$work/Иванов Иван Иванович.pdf")")
   up_ref+=("$(ms curl_upload)")
@@ -83,21 +87,30 @@ for _ in $(seq "$rounds"); do
   down_ref+=("$(ms curl_download)")
   [ "$(ls "$work/out" | wc -l)" = 200 ] || { echo "curl left $(ls "$work/out" | wc -l) files" >&2; exit 1; }
   rm -f "$work"/out/*
+  durable+=("$(ms "$bin" replace "$work/list.txt" "$work/out" "$parallel" durable)")
+  rm -f "$work"/out/*
+  plain+=("$(ms "$bin" replace "$work/list.txt" "$work/out" "$parallel" plain)")
+  rm -f "$work"/out/*
 done
 cmp "$work/Иванов Иван Иванович.pdf" "$work/files/untestedwork/BENCH_1_1_1.pdf"
 
-/usr/bin/python3 - "$rounds" "${up_ours[@]}" "${up_ref[@]}" "${down_ours[@]}" "${down_ref[@]}" "$parallel" <<'PY'
+/usr/bin/python3 - "$rounds" "${up_ours[@]}" "${up_ref[@]}" "${down_ours[@]}" "${down_ref[@]}" \
+  "${durable[@]}" "${plain[@]}" "$parallel" <<'PY'
 import statistics, sys
 n = int(sys.argv[1])
-v = [float(x) for x in sys.argv[2:2 + 4 * n]]
-par = sys.argv[2 + 4 * n]
-uo, ur, do, dr = v[:n], v[n:2 * n], v[2 * n:3 * n], v[3 * n:]
+v = [float(x) for x in sys.argv[2:2 + 6 * n]]
+par = sys.argv[2 + 6 * n]
+uo, ur, do, dr, wd, wp = (v[i * n:(i + 1) * n] for i in range(6))
 def line(name, ours, ref, extra):
     mo, mr = statistics.median(ours), statistics.median(ref)
     print("%s (ms): ours %s | curl %s" % (name, " ".join("%.0f" % x for x in ours), " ".join("%.0f" % x for x in ref)))
     return "%s vs curl: ratio=%.2f ours=%.0fms reference=%.0fms %s" % (name, mo / mr, mo, mr, extra)
 a = line("upload", uo, ur, "(52,428,800 bytes, multipart POST)")
 b = line("download", do, dr, "(200 works of 1 MiB, %s at a time)" % par)
+print("file writing alone (ms): durable %s | plain %s" % (" ".join("%.0f" % x for x in wd), " ".join("%.0f" % x for x in wp)))
+md, mp = statistics.median(wd), statistics.median(wp)
 print(a)
 print(b)
+print("durable replacement of 200 files of 1 MiB, %s at a time: %.0fms against %.0fms written plainly "
+      "(costs %.0fms, %.2fms a file)" % (par, md, mp, md - mp, (md - mp) / 200))
 PY

@@ -1,6 +1,7 @@
 #include "net/Cp1251.h"
 
 #include <QHash>
+#include <cstring>
 
 namespace Cp1251 {
 
@@ -60,26 +61,37 @@ char byteOf(char16_t c, bool* found)
 QByteArray encode(const QString& text, Unencodable mode)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (auto it = text.cbegin(); it != text.cend(); ++it) {
-        const char16_t c = it->unicode();
+    encodeInto(out, text, mode);
+    return out;
+}
+
+void encodeInto(QByteArray& out, QStringView text, Unencodable mode)
+{
+    // One byte per unit is the rule: the room is made once and written
+    // through a pointer; a character reference grows it as it goes.
+    qsizetype at = out.size();
+    out.resize(at + text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
         bool found = false;
         const char b = byteOf(c, &found);
         if (found) {
-            out.append(b);
+            out.data()[at++] = b;
             continue;
         }
         char32_t codePoint = c;
-        if (QChar::isHighSurrogate(c) && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
-            codePoint = QChar::surrogateToUcs4(c, (it + 1)->unicode());
-            ++it;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            codePoint = QChar::surrogateToUcs4(c, text[i + 1].unicode());
+            ++i;
         }
-        if (mode == Unencodable::CharacterReference)
-            out.append("&#").append(QByteArray::number(uint(codePoint))).append(';');
-        else
-            out.append('?');
+        const QByteArray shown = mode == Unencodable::CharacterReference
+            ? "&#" + QByteArray::number(uint(codePoint)) + ';'
+            : QByteArray("?");
+        out.resize(at + shown.size() + (text.size() - i - 1));
+        memcpy(out.data() + at, shown.constData(), size_t(shown.size()));
+        at += shown.size();
     }
-    return out;
+    out.resize(at);
 }
 
 bool holds(const QString& text)

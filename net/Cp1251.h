@@ -7,6 +7,7 @@
 // use it, and data/ may include net/ but not the reverse.
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace Cp1251 {
 
@@ -18,6 +19,9 @@ enum class Unencodable {
 
 // The windows-1251 bytes of the text.
 QByteArray encode(const QString& text, Unencodable mode = Unencodable::Replace);
+// The same bytes appended to out: a long page is written as it is built,
+// without a buffer per line.
+void encodeInto(QByteArray& out, QStringView text, Unencodable mode = Unencodable::Replace);
 // Whether every character of the text has a byte in windows-1251.
 bool holds(const QString& text);
 // The text of windows-1251 bytes.

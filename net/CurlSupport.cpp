@@ -24,6 +24,39 @@ CurlEasy curlEasyNew()
     return h;
 }
 
+namespace {
+
+struct ThreadHandle {
+    CurlEasy handle;
+    bool leased = false;
+};
+thread_local ThreadHandle threadHandle;
+
+}   // namespace
+
+CurlThreadHandle::CurlThreadHandle()
+{
+    if (threadHandle.leased) {
+        handle_ = curlEasyNew().release();
+        own_ = true;
+        return;
+    }
+    if (!threadHandle.handle)
+        threadHandle.handle = curlEasyNew();
+    threadHandle.leased = true;
+    handle_ = threadHandle.handle.get();
+}
+
+CurlThreadHandle::~CurlThreadHandle()
+{
+    if (own_) {
+        curl_easy_cleanup(handle_);
+        return;
+    }
+    curl_easy_reset(handle_);
+    threadHandle.leased = false;
+}
+
 void CurlSlist::append(const QByteArray& item)
 {
     curl_slist* grown = curl_slist_append(list_.get(), item.constData());

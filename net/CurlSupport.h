@@ -23,6 +23,26 @@ using CurlEasy = std::unique_ptr<CURL, CurlEasyDeleter>;
 // libcurl cannot allocate one.
 CurlEasy curlEasyNew();
 
+// The calling thread's easy handle for file-server transfers, kept across
+// transfers so that the next request to the same server reuses the open
+// connection (and TLS session) instead of connecting again; a connection the
+// server has closed meanwhile is noticed by libcurl, which connects anew.
+// While the lease lives the handle is the caller's alone; releasing it clears
+// every option (curl_easy_reset keeps the connections), so no pointer into
+// the ended transfer stays on the handle.  The handle goes with its thread.
+class CurlThreadHandle {
+public:
+    CurlThreadHandle();
+    ~CurlThreadHandle();
+    CurlThreadHandle(const CurlThreadHandle&) = delete;
+    CurlThreadHandle& operator=(const CurlThreadHandle&) = delete;
+    CURL* get() const { return handle_; }
+
+private:
+    CURL* handle_ = nullptr;
+    bool own_ = false;   // a nested lease on a busy thread gets a handle of its own
+};
+
 struct CurlSlistDeleter {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };

@@ -329,7 +329,7 @@ QByteArray HttpClient::postMultipart(const QString& url, const QList<MultipartFi
 void HttpClient::download(const QString& url, const QString& targetPath, const DownloadCheck& check)
 {
     const QByteArray address = encodeUrl(url);
-    CurlEasy handle = curlEasyNew();
+    const CurlThreadHandle handle;
     CURL* h = handle.get();
 
     QSaveFile target(targetPath);

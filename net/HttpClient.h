@@ -11,8 +11,10 @@
 // only to https on the same host: anything else would hand the works (and a
 // re-sent upload body) to an unverified or plain-text peer, so it fails.  A
 // request succeeds when the final reply (after the redirects) has a 2xx
-// status; any other outcome throws HttpError with the client's text.  One HttpClient serves one thread at a time; each
-// transfer uses a handle of its own, so several clients may run side by side.
+// status; any other outcome throws HttpError with the client's text.  One HttpClient serves one thread at a
+// time; several clients may run side by side on threads of their own.  Downloads
+// run on their thread's kept handle (CurlThreadHandle), so a worker fetching
+// file after file from one server keeps its connection open between them.
 
 #include <QByteArray>
 #include <QList>

@@ -265,25 +265,19 @@ QString fullSql(int areaID, int olympiadID, int stage)
         + fullFromWhere(areaID, olympiadID, stage, true) + QStringLiteral("\norder by param16,param1,param2,param3");
 }
 
-QString fullCountSql(int areaID, int olympiadID, int stage)
+QString fullCountsSql(int areaID, int olympiadID, int stage)
 {
-    return QStringLiteral("SELECT count(*) as RecordCount\n") + fullFromWhere(areaID, olympiadID, stage, false);
-}
-
-QString fullEntriesCountSql(int areaID, int olympiadID, int stage)
-{
-    return QStringLiteral("SELECT count(DISTINCT A.`id`) as RecordCount\n")
+    return QStringLiteral("SELECT count(*) as RecordCount, count(DISTINCT A.`id`) as EntryCount\n")
         + fullFromWhere(areaID, olympiadID, stage, false);
 }
 
-QString cellText(Dataset& ds, int record, const Column& column, int columnIndex)
+QString cellText(const Dataset& ds, int record, const Column& column, int field)
 {
-    Q_UNUSED(columnIndex);
     if (column.field.isEmpty())
         return QString::number(record + 1);
     if (column.decoded)
-        return TDataMC::decode(ds.value(record, column.field));
-    return ds.displayText(record, ds.fieldIndex(column.field));
+        return TDataMC::decode(ds.value(record, field));
+    return ds.displayText(record, field);
 }
 
 QString filePrefix(Form form, const QString& olympiad)
@@ -320,7 +314,14 @@ SheetDescription sheet(Form form, const QString& olympiad)
         s.width = c.width;
         s.field = c.field;
         if (c.decoded)
-            s.text = [field = c.field](const Dataset& ds, int rec) { return TDataMC::decode(ds.value(rec, field)); };
+            // The column's index is found once per read of the rows, not per cell.
+            s.text = [field = c.field, index = -1, generation = ~quint64(0)](const Dataset& ds, int rec) mutable {
+                if (generation != ds.generation()) {
+                    index = ds.fieldIndex(field);
+                    generation = ds.generation();
+                }
+                return TDataMC::decode(ds.value(rec, index));
+            };
         d.columns << s;
     }
     const int last = f.columns.size();

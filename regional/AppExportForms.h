@@ -56,14 +56,17 @@ const FormLayout& layout(Form form);
 QString shortSql(int areaID, int olympiadID, int stage = kRegionalStage);
 QString shortCountSql(int areaID, int olympiadID, int stage = kRegionalStage);
 QString fullSql(int areaID, int olympiadID, int stage = kRegionalStage);
-QString fullCountSql(int areaID, int olympiadID, int stage = kRegionalStage);
-// The entries the full form shows, each once however many teachers it lists:
-// what the short count is compared with.
-QString fullEntriesCountSql(int areaID, int olympiadID, int stage = kRegionalStage);
+// The full form's rows (RecordCount) and the entries it shows (EntryCount),
+// each entry once however many teachers it lists: what the short count is
+// compared with.  One pass over the join, which costs the server about as
+// much as reading the rows themselves.
+QString fullCountsSql(int areaID, int olympiadID, int stage = kRegionalStage);
 
 // The text written for a column of a row: decoded where stored encoded,
 // otherwise as the list shows it (dates in the locale's short format).
-QString cellText(Dataset& ds, int record, const Column& column, int columnIndex);
+// field is the dataset's column of column.field (fieldIndex), looked up once
+// per export by the caller rather than once per cell.
+QString cellText(const Dataset& ds, int record, const Column& column, int field);
 
 // The file name prefix: the form's prefix + the olympiad's name made safe + ")_".
 QString filePrefix(Form form, const QString& olympiad);

@@ -22,11 +22,33 @@ namespace {
 class Lines {
 public:
     explicit Lines(int expectedBytes) { m_bytes.reserve(expectedBytes); }
-    Lines& operator<<(const QString& line)
+    Lines& operator<<(QStringView line)
     {
-        m_bytes += Cp1251::encode(line, Cp1251::Unencodable::CharacterReference);
+        Cp1251::encodeInto(m_bytes, line, Cp1251::Unencodable::CharacterReference);
         m_bytes += "\r\n";
         return *this;
+    }
+    // One cell's line: the value escaped for HTML (as TextFiles::htmlEscape
+    // does) between its tags, written without a text of the whole line.
+    Lines& cell(QStringView open, QStringView value, QStringView close)
+    {
+        Cp1251::encodeInto(m_bytes, open, Cp1251::Unencodable::CharacterReference);
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const char* entity = nullptr;
+            switch (value[i].unicode()) {
+            case '<': entity = "&lt;"; break;
+            case '>': entity = "&gt;"; break;
+            case '&': entity = "&amp;"; break;
+            case '"': entity = "&quot;"; break;
+            default: continue;
+            }
+            Cp1251::encodeInto(m_bytes, value.mid(from, i - from), Cp1251::Unencodable::CharacterReference);
+            m_bytes += entity;
+            from = i + 1;
+        }
+        Cp1251::encodeInto(m_bytes, value.mid(from), Cp1251::Unencodable::CharacterReference);
+        return *this << close;
     }
     QByteArray take() { return std::move(m_bytes); }
 
@@ -69,8 +91,11 @@ QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::
     out << QStringLiteral("</tr>");
 
     QVector<QString> closings;
-    for (const Column& c : f.columns)
+    QVector<int> fields;
+    for (const Column& c : f.columns) {
         closings << closing(c.td);
+        fields << (c.field.isEmpty() ? -1 : ds.fieldIndex(c.field));
+    }
     const QString red = QStringLiteral("<td><Font color=\"red\">");
     const int n = ds.recordCount();
     for (int rec = 0; rec < n; ++rec) {
@@ -81,13 +106,13 @@ QByteArray htmlPage(Form form, const QString& olympiad, Dataset& ds, const std::
                 out << QStringLiteral("<td>%1.</td>").arg(rec + 1);
                 continue;
             }
-            const QString value = cellText(ds, rec, c, i);
-            if (c.redWhenPresent)
-                out << (value == QStringLiteral("Имеются")
-                        ? red + value + QStringLiteral("</font></td>")
-                        : QStringLiteral("<td>") + TextFiles::htmlEscape(value) + QStringLiteral("</td>"));
+            const QString value = cellText(ds, rec, c, fields.at(i));
+            if (c.redWhenPresent && value == QStringLiteral("Имеются"))
+                out << red + value + QStringLiteral("</font></td>");
+            else if (c.redWhenPresent)
+                out.cell(u"<td>", value, u"</td>");
             else
-                out << c.td + TextFiles::htmlEscape(value) + closings.at(i);
+                out.cell(c.td, value, closings.at(i));
         }
         out << QStringLiteral("</tr>");
         if (step)

@@ -116,11 +116,18 @@ void TFormAppExport::exportForm(Form form, bool html, int stage)
     Guard::Busy busy(BitBtn2);
 
     const int shortCount = count(AppExport::shortCountSql(area, olympiadID, stage));
-    const int total = form == Form::Full ? count(AppExport::fullCountSql(area, olympiadID, stage)) : shortCount;
+    int total = shortCount, entries = shortCount;
+    if (form == Form::Full) {
+        Dataset q;
+        q.setSqlText(AppExport::fullCountsSql(area, olympiadID, stage));
+        q.open();
+        total = q.recordCount() > 0 ? q.value(0, QStringLiteral("RecordCount")).toInt() : 0;
+        entries = q.recordCount() > 0 ? q.value(0, QStringLiteral("EntryCount")).toInt() : 0;
+    }
     ProgressBar1->setRange(0, total);
     ProgressBar1->setValue(0);
     // Compared entry by entry: a pupil listed with two teachers lacks nothing.
-    if (form == Form::Full && shortCount != count(AppExport::fullEntriesCountSql(area, olympiadID, stage)))
+    if (form == Form::Full && shortCount != entries)
         Dialogs::information(QStringLiteral("Не у всех участников заполнены дополнительные данные. "
                                             "Такие участники не будут отражены в отчете"),
             this);

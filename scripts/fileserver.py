@@ -20,7 +20,10 @@ sends it to BASE + the same path instead (another scheme, host or port),
 --slow S waits S seconds before answering requests whose path contains
 --slow-match (all when empty), --login-page S answers a GET whose path
 contains S with a sign-in page in HTML and status 200, as a web server in
-front of the files may do.  --tls serves https with a self-signed certificate made in --certdir.
+front of the files may do, --close-after N closes each connection after its
+Nth reply without announcing it (as a server's keep-alive limit or idle
+time-out does to a client that meant to reuse it).  A GET's log line names the
+client's port, so that a test sees which requests shared a connection.  --tls serves https with a self-signed certificate made in --certdir.
 
 Prints "port <n>" and "ready"; --port 0 picks a free port.  SIGTERM stops it.
 """
@@ -175,6 +178,12 @@ class Handler(BaseHTTPRequestHandler):
             return True
         return False
 
+    def handle_one_request(self):
+        super().handle_one_request()
+        self.replies = getattr(self, "replies", 0) + 1
+        if self.server.opts.close_after and self.replies >= self.server.opts.close_after:
+            self.close_connection = True
+
     def do_POST(self):
         raw = self.path
         path = urllib.parse.urlsplit(raw).path
@@ -229,7 +238,8 @@ class Handler(BaseHTTPRequestHandler):
         raw = self.path
         path = urllib.parse.unquote(urllib.parse.urlsplit(raw).path)
         self.record({"method": self.command, "path": path, "raw_path": raw,
-                     "headers": {k: v for k, v in self.headers.items()}})
+                     "headers": {k: v for k, v in self.headers.items()},
+                     "client_port": self.client_address[1]})
         if self.faults(raw):
             return
         prefix = "/untestedwork/"
@@ -275,6 +285,7 @@ def main():
     ap.add_argument("--login-page", default="")
     ap.add_argument("--slow", type=float, default=0)
     ap.add_argument("--slow-match", default="")
+    ap.add_argument("--close-after", type=int, default=0)
     opts = ap.parse_args()
 
     for folder in ("untestedwork", "testedwork"):

@@ -2,7 +2,9 @@
 // year, for the coordinator of area 1.
 //
 //   bench_dynamics ours DIR        the window's report (click to saved file):
-//                                  "ms pupils years olympiads"
+//                                  "ms pupils years olympiads readMs" (readMs: its
+//                                  statements read once more on their own)
+//   bench_dynamics sql DIR         the window's statements for the mariadb client
 //   bench_dynamics percell DIR N   the same workbook with one status query per
 //                                  pupil, year, olympiad and stage, for the
 //                                  first N pupils (0: all): "ms pupils queries"
@@ -26,7 +28,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_dynamics ours DIR | percell DIR N\n");
+        std::fprintf(stderr, "usage: bench_dynamics ours DIR | sql DIR | percell DIR N\n");
         return 2;
     }
     BenchSession::start(args.at(2));
@@ -41,8 +43,18 @@ int main(int argc, char** argv)
         const qint64 ms = t.elapsed();
         if (path.isEmpty())
             return 1;
+        t.restart();
         const DynamicsData d = readDynamics(w->olympiads.checkedKeys(), 1);
-        out << ms << ' ' << d.pupils.size() << ' ' << d.periods.size() << ' ' << d.Olimp.size() << '\n';
+        const qint64 read = t.elapsed();
+        out << ms << ' ' << d.pupils.size() << ' ' << d.periods.size() << ' ' << d.Olimp.size() << ' ' << read << '\n';
+        return 0;
+    }
+    if (args.at(1) == QLatin1String("sql")) {
+        const QList<int> keys = w->olympiads.checkedKeys();
+        out << PrizeWinner01Sql::yearsSql() << ";\n"
+            << PrizeWinner01Sql::olympiadsSql(keys) << ";\n"
+            << PrizeWinner01Sql::pupilsSql(keys, 1).join(QLatin1Char('\n')) << ";\n"
+            << PrizeWinner01Sql::historySql(keys, 1) << ";\n";
         return 0;
     }
 

@@ -7,16 +7,23 @@
 //   bench_pairlist moves        a header-click sort by result and by name, then ">>" of every
 //                               candidate (the added entries are deleted afterwards):
 //                               "rows sortResultMs sortNameMs addAllMs added rereadMs"
+//   bench_pairlist addall FILE  one timed ">>" of every candidate, from the click to both grids
+//                               shown again: "ms added"; FILE gets the statements it ran (the
+//                               insert as sent, then the two list reads with their parameters
+//                               written in) for the mariadb client, as one transaction as
+//                               ours is.  The added entries are deleted afterwards.
 //
 // The database comes from the stack's VELMORA_DB_* variables and
 // BENCH_PAIRLIST_DB (default velmora_large).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 
 #include "bench/BenchSession.h"
@@ -32,6 +39,31 @@ namespace {
 constexpr int kOlympiad = 9;
 constexpr int kArea = 1;
 
+// A read as the client runs it: its parameters (whole numbers only in these
+// lists) written into the text, longer names first so that none is cut short.
+QString literalSql(const Dataset& ds)
+{
+    QStringList names = ds.paramNames();
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QString sql = ds.sqlText();
+    for (const QString& n : names)
+        sql.replace(QLatin1Char(':') + n, QString::number(ds.param(n).toLongLong()), Qt::CaseInsensitive);
+    return sql;
+}
+
+// Puts the region back: the entries the list holds now and did not before go.
+int removeAdded(const QList<int>& before, QList<int> now)
+{
+    for (int id : before)
+        now.removeOne(id);
+    if (!now.isEmpty()) {
+        Dataset del;
+        del.setSqlText(PairSql::removeAll(now));
+        del.exec();
+    }
+    return int(now.size());
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -41,7 +73,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_pairlist sql | read N | moves\n");
+        std::fprintf(stderr, "usage: bench_pairlist sql | read N | moves | addall FILE\n");
         return 2;
     }
     const QString mode = args.at(1);
@@ -100,17 +132,30 @@ int main(int argc, char** argv)
         w->readCandidateSet();
         QApplication::processEvents();
         const double reread = BenchSession::msSince(t);
-        // The region is put back: the entries just added go, those it had stay.
-        QList<int> added = w->StringGrid2->ids();
-        for (int id : before)
-            added.removeOne(id);
-        if (!added.isEmpty()) {
-            Dataset del;
-            del.setSqlText(PairSql::removeAll(added));
-            del.exec();
-        }
+        const int added = removeAdded(before, w->StringGrid2->ids());
         out << rows << " " << QString::number(sortResult, 'f', 1) << " " << QString::number(sortName, 'f', 1) << " "
-            << QString::number(addAll, 'f', 1) << " " << added.size() << " " << QString::number(reread, 'f', 1) << "\n";
+            << QString::number(addAll, 'f', 1) << " " << added << " " << QString::number(reread, 'f', 1) << "\n";
+    } else if (mode == QLatin1String("addall") && args.size() == 3) {
+        const QList<int> before = w->StringGrid2->ids();
+        QElapsedTimer t;
+        t.start();
+        w->SpeedButton2->click();
+        QApplication::processEvents();
+        const double ms = BenchSession::msSince(t);
+        // The insert exactly as the window sent it (its text holds no parameter).
+        const auto* statement = w->findChild<Dataset*>(QStringLiteral("emptySQL"));
+        QFile file(args.at(2));
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+        QTextStream sql(&file);
+        sql << "START TRANSACTION;\n"
+            << statement->sqlText() << ";\n"
+            << literalSql(*w->candidates()) << ";\n"
+            << literalSql(*w->listed()) << ";\n"
+            << "COMMIT;\n";
+        sql.flush();
+        const int added = removeAdded(before, w->StringGrid2->ids());
+        out << QString::number(ms, 'f', 1) << " " << added << "\n";
     } else if (mode == QLatin1String("parts")) {
         // Where a read goes: the query alone, the grid's lists, the painting.
         Dataset* ds = w->candidates();

@@ -30,6 +30,7 @@ struct HttpFaults {
     double slow = 0;   // seconds before the reply ...
     QString slowMatch;   // ... of the paths containing this (all when empty)
     bool tls = false;
+    int closeAfter = 0;   // each connection is closed unannounced after this many replies
 };
 
 inline HttpFaults replyStatus(int status)
@@ -81,6 +82,8 @@ public:
                  << faults.slowMatch;
         if (faults.tls)
             http << QStringLiteral("--tls");
+        if (faults.closeAfter > 0)
+            http << QStringLiteral("--close-after") << QString::number(faults.closeAfter);
         m_httpPort = smtptest::startAndReadPort(m_http, smtptest::python(), http);
         m_scheme = faults.tls ? QStringLiteral("https") : QStringLiteral("http");
         if (withFtp) {

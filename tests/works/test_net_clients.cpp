@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QSet>
 #include <thread>
 
 #include "WorksServers.h"
@@ -135,6 +136,37 @@ TEST(HttpClientTest, DownloadWritesTheBodyAndLeavesNothingOnFailure)
     }
     EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden).size(), 2)
         << out.entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
+}
+
+TEST(HttpClientTest, DownloadsOfOneThreadShareAConnectionAndGetPastItsClosing)
+{
+    // Each download a fresh client, as each job of the download window is;
+    // the server may close the kept connection after any reply unannounced.
+    const struct {
+        int closeAfter;
+        int connections;
+    } cases[] = {{0, 1}, {1, 4}, {3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.closeAfter);
+        HttpFaults faults;
+        faults.closeAfter = c.closeAfter;
+        FileServer server(faults, {}, false);
+        QDir out(server.scratch("out"));
+        out.mkpath(".");
+        for (int i = 0; i < 4; ++i) {
+            const QString name = QStringLiteral("w%1.pdf").arg(i);
+            const QByteArray body = "%PDF-1.4 " + QByteArray(200000 + i, char('a' + i));
+            server.put("untestedwork", name, body);
+            HttpClient http(quick());
+            http.download(HttpClient::fileUrl(server.base(), "untestedwork/", name), out.filePath(name));
+            EXPECT_EQ(readAll(out.filePath(name)), body);
+        }
+        QSet<int> ports;
+        for (const QJsonObject& r : server.requests())
+            ports.insert(r["client_port"].toInt());
+        EXPECT_EQ(ports.size(), c.connections);
+        EXPECT_EQ(out.entryList(QDir::Files | QDir::Hidden).size(), 4);
+    }
 }
 
 TEST(HttpClientTest, CancelStopsARunningTransfer)
