@@ -2,7 +2,7 @@
 # The participants report on the large demo region: every olympiad, school and
 # class of area 1 at the municipal stage of the current year, from the click
 # to the saved workbook, against the mariadb command-line client fetching the
-# same statement in --batch mode.  Goal: ratio <= 2, workbook included.
+# same statement in --batch mode.  Goal: ratio <= 1.8, workbook included.
 #
 #   bench/run report [rounds=3]
 set -euo pipefail
@@ -38,7 +38,8 @@ print("report rows: %d (client) / %s (window)" % (rows, ours[0][1]))
 print("ours, click to saved workbook (ms): " + " ".join("%.0f" % x for x in ms))
 print("mariadb --batch run (ms):           " + " ".join("%.0f" % x for x in ref))
 part = lambda i: statistics.median(float(r[i]) for r in ours)
-print("of which (medians, ms): the statement read %.0f, the sheet filled %.0f, "
-      "the workbook written and compressed by libxlsxwriter %.0f" % (part(2), part(3), part(4)))
+print("one after another (medians, ms): the statement read %.0f (its first rows after %.0f), "
+      "the sheet filled %.0f, the workbook written and compressed by libxlsxwriter %.0f; "
+      "the window overlaps the reading with the writing" % (part(2), part(5), part(3), part(4)))
 print("report vs mariadb-client: ratio=%.2f ours=%.0fms reference=%.0fms" % (mo / mr, mo, mr))
 PY
