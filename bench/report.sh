@@ -19,12 +19,18 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$bin" sql >"$work/report.sql"
-rows=$("${client[@]}" -N -B "$dbname" <"$work/report.sql" | wc -l)
+rows=0
+for attempt in 1 2 3; do
+  if "${client[@]}" -N -B "$dbname" <"$work/report.sql" >"$work/rows.tsv"; then
+    rows=$(wc -l <"$work/rows.tsv")
+    break
+  fi
+done
 ours=() ref=()
 for i in $(seq "$rounds"); do
   mkdir -p "$work/out$i"
   ours+=("$("$bin" run "$work/out$i")")
-  ref+=("$(client_ms "$work/report.sql")")
+  ref+=("$(client_ms "$work/report.sql" 3)")
 done
 
 /usr/bin/python3 - "$rows" "$rounds" "${ours[@]}" "${ref[@]}" <<'PY'
