@@ -26,11 +26,25 @@ for attempt in 1 2 3; do
     break
   fi
 done
+# The client's run, timed alone: a run the server failed (see bench_report)
+# is run again, and only the run that succeeded counts, as for the window.
+client_run_ms() {
+  local t0 t1 attempt
+  for attempt in 1 2 3; do
+    t0=$(date +%s%N)
+    if "${client[@]}" --batch "$dbname" <"$1" >/dev/null; then
+      t1=$(date +%s%N)
+      awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
+      return
+    fi
+  done
+  return 1
+}
 ours=() ref=()
 for i in $(seq "$rounds"); do
   mkdir -p "$work/out$i"
   ours+=("$("$bin" run "$work/out$i")")
-  ref+=("$(client_ms "$work/report.sql" 3)")
+  ref+=("$(client_run_ms "$work/report.sql")")
 done
 
 /usr/bin/python3 - "$rows" "$rounds" "${ours[@]}" "${ref[@]}" <<'PY'
