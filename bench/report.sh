@@ -2,7 +2,7 @@
 # The participants report on the large demo region: every olympiad, school and
 # class of area 1 at the municipal stage of the current year, from the click
 # to the saved workbook, against the mariadb command-line client fetching the
-# same statement in --batch mode.  Goal: ratio <= 2, workbook included.
+# same statement in --batch mode.  Goal: ratio <= 1.8, workbook included.
 #
 #   bench/run report [rounds=3]
 set -euo pipefail
@@ -19,12 +19,32 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 "$bin" sql >"$work/report.sql"
-rows=$("${client[@]}" -N -B "$dbname" <"$work/report.sql" | wc -l)
+rows=0
+for attempt in 1 2 3; do
+  if "${client[@]}" -N -B "$dbname" <"$work/report.sql" >"$work/rows.tsv"; then
+    rows=$(wc -l <"$work/rows.tsv")
+    break
+  fi
+done
+# The client's run, timed alone: a run the server failed (see bench_report)
+# is run again, and only the run that succeeded counts, as for the window.
+client_run_ms() {
+  local t0 t1 attempt
+  for attempt in 1 2 3; do
+    t0=$(date +%s%N)
+    if "${client[@]}" --batch "$dbname" <"$1" >/dev/null; then
+      t1=$(date +%s%N)
+      awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f\n", (b - a) / 1000000 }'
+      return
+    fi
+  done
+  return 1
+}
 ours=() ref=()
 for i in $(seq "$rounds"); do
   mkdir -p "$work/out$i"
   ours+=("$("$bin" run "$work/out$i")")
-  ref+=("$(client_ms "$work/report.sql")")
+  ref+=("$(client_run_ms "$work/report.sql")")
 done
 
 /usr/bin/python3 - "$rows" "$rounds" "${ours[@]}" "${ref[@]}" <<'PY'
@@ -38,7 +58,8 @@ print("report rows: %d (client) / %s (window)" % (rows, ours[0][1]))
 print("ours, click to saved workbook (ms): " + " ".join("%.0f" % x for x in ms))
 print("mariadb --batch run (ms):           " + " ".join("%.0f" % x for x in ref))
 part = lambda i: statistics.median(float(r[i]) for r in ours)
-print("of which (medians, ms): the statement read %.0f, the sheet filled %.0f, "
-      "the workbook written and compressed by libxlsxwriter %.0f" % (part(2), part(3), part(4)))
+print("one after another (medians, ms): the statement read %.0f (its first rows after %.0f), "
+      "the sheet filled %.0f, the workbook written and compressed by libxlsxwriter %.0f; "
+      "the window overlaps the reading with the writing" % (part(2), part(5), part(3), part(4)))
 print("report vs mariadb-client: ratio=%.2f ours=%.0fms reference=%.0fms" % (mo / mr, mo, mr))
 PY

@@ -9,6 +9,29 @@
 
 namespace StreamedRead {
 
+namespace {
+
+// Sends sql over db's handle; null when there is no handle or the server
+// refused the statement (a then says why, and whether it may have run).
+MYSQL* send(const QSqlDatabase& db, const QString& sql, StatementAttempt& a)
+{
+    MYSQL* h = mysqlHandle(db);
+    if (!h) {
+        a.error = QSqlError(QStringLiteral("Нет соединения с базой данных"), QString(), QSqlError::ConnectionError,
+            QStringLiteral("2006"));
+        return nullptr;
+    }
+    const QByteArray text = sql.toUtf8();
+    a.mayHaveRun = true;
+    if (mysql_real_query(h, text.constData(), (unsigned long)text.size()) != 0) {
+        a.error = MariaDb::error(h, QStringLiteral("Unable to execute query"), QSqlError::StatementError);
+        return nullptr;
+    }
+    return h;
+}
+
+}   // namespace
+
 bool available(const QSqlDatabase& db)
 {
     const QString driver = db.driverName();
@@ -19,18 +42,9 @@ StatementAttempt run(const QSqlDatabase& db, const QString& sql, int extraColumn
 {
     out = Rows();
     StatementAttempt a;
-    MYSQL* h = mysqlHandle(db);
-    if (!h) {
-        a.error = QSqlError(QStringLiteral("Нет соединения с базой данных"), QString(), QSqlError::ConnectionError,
-            QStringLiteral("2006"));
+    MYSQL* h = send(db, sql, a);
+    if (!h)
         return a;
-    }
-    const QByteArray text = sql.toUtf8();
-    a.mayHaveRun = true;
-    if (mysql_real_query(h, text.constData(), (unsigned long)text.size()) != 0) {
-        a.error = MariaDb::error(h, QStringLiteral("Unable to execute query"), QSqlError::StatementError);
-        return a;
-    }
     // Freed on every way out, an exception included: freeing an unfinished
     // result reads the rest of it, so the link stays usable.
     std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> owned(mysql_use_result(h), &mysql_free_result);
@@ -77,6 +91,69 @@ StatementAttempt run(const QSqlDatabase& db, const QString& sql, int extraColumn
         return a;
     }
     owned.reset();   // before the next result can be asked for
+    MariaDb::skipMoreResults(h);
+    a.ok = true;
+    return a;
+}
+
+}   // namespace StreamedRead
+
+namespace StreamedRead {
+
+StatementAttempt runInBatches(const QSqlDatabase& db, const QString& sql, int batchSize,
+    const std::function<void(const QStringList& fields)>& start,
+    const std::function<void(QVector<QVector<QVariant>>&& rows)>& rows)
+{
+    StatementAttempt a;
+    MYSQL* h = send(db, sql, a);
+    if (!h)
+        return a;
+    const auto failed = [&] {
+        a.error = MariaDb::error(h, QStringLiteral("Unable to execute query"), QSqlError::StatementError);
+    };
+    // Freed however the read ends, by an exception of the receiver too: the
+    // rest of the result is read off the link.
+    std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_use_result(h), &mysql_free_result);
+    if (!result) {
+        if (mysql_field_count(h) != 0) {
+            failed();
+            return a;
+        }
+        MariaDb::skipMoreResults(h);
+        start(QStringList());
+        a.ok = true;
+        return a;
+    }
+    const int n = int(mysql_num_fields(result.get()));
+    const MYSQL_FIELD* fields = mysql_fetch_fields(result.get());
+    QStringList names;
+    QVector<QMetaType::Type> types(n);
+    for (int i = 0; i < n; ++i) {
+        names << QString::fromUtf8(fields[i].name);
+        types[i] = MariaDbValues::columnType(fields[i]);
+    }
+    start(names);
+    QVector<QVector<QVariant>> batch;
+    batch.reserve(batchSize);
+    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
+        const unsigned long* lengths = mysql_fetch_lengths(result.get());
+        QVector<QVariant> cells(n);
+        for (int i = 0; i < n; ++i)
+            cells[i] = MariaDbValues::textValue(types.at(i), row[i], lengths[i]);
+        batch.push_back(std::move(cells));
+        if (batch.size() >= batchSize) {
+            rows(std::move(batch));
+            batch = QVector<QVector<QVariant>>();
+            batch.reserve(batchSize);
+        }
+    }
+    if (mysql_errno(h)) {
+        failed();
+        return a;
+    }
+    if (!batch.isEmpty())
+        rows(std::move(batch));
+    result.reset();
     MariaDb::skipMoreResults(h);
     a.ok = true;
     return a;

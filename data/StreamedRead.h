@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 #include "data/AUnitDataMC.h"
 
@@ -27,5 +28,19 @@ bool available(const QSqlDatabase& db);
 // second try starts afresh).  A failure leaves the link ready for the next
 // statement.
 StatementAttempt run(const QSqlDatabase& db, const QString& sql, int extraColumns, Rows& out);
+
+}   // namespace StreamedRead
+
+namespace StreamedRead {
+
+// Runs sql and hands its rows on while the server still sends them: `start`
+// first gets the fields, then `rows` the rows in batches of up to batchSize,
+// each cell as run() reads it.  One try for TDataMC::runStatement: a second
+// try calls `start` again, and what was handed on before is void.  An
+// exception of `start` or `rows` ends the read (the link stays usable for the
+// next statement) and leaves this function.
+StatementAttempt runInBatches(const QSqlDatabase& db, const QString& sql, int batchSize,
+    const std::function<void(const QStringList& fields)>& start,
+    const std::function<void(QVector<QVector<QVariant>>&& rows)>& rows);
 
 }   // namespace StreamedRead

@@ -69,15 +69,18 @@ QString freePath(const QString& dir, const QString& prefix, const QDate& date)
 
 // ---------------------------------------------------------------- the writer
 
-void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const SheetProgress& progress)
-{
-    const auto stage = [&](const QString& text) {
-        if (progress.stage)
-            progress.stage(text);
-    };
-    const int last = d.lastColumn();
-    const int firstData = d.firstDataRow();
+namespace {
 
+void stageOf(const SheetProgress& progress, const QString& text)
+{
+    if (progress.stage)
+        progress.stage(text);
+}
+
+// The title block, the header and the widths.
+void writeHead(Workbook& wb, const SheetDescription& d)
+{
+    const int last = d.lastColumn();
     int r = 1;
     for (const QString& title : d.titles) {
         wb.range(r, 1, r, last).merge();
@@ -92,13 +95,21 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
     else
         for (int c = 0; c < last; ++c)
             wb.setText(d.firstHeaderRow(), c + 1, d.columns.at(c).header);
-    wb.range(1, 1, firstData - 1, last).wrap().bold().hAlign(Workbook::HAlign::Center).vAlign(Workbook::VAlign::Center);
+    wb.range(1, 1, d.firstDataRow() - 1, last)
+        .wrap()
+        .bold()
+        .hAlign(Workbook::HAlign::Center)
+        .vAlign(Workbook::VAlign::Center);
     for (int c = 0; c < last; ++c)
         wb.setColumnWidth(c + 1, d.columns.at(c).width);
+}
 
-    // Resolve the fields once; a field the list does not have is a fault of the description.
-    QVector<int> fieldCol(last, -1);
-    for (int c = 0; c < last; ++c) {
+// The column of ds behind each sheet column, -1 where the column is computed.
+// A field the list does not have is a fault of the description.
+QVector<int> fieldColumns(const SheetDescription& d, const Dataset& ds)
+{
+    QVector<int> fieldCol(d.lastColumn(), -1);
+    for (int c = 0; c < d.lastColumn(); ++c) {
         const SheetColumn& col = d.columns.at(c);
         if (col.text || col.field.isEmpty())
             continue;
@@ -106,8 +117,53 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
         if (fieldCol[c] < 0)
             throw AppError(QStringLiteral("В списке нет поля %1").arg(col.field));
     }
+    return fieldCol;
+}
 
-    stage(QStringLiteral("Импорт данных..."));
+// The cells of one record: text(column, shown text) and number(column, the running number).
+template <class Text, class Number>
+void recordCells(const SheetDescription& d, const Dataset& ds, int rec, const QVector<int>& fieldCol, int running,
+    Text text, Number number)
+{
+    for (int c = 0; c < d.lastColumn(); ++c) {
+        const SheetColumn& col = d.columns.at(c);
+        if (col.text)
+            text(c, col.text(ds, rec));
+        else if (fieldCol[c] < 0)
+            number(c, running);
+        else
+            text(c, ds.displayText(rec, fieldCol[c]));
+    }
+}
+
+// The formats of the data rows firstData..lastRow and the borders of the whole table.
+void formatTable(Workbook& wb, const SheetDescription& d, int lastRow)
+{
+    const int firstData = d.firstDataRow();
+    if (lastRow >= firstData) {
+        for (int c = 0; c < d.lastColumn(); ++c)
+            if (d.columns.at(c).centred)
+                wb.range(firstData, c + 1, lastRow, c + 1).hAlign(Workbook::HAlign::Center);
+        wb.range(firstData, 1, lastRow, d.lastColumn()).wrap().vAlign(Workbook::VAlign::Top);
+    }
+}
+
+void selectAndBorder(Workbook& wb, const SheetDescription& d, int lastRow)
+{
+    wb.select(CellRange(d.selectRow > 0 ? d.selectRow : d.firstDataRow(), 1));
+    wb.range(1, 1, lastRow, d.lastColumn()).borders();
+}
+
+}   // namespace
+
+void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const SheetProgress& progress)
+{
+    const int last = d.lastColumn();
+    const int firstData = d.firstDataRow();
+    writeHead(wb, d);
+    const QVector<int> fieldCol = fieldColumns(d, ds);
+
+    stageOf(progress, QStringLiteral("Импорт данных..."));
     int row = firstData - 1;
     QVector<int> chosen;
     if (d.records)
@@ -116,15 +172,9 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
     for (int i = 0; i < n; ++i) {
         const int rec = d.records ? chosen.at(i) : i;
         ++row;
-        for (int c = 0; c < last; ++c) {
-            const SheetColumn& col = d.columns.at(c);
-            if (col.text)
-                wb.setText(row, c + 1, col.text(ds, rec));
-            else if (fieldCol[c] < 0)
-                wb.setNumber(row, c + 1, row - firstData + 1);
-            else
-                wb.setText(row, c + 1, ds.displayText(rec, fieldCol[c]));
-        }
+        recordCells(
+            d, ds, rec, fieldCol, row - firstData + 1, [&](int c, const QString& t) { wb.setText(row, c + 1, t); },
+            [&](int c, int number) { wb.setNumber(row, c + 1, number); });
         if (d.rowFill)
             if (const uint32_t color = d.rowFill(ds, rec))
                 wb.range(row, 1, row, last).fill(color);
@@ -136,15 +186,62 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
     if (progress.step)
         progress.step(0);
 
-    stage(QStringLiteral("Форматирование таблицы..."));
-    if (row >= firstData) {
-        for (int c = 0; c < last; ++c)
-            if (d.columns.at(c).centred)
-                wb.range(firstData, c + 1, row, c + 1).hAlign(Workbook::HAlign::Center);
-        wb.range(firstData, 1, row, last).wrap().vAlign(Workbook::VAlign::Top);
-    }
+    stageOf(progress, QStringLiteral("Форматирование таблицы..."));
+    formatTable(wb, d, row);
     if (d.finish)
         d.finish(wb, firstData, row);
-    wb.select(CellRange(d.selectRow > 0 ? d.selectRow : firstData, 1));
-    wb.range(1, 1, row, last).borders();
+    selectAndBorder(wb, d, row);
+}
+
+// ---------------------------------------------------------------- the streamed sheet
+
+StreamedSheet::StreamedSheet(Workbook& wb, const SheetDescription& d, const SheetProgress& progress)
+    : m_wb(wb), m_d(d), m_progress(progress), m_batch(std::make_unique<Dataset>())
+{
+    // Every format must be known before the first row goes out.
+    if (d.rowFill || d.writeRow || d.finish || d.records)
+        throw AppError(QStringLiteral("Лист с оформлением отдельных строк не пишется потоком"));
+    writeHead(wb, d);
+    // The data rows' formats reach to the end of the sheet: the writer stops
+    // at the last row read.
+    formatTable(wb, d, Workbook::MaxRows);
+    selectAndBorder(wb, d, Workbook::MaxRows);
+}
+
+StreamedSheet::~StreamedSheet() = default;
+
+void StreamedSheet::start(const QStringList& fields)
+{
+    m_fields = fields;
+    m_batch->setRows(fields, {});
+    m_fieldCol = fieldColumns(m_d, *m_batch);
+    m_written = 0;
+    m_wb.startStreaming(m_d.firstDataRow());
+    stageOf(m_progress, QStringLiteral("Импорт данных..."));
+}
+
+void StreamedSheet::add(QVector<QVector<QVariant>>&& rows)
+{
+    m_batch->setRows(m_fields, std::move(rows));
+    const int n = m_batch->recordCount();
+    std::vector<Workbook::StreamRow> out(size_t(n), Workbook::StreamRow(size_t(m_d.lastColumn())));
+    for (int rec = 0; rec < n; ++rec) {
+        Workbook::StreamRow& cells = out[size_t(rec)];
+        recordCells(
+            m_d, *m_batch, rec, m_fieldCol, m_written + rec + 1,
+            [&](int c, const QString& t) { cells[size_t(c)] = QVariant(t); },
+            [&](int c, int number) { cells[size_t(c)] = QVariant(double(number)); });
+    }
+    m_batch->setRows(m_fields, {});
+    m_wb.appendRows(std::move(out));
+    m_written += n;
+    if (m_progress.step)
+        m_progress.step(m_written);
+}
+
+void StreamedSheet::finish()
+{
+    if (m_progress.step)
+        m_progress.step(0);
+    stageOf(m_progress, QStringLiteral("Форматирование таблицы..."));
 }

@@ -100,6 +100,41 @@ struct SheetProgress {
 // row of ds is left where it was.
 void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const SheetProgress& progress = {});
 
+// A sheet written while its rows are still being read (a long report): the
+// head at once, then each batch of rows as it arrives, libxlsxwriter writing
+// them on a thread of its own while the next batch is read.  Plain sheets
+// only: one row per record in the order read, no fills, no cells or formats
+// of single rows (rowFill, writeRow, finish and records unset).
+class StreamedSheet {
+public:
+    // Writes the head of d into wb (wb then belongs to the writer thread:
+    // only wb.save() and the destruction of wb are left to the caller).
+    StreamedSheet(Workbook& wb, const SheetDescription& d, const SheetProgress& progress = {});
+    ~StreamedSheet();
+    StreamedSheet(const StreamedSheet&) = delete;
+    StreamedSheet& operator=(const StreamedSheet&) = delete;
+
+    // The fields of the rows to come.  Called again (the read started over),
+    // the rows added before are dropped.  Throws AppError when a column names
+    // a field that is not there.
+    void start(const QStringList& fields);
+    // The next records, in the sheet's order; throws WorkbookError when the
+    // writer failed.
+    void add(QVector<QVector<QVariant>>&& rows);
+    // After the last record.
+    void finish();
+    int written() const { return m_written; }
+
+private:
+    Workbook& m_wb;
+    const SheetDescription m_d;
+    const SheetProgress m_progress;
+    std::unique_ptr<Dataset> m_batch;   // the batch being turned into cells
+    QStringList m_fields;
+    QVector<int> m_fieldCol;
+    int m_written = 0;
+};
+
 namespace SheetFiles {
 // "(n)" + prefix + date + ".xlsx": the date in the locale's short format;
 // a slash, a backslash or a control character in either becomes "_", so the

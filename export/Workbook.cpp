@@ -9,8 +9,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "data/Errors.h"
@@ -254,7 +259,29 @@ public:
         return dst;
     }
 
+    // The texts stored so far stay; rewind() drops every one stored after
+    // them (the rows of a streamed sheet once written) and starts again there.
+    void mark()
+    {
+        if (!m_marked)
+            m_mark = Mark {m_blocks.size(), m_cur, m_left};
+        m_marked = true;
+    }
+    void rewind()
+    {
+        m_blocks.resize(m_mark.blocks);
+        m_cur = m_mark.cur;
+        m_left = m_mark.left;
+        std::fill(m_recent.begin(), m_recent.end(), nullptr);
+    }
+    size_t blocksSinceMark() const { return m_blocks.size() - m_mark.blocks; }
+
 private:
+    struct Mark {
+        size_t blocks = 0;
+        char* cur = nullptr;
+        size_t left = 0;
+    };
     static constexpr size_t BlockSize = size_t(1) << 20;
     static constexpr size_t RecentSize = size_t(1) << 16;
 
@@ -279,17 +306,15 @@ private:
     std::vector<const char*> m_recent = std::vector<const char*>(RecentSize, nullptr);
     char* m_cur = nullptr;
     size_t m_left = 0;
+    Mark m_mark;
+    bool m_marked = false;
 };
 
 // ---------------------------------------------------------------- Workbook
 
-Workbook::Workbook() : m_text(new TextArena), m_sheetName(QStringLiteral("Лист1"))
-{ }
-
-Workbook::~Workbook() = default;
-
 void Workbook::setSheetName(const QString& name)
 {
+    checkNotStreaming();
     static const QString forbidden = QStringLiteral("[]:*?/\\");
     bool ok = !name.isEmpty() && name.size() <= 31 && !name.startsWith(u'\'') && !name.endsWith(u'\'');
     for (QChar ch : name)
@@ -301,6 +326,7 @@ void Workbook::setSheetName(const QString& name)
 
 void Workbook::setTitle(const QString& title)
 {
+    checkNotStreaming();
     m_title = title;
 }
 
@@ -402,6 +428,7 @@ int Workbook::columnCount() const
 
 void Workbook::setColumnWidth(int col, double width)
 {
+    checkNotStreaming();
     checkAddress(1, col);
     if (!(width >= 0 && width <= 255))
         throw WorkbookError(QStringLiteral("Недопустимая ширина столбца %1: %2").arg(columnName(col)).arg(width));
@@ -410,6 +437,7 @@ void Workbook::setColumnWidth(int col, double width)
 
 void Workbook::setRowHeight(int row, double points)
 {
+    checkNotStreaming();
     checkAddress(row, 1);
     if (!(points >= 0 && points <= 409))
         throw WorkbookError(QStringLiteral("Недопустимая высота строки %1: %2").arg(row).arg(points));
@@ -418,6 +446,7 @@ void Workbook::setRowHeight(int row, double points)
 
 void Workbook::merge(const CellRange& r)
 {
+    checkNotStreaming();
     if (r.row1 == r.row2 && r.col1 == r.col2)
         return;
     for (const CellRange& m : m_merges) {
@@ -433,6 +462,7 @@ void Workbook::merge(const CellRange& r)
 
 void Workbook::addOp(const CellRange& r, Prop p, int32_t value)
 {
+    checkNotStreaming();
     m_ops.push_back(Op {r, p, value});
 }
 
@@ -499,6 +529,7 @@ void Workbook::setBorders(const CellRange& r)
 
 void Workbook::select(const CellRange& r)
 {
+    checkNotStreaming();
     m_selection = r;
     m_hasSelection = true;
 }
@@ -552,6 +583,14 @@ struct Workbook::Writer {
     std::vector<lxw_format*> bandFormats;
     std::vector<uint8_t> bandCovered;   // merged cells other than a block's first column
 
+    // Where the rows stand: the operations and merges by first and last row,
+    // how far each list has been walked, the next row height, the last row written.
+    std::vector<uint32_t> byStart, byEnd, mergeStart, mergeEnd;
+    size_t si = 0, ei = 0, msi = 0, mei = 0;
+    std::map<int, double>::const_iterator height;
+    int written = 0;
+    QString m_path;
+
     explicit Writer(const Workbook& w) : wb(w) { }
     ~Writer()
     {
@@ -559,9 +598,9 @@ struct Workbook::Writer {
             lxw_workbook_free(book);
     }
 
-    [[noreturn]] void fail(const QString& path, const QString& cause)
+    [[noreturn]] void fail(const QString& cause)
     {
-        throw WorkbookError(QStringLiteral("Не удалось записать книгу в файл \"%1\": %2").arg(path, cause));
+        throw WorkbookError(QStringLiteral("Не удалось записать книгу в файл \"%1\": %2").arg(m_path, cause));
     }
 
     lxw_format* formatFor(const FormatKey& k)
@@ -635,18 +674,19 @@ struct Workbook::Writer {
         }
     }
 
-    void write(const QString& path)
+    void open(const QString& path)
     {
+        m_path = path;
         const QByteArray file = QFile::encodeName(path);
         lxw_workbook_options options {};
         options.constant_memory = LXW_TRUE;
         book = workbook_new_opt(file.constData(), &options);
         if (!book)
-            fail(path, QStringLiteral("не удалось создать книгу"));
+            fail(QStringLiteral("не удалось создать книгу"));
         const QByteArray sheetName = wb.m_sheetName.toUtf8();
         sheet = workbook_add_worksheet(book, sheetName.constData());
         if (!sheet)
-            fail(path, QStringLiteral("не удалось создать временный файл листа"));
+            fail(QStringLiteral("не удалось создать временный файл листа"));
         QByteArray title = wb.m_title.toUtf8();
         if (!title.isEmpty()) {
             lxw_doc_properties props {};
@@ -664,35 +704,46 @@ struct Workbook::Writer {
             const lxw_error err = worksheet_merge_range(sheet, lxw_row_t(m.row1 - 1), lxw_col_t(m.col1 - 1),
                 lxw_row_t(m.row2 - 1), lxw_col_t(m.col2 - 1), "", nullptr);
             if (err != LXW_NO_ERROR)
-                fail(path, lxwText(err));
+                fail(lxwText(err));
         }
 
-        int lastRow = int(wb.m_rows.size());
-        std::vector<uint32_t> byStart(wb.m_ops.size()), byEnd(wb.m_ops.size());
-        for (uint32_t i = 0; i < wb.m_ops.size(); ++i) {
+        byStart.resize(wb.m_ops.size());
+        byEnd.resize(wb.m_ops.size());
+        for (uint32_t i = 0; i < wb.m_ops.size(); ++i)
             byStart[i] = byEnd[i] = i;
-            lastRow = std::max(lastRow, wb.m_ops[i].r.row2);
-        }
         std::stable_sort(byStart.begin(), byStart.end(),
             [&](uint32_t a, uint32_t b) { return wb.m_ops[a].r.row1 < wb.m_ops[b].r.row1; });
         std::stable_sort(byEnd.begin(), byEnd.end(),
             [&](uint32_t a, uint32_t b) { return wb.m_ops[a].r.row2 < wb.m_ops[b].r.row2; });
-        std::vector<uint32_t> mergeStart(wb.m_merges.size()), mergeEnd(wb.m_merges.size());
-        for (uint32_t i = 0; i < wb.m_merges.size(); ++i) {
+        mergeStart.resize(wb.m_merges.size());
+        mergeEnd.resize(wb.m_merges.size());
+        for (uint32_t i = 0; i < wb.m_merges.size(); ++i)
             mergeStart[i] = mergeEnd[i] = i;
-            lastRow = std::max(lastRow, wb.m_merges[i].row2);
-        }
         std::sort(mergeStart.begin(), mergeStart.end(),
             [&](uint32_t a, uint32_t b) { return wb.m_merges[a].row1 < wb.m_merges[b].row1; });
         std::sort(mergeEnd.begin(), mergeEnd.end(),
             [&](uint32_t a, uint32_t b) { return wb.m_merges[a].row2 < wb.m_merges[b].row2; });
+        height = wb.m_rowHeights.begin();
+    }
+
+    // The last row anything reaches: a value, a format, a merge, a height.
+    int extent() const
+    {
+        int lastRow = int(wb.m_rows.size());
+        for (const Op& op : wb.m_ops)
+            lastRow = std::max(lastRow, op.r.row2);
+        for (const CellRange& m : wb.m_merges)
+            lastRow = std::max(lastRow, m.row2);
         if (!wb.m_rowHeights.empty())
             lastRow = std::max(lastRow, wb.m_rowHeights.rbegin()->first);
+        return lastRow;
+    }
 
-        size_t si = 0, ei = 0, msi = 0, mei = 0;
-        auto height = wb.m_rowHeights.begin();
+    // Gives libxlsxwriter the rows after the last one written, up to lastRow.
+    void writeRows(int lastRow)
+    {
         static const std::vector<Cell> noCells;
-        for (int row = 1; row <= lastRow; ++row) {
+        for (int row = written + 1; row <= lastRow; ++row) {
             bool changed = false;
             for (; ei < byEnd.size() && wb.m_ops[byEnd[ei]].r.row2 < row; ++ei, changed = true)
                 activeOps.erase(std::lower_bound(activeOps.begin(), activeOps.end(), byEnd[ei]));
@@ -733,15 +784,29 @@ struct Workbook::Writer {
                     err = worksheet_write_number(sheet, r, lxw_col_t(c), cell->number, fmt);
                 }
                 if (err != LXW_NO_ERROR)
-                    fail(
-                        path, QStringLiteral("ячейка %1: %2").arg(CellRange(row, int(c) + 1).toString(), lxwText(err)));
+                    fail(QStringLiteral("ячейка %1: %2").arg(CellRange(row, int(c) + 1).toString(), lxwText(err)));
             }
+            written = row;
         }
+    }
 
+    // Writes the file under path (the name the workbook was opened with, or
+    // the one a streamed sheet learns only now: libxlsxwriter opens it here).
+    void close(const QString& path)
+    {
+        m_path = path;
         if (wb.m_hasSelection) {
             const CellRange& s = wb.m_selection;
             worksheet_set_selection(
                 sheet, lxw_row_t(s.row1 - 1), lxw_col_t(s.col1 - 1), lxw_row_t(s.row2 - 1), lxw_col_t(s.col2 - 1));
+        }
+        const QByteArray file = QFile::encodeName(path);
+        if (file != QByteArray(book->filename)) {
+            char* name = strdup(file.constData());
+            if (!name)
+                fail(QStringLiteral("недостаточно памяти"));
+            std::free(book->filename);
+            book->filename = name;
         }
 
         lxw_workbook* closing = book;
@@ -753,10 +818,193 @@ struct Workbook::Writer {
             QString cause = lxwText(err);
             if (sysErr)
                 cause += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(sysErr)));
-            fail(path, cause);
+            fail(cause);
         }
     }
 };
+
+// ---------------------------------------------------------------- streaming
+
+// The writer thread of a streamed sheet.  It owns the workbook's cells from
+// startStreaming() on: it sets the rows the reader queues, hands them to
+// libxlsxwriter, frees them and, once told the file's name, closes the file.
+// Nothing it meets leaves the thread: a failure is kept as its text, for the
+// reader's next appendRows() or save() to throw.
+class Workbook::Streamer {
+public:
+    Streamer(Workbook& wb, int firstRow) : m_wb(wb), m_firstRow(firstRow), m_thread([this] { work(); }) { }
+
+    ~Streamer()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+
+    void append(std::vector<StreamRow>&& rows)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // A few batches ahead keep the writer busy; more would only hold memory.
+        m_room.wait(lock, [&] { return m_queue.size() < MaxQueued || m_finished; });
+        if (m_finished)
+            throw WorkbookError(m_error.isEmpty() ? QStringLiteral("Книга уже записана") : m_error);
+        m_appended += int(rows.size());
+        m_queue.push_back(std::move(rows));
+        m_wake.notify_all();
+    }
+
+    int appended() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_appended;
+    }
+
+    void save(const QString& path)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_finished)
+            throw WorkbookError(m_error.isEmpty() ? QStringLiteral("Книга уже записана") : m_error);
+        m_path = path;
+        m_saving = true;
+        m_wake.notify_all();
+        m_room.wait(lock, [&] { return m_finished; });
+        if (!m_error.isEmpty())
+            throw WorkbookError(m_error);
+    }
+
+private:
+    static constexpr size_t MaxQueued = 16;
+
+    void work()
+    {
+        QString error;
+        try {
+            Writer writer(m_wb);
+            writer.open(QStringLiteral("velmora-unsaved.xlsx"));   // named at close
+            writer.writeRows(m_firstRow - 1);
+            int row = m_firstRow;
+            QString path;
+            for (;;) {
+                std::vector<StreamRow> batch;
+                {
+                    std::unique_lock<std::mutex> lock(m_mutex);
+                    m_wake.wait(lock, [&] { return m_stop || m_saving || !m_queue.empty(); });
+                    if (m_stop)
+                        return;
+                    if (m_queue.empty()) {
+                        path = m_path;
+                        break;
+                    }
+                    batch = std::move(m_queue.front());
+                    m_queue.pop_front();
+                }
+                m_room.notify_all();
+                const int first = row;
+                for (const StreamRow& cells : batch) {
+                    for (size_t c = 0; c < cells.size(); ++c)
+                        m_wb.setStreamed(row, int(c) + 1, cells[c]);
+                    ++row;
+                }
+                writer.writeRows(row - 1);
+                m_wb.releaseRows(first, row - 1);
+            }
+            writer.close(path);
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        } catch (...) {
+            error = QStringLiteral("Неизвестная ошибка записи книги");
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_error = error;
+            m_finished = true;
+        }
+        m_room.notify_all();
+    }
+
+    Workbook& m_wb;
+    const int m_firstRow;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;   // the writer: rows, the name or the stop
+    std::condition_variable m_room;   // the reader: room in the queue, or the end
+    std::deque<std::vector<StreamRow>> m_queue;
+    int m_appended = 0;
+    QString m_path;
+    bool m_saving = false;
+    bool m_stop = false;
+    bool m_finished = false;
+    QString m_error;
+    std::thread m_thread;   // last: starts once everything above is set
+};
+
+Workbook::Workbook() : m_text(new TextArena), m_sheetName(QStringLiteral("Лист1"))
+{ }
+
+Workbook::~Workbook()
+{
+    m_streamer.reset();   // its thread stops before the cells it writes go
+}
+
+void Workbook::setStreamed(int row, int col, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: setText(row, col, *static_cast<const QString*>(v.constData())); break;
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong: setNumber(row, col, v.toDouble()); break;
+    default: break;   // empty
+    }
+}
+
+void Workbook::releaseRows(int first, int last)
+{
+    for (int r = first; r <= last && size_t(r) <= m_rows.size(); ++r)
+        std::vector<Cell>().swap(m_rows[size_t(r) - 1]);
+    // Every row set so far is written: their texts can go too, a few
+    // megabytes at a time.
+    if (m_text->blocksSinceMark() >= 8)
+        m_text->rewind();
+}
+
+void Workbook::startStreaming(int firstRow)
+{
+    checkAddress(firstRow, 1);
+    const bool again = m_streamer != nullptr;
+    m_streamer.reset();
+    if (again) {
+        if (m_rows.size() >= size_t(firstRow))
+            m_rows.resize(size_t(firstRow) - 1);
+        m_text->rewind();
+    } else {
+        for (size_t r = size_t(firstRow); r <= m_rows.size(); ++r)
+            for (const Cell& c : m_rows[r - 1])
+                if (c.kind != Cell::Empty)
+                    throw WorkbookError(QStringLiteral("Строки потока должны быть пусты: строка %1").arg(r));
+        m_text->mark();
+    }
+    m_streamer = std::make_unique<Streamer>(*this, firstRow);
+}
+
+void Workbook::appendRows(std::vector<StreamRow>&& rows)
+{
+    if (!m_streamer)
+        throw WorkbookError(QStringLiteral("Книга не передана потоку записи"));
+    m_streamer->append(std::move(rows));
+}
+
+int Workbook::streamedRows() const
+{
+    return m_streamer ? m_streamer->appended() : 0;
+}
+
+void Workbook::checkNotStreaming() const
+{
+    if (m_streamer)
+        throw WorkbookError(QStringLiteral("Оформление листа задаётся до потока строк"));
+}
 
 void Workbook::save(const QString& path) const
 {
@@ -780,8 +1028,14 @@ void Workbook::save(const QString& path) const
                 QStringLiteral("Не удалось записать книгу в файл \"%1\": %2").arg(path, probe.errorString()));
     }
     try {
-        Writer writer(*this);
-        writer.write(path);
+        if (m_streamer) {
+            m_streamer->save(path);
+        } else {
+            Writer writer(*this);
+            writer.open(path);
+            writer.writeRows(writer.extent());
+            writer.close(path);
+        }
     } catch (...) {
         if (!existed)
             QFile::remove(path);

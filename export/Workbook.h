@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVariant>
 
 #include <cstdint>
 #include <map>
@@ -202,6 +203,24 @@ public:
     // written; no partial file is left behind then.
     void save(const QString& path) const;
 
+    // Saving a sheet too long to hold, while its rows are still being read.
+    // Once the head is set (the rows above firstRow with their values, and
+    // every merge, height and format, ranges for the rows to come reaching
+    // down to MaxRows), startStreaming() hands the workbook to a writer of its
+    // own thread: appendRows() queues the next rows from firstRow on, which
+    // the writer gives libxlsxwriter at once, and save() waits for the last
+    // one, writes no row below it and closes the file.  Until then only
+    // appendRows(), save() and the destructor may be called (the workbook is
+    // the writer's).  Calling startStreaming() again drops the rows appended
+    // so far and starts afresh (a read run again from its start).
+    // A cell is a text (QString), a number (double or int) or empty.
+    using StreamRow = std::vector<QVariant>;
+    void startStreaming(int firstRow);
+    // Blocks while the writer is far behind; throws WorkbookError when it failed.
+    void appendRows(std::vector<StreamRow>&& rows);
+    // The rows appended since startStreaming().
+    int streamedRows() const;
+
     // 0x00BBGGRR (the application's colour integer) to 0xRRGGBB.
     static uint32_t windowsColorToRgb(uint32_t windowsColor);
     // RGB (0xRRGGBB) of an entry of the application's default palette, 1..56.
@@ -229,10 +248,15 @@ private:
     };
     class TextArena;
     struct Writer;
+    class Streamer;
 
     Cell& cellAt(int row, int col);
     const Cell* findCell(int row, int col) const;
     void addOp(const CellRange& r, Prop p, int32_t value);
+    void checkNotStreaming() const;
+    // The writer thread's side of a streamed sheet.
+    void setStreamed(int row, int col, const QVariant& v);
+    void releaseRows(int first, int last);
 
     std::vector<std::vector<Cell>> m_rows;
     std::unique_ptr<TextArena> m_text;
@@ -245,4 +269,5 @@ private:
     bool m_hasSelection = false;
     QString m_sheetName;
     QString m_title;
+    std::unique_ptr<Streamer> m_streamer;
 };

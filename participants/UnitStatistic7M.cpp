@@ -9,6 +9,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/StreamedRead.h"
 #include "forms/ExportFlow.h"
 #include "participants/Statistic7MQueries.h"
 #include "ui/Controls.h"
@@ -188,13 +189,33 @@ QString TFormStatistic7M::BitBtn4Click()
     if (!m_export->checkFolder(QStringLiteral("Списки")))
         return QString();
     Guard::Busy busy(BitBtn4);
-    Dataset emptySQL;
-    emptySQL.setSql(createSQL());
-    emptySQL.open();
-    return m_export->exportList(sheet(), &emptySQL);
+    // The rows go into the workbook as the server sends them: libxlsxwriter
+    // writes one batch on its own thread while the next is read.  How many
+    // rows there are is known only at the end, so the bar counts without a
+    // bound.  A failure on the way reaches the guard, which drops the
+    // half-written workbook (restoreAfterError).
+    const SheetDescription d = sheet();
+    ProgressBar1->setRange(0, 0);
+    if (!m_export->createXLS(d.prefix))
+        return QString();
+    const QString sql = createSQL().join(QLatin1Char('\n'));
+    {
+        StreamedSheet out(*m_export->book(), d, m_export->progress());
+        DataMC->runStatement(
+            [&](const QSqlDatabase& db) {
+                return StreamedRead::runInBatches(
+                    db, sql, 256, [&](const QStringList& fields) { out.start(fields); },
+                    [&](QVector<QVector<QVariant>>&& rows) { out.add(std::move(rows)); });
+            },
+            false);
+        out.finish();
+    }
+    ProgressBar1->setRange(0, 100);
+    return m_export->saveXLS(d.prefix, d.folder);
 }
 
 void TFormStatistic7M::restoreAfterError()
 {
     m_export->abandon();
+    ProgressBar1->setRange(0, 100);
 }

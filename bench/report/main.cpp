@@ -3,7 +3,7 @@
 //
 //   bench_report sql          the statement as the window assembles it
 //   bench_report run DIR      the report from the click to the saved workbook, then its parts:
-//                             "ms rows readMs fillMs saveMs"
+//                             "ms rows readMs fillMs saveMs firstRowsMs"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,8 +13,10 @@
 
 #include "bench/BenchSession.h"
 #include "data/Dataset.h"
+#include "data/StreamedRead.h"
 #include "export/ExportSheet.h"
 #include "export/Workbook.h"
+#include "forms/Guard.h"
 #include "participants/UnitStatistic7M.h"
 
 int main(int argc, char** argv)
@@ -36,18 +38,58 @@ int main(int argc, char** argv)
         out << w->createSQL().join(QLatin1Char('\n')) << ";\n";
         return 0;
     }
+    // The server of a busy machine now and then loses a temporary file of
+    // its own (other work clearing /tmp): a run failing so is run again, as
+    // the client's runs are.
+    const auto attempts = [](const std::function<bool()>& once) {
+        for (int i = 0; i < 3; ++i)
+            if (once())
+                return true;
+        return false;
+    };
     QElapsedTimer t;
-    t.start();
-    const QString path = w->BitBtn4Click();
-    const qint64 ms = t.elapsed();
-    if (path.isEmpty())
+    QString path;
+    qint64 ms = 0;
+    // Clicked as the user clicks: a failure shows its box and drops the workbook.
+    if (!attempts([&] {
+            t.start();
+            const bool ok = Guard::run(w, [&] { path = w->BitBtn4Click(); });
+            ms = t.elapsed();
+            return ok && !path.isEmpty();
+        }))
         return 1;
-    // Where the time goes: the statement alone, read into the program's rows
-    // once more; the sheet filled from them; the workbook saved by the library.
-    t.restart();
+    // Where the time goes, one step after another as the window did before
+    // it overlapped them: the statement read into the program's rows (and
+    // when its first rows came: the server's work before it sends any), the
+    // sheet filled from them, the workbook saved by the library.
     Dataset rows;
-    rows.setSql(w->createSQL());
-    rows.open();
+    QStringList fields;
+    QVector<QVector<QVariant>> all;
+    qint64 firstMs = -1;
+    const QString sql = w->createSQL().join(QLatin1Char('\n'));
+    if (!attempts([&] {
+            t.restart();
+            firstMs = -1;
+            return Guard::run(w, [&] {
+                DataMC->runStatement(
+                    [&](const QSqlDatabase& db) {
+                        return StreamedRead::runInBatches(
+                            db, sql, 256,
+                            [&](const QStringList& f) {
+                                fields = f;
+                                all.clear();
+                            },
+                            [&](QVector<QVector<QVariant>>&& batch) {
+                                if (firstMs < 0)
+                                    firstMs = t.elapsed();
+                                all += batch;
+                            });
+                    },
+                    false);
+            });
+        }))
+        return 1;
+    rows.setRows(fields, std::move(all));
     const qint64 readMs = t.elapsed();
     t.restart();
     Workbook wb;
@@ -56,6 +98,6 @@ int main(int argc, char** argv)
     t.restart();
     wb.save(QDir(args.value(2)).filePath(QStringLiteral("parts.xlsx")));
     const qint64 saveMs = t.elapsed();
-    out << ms << ' ' << rows.recordCount() << ' ' << readMs << ' ' << fillMs << ' ' << saveMs << '\n';
+    out << ms << ' ' << rows.recordCount() << ' ' << readMs << ' ' << fillMs << ' ' << saveMs << ' ' << firstMs << '\n';
     return 0;
 }
