@@ -150,6 +150,8 @@ Opening open(TFormMainMC* main, const QString& item)
     dialogsAccepted = 0;
     QElapsedTimer t;
     t.start();
+    if (!action->isEnabled())
+        std::fprintf(stderr, "%s: menu item disabled\n", qPrintable(item));
     action->trigger();
     QWidget* window = nullptr;
     for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
@@ -223,10 +225,10 @@ int main(int argc, char** argv)
     auto* main = new TFormMainMC;
     main->attachDataModule(DataMC);
     wireMenu(main);
-    main->enableMenu(true);
     main->resize(1280, 900);
     main->show();
     QApplication::processEvents();
+    main->enableMenu(true);   // as a sign-in leaves it
 
     for (const QString& item : items)   // the program warmed up: styles, fonts, first reads
         open(main, item);
