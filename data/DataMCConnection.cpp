@@ -15,6 +15,7 @@
 
 #include "data/Errors.h"
 #include "data/MariaDbDriver.h"
+#include "data/StreamedRead.h"
 
 bool TDataMC::connected() const
 {
@@ -177,6 +178,8 @@ void TDataMC::disconnectDB()
         return;
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
     if (db.isOpen()) {
+        // A list still reading ends before its link goes.
+        StreamedRead::settleOpen(db);
         db.close();
         emit connectionChanged(false);
     }
@@ -240,6 +243,8 @@ void TDataMC::throwLost(const QSqlError& e)
 
 QSqlQuery TDataMC::runStatement(const StatementFn& attempt, bool write)
 {
+    // A list still reading on the link takes its rows before the link is used.
+    StreamedRead::settleOpen(QSqlDatabase::database(connectionName(), false));
     ensureConnected();
     QSqlError error;
     bool mayHaveRun = false;
@@ -299,6 +304,7 @@ void TDataMC::commitTransaction()
         throw AppError(QStringLiteral("Транзакция не открыта"));
     ensureConnected();   // throws when the link went during the transaction
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
+    StreamedRead::settleOpen(db);
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("COMMIT"))) {
         m_transaction = false;
@@ -321,6 +327,7 @@ void TDataMC::commitTransaction()
 void TDataMC::endTransaction()
 {
     if (m_transaction && !m_transactionLost && connected()) {
+        StreamedRead::settleOpen(QSqlDatabase::database(connectionName(), false));
         QSqlQuery q(QSqlDatabase::database(connectionName(), false));
         if (!q.exec(QStringLiteral("ROLLBACK")) && DbError::isLostLink(q.lastError().nativeErrorCode().toInt())) {
             q = QSqlQuery();

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,8 +16,40 @@
 
 // ---------------------------------------------------------------- dataset
 
+namespace {
+
+Dataset::StatementLog& statementLog()
+{
+    static Dataset::StatementLog log;
+    return log;
+}
+
+// The rows a read in progress hands over with its first rows: more than a
+// screen holds, few enough to show at once.
+constexpr int kFirstRows = 200;
+// How long one turn of a read in progress takes rows before the events
+// waiting (painting, the user's clicks) are seen to.
+constexpr int kTurnMs = 40;
+
+}   // namespace
+
 Dataset::Dataset(QObject* parent, const QString& connectionName) : QObject(parent), m_connection(connectionName)
 { }
+
+// The read in progress ends with its owner: what is left of it is read and
+// dropped, so the link serves the next statement.
+Dataset::~Dataset() = default;
+
+void Dataset::setStatementLog(StatementLog log)
+{
+    statementLog() = std::move(log);
+}
+
+void Dataset::log(const QString& text, const QVariantList& values, int rows) const
+{
+    if (statementLog())
+        statementLog()(text, values, rows);
+}
 
 Dataset* Dataset::fromCatalog(const QString& queryName, QObject* parent)
 {
@@ -66,15 +99,23 @@ QStringList Dataset::paramNames() const
     return prepareText().names;
 }
 
+QVariantList Dataset::boundValues(const Prepared& p) const
+{
+    QVariantList values;
+    for (const QString& name : p.names) {
+        auto it = m_params.constFind(name.toLower());
+        if (it == m_params.constEnd())
+            throw AppError(QStringLiteral("%1: Parameter '%2' not found").arg(objectName(), name));
+        values << it.value();
+    }
+    return values;
+}
+
 void Dataset::bindAll(QSqlQuery& q, const Prepared& p) const
 {
-    for (int i = 0; i < p.names.size(); ++i) {
-        const QString key = p.names.at(i).toLower();
-        auto it = m_params.constFind(key);
-        if (it == m_params.constEnd())
-            throw AppError(QStringLiteral("%1: Parameter '%2' not found").arg(objectName(), p.names.at(i)));
-        q.bindValue(i, it.value());
-    }
+    const QVariantList values = boundValues(p);
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
 }
 
 // The text of a read whose parameters are all whole numbers (or dates), with
@@ -159,6 +200,7 @@ QSqlQuery Dataset::execute(const StatementFn& attempt, bool write) const
     const QSqlDatabase db = database();
     if (!db.isOpen())
         throw DbError(QStringLiteral("Нет соединения с базой данных"), 2006);
+    StreamedRead::settleOpen(db);
     StatementAttempt a = attempt(db);
     if (!a.ok)
         throw DbError::from(a.failure());
@@ -175,12 +217,47 @@ void Dataset::open()
     } catch (...) {
         refused = std::current_exception();
     }
+    m_readError = nullptr;
     const Prepared p = prepareText();
     const QString text = withNumbersWritten(p);
+    const int extra = int(m_calc.size());
+    if (!text.isEmpty() && m_progressive && StreamedRead::available(database())) {
+        auto read = std::make_unique<StreamedRead::Stream>();
+        QStringList fields;
+        QVector<QVector<QVariant>> rows;
+        bool more = false;
+        // The first rows come within the one try, so a link lost before
+        // them is reconnected and the read sent again, as any read is.
+        execute(
+            [&](const QSqlDatabase& db) {
+                rows.clear();
+                StatementAttempt a = read->start(db, text, extra, fields);
+                if (a.ok) {
+                    try {
+                        more = read->fetch(rows, kFirstRows);
+                    } catch (const DbError&) {
+                        a.ok = false;
+                        a.error = read->lastError();
+                    }
+                }
+                return a;
+            },
+            false);
+        if (more) {
+            m_stream = std::move(read);
+            m_streamText = text;
+            m_stream->onSettle = [this] { completeRead(); };
+            scheduleRows();
+        } else {
+            log(text, {}, int(rows.size()));
+        }
+        adopt(std::move(fields), std::move(rows), refused);
+        return;
+    }
     if (!text.isEmpty() && StreamedRead::available(database())) {
         StreamedRead::Rows read;
-        const int extra = int(m_calc.size());
         execute([&](const QSqlDatabase& db) { return StreamedRead::run(db, text, extra, read); }, false);
+        log(text, {}, int(read.rows.size()));
         adopt(std::move(read.fields), std::move(read.rows), refused);
         return;
     }
@@ -197,7 +274,109 @@ void Dataset::open()
             row[i] = q.value(i);
         rows.push_back(std::move(row));
     }
+    if (text.isEmpty())
+        log(p.text, boundValues(p), int(rows.size()));
+    else
+        log(text, {}, int(rows.size()));
     adopt(std::move(fields), std::move(rows), refused);
+}
+
+void Dataset::scheduleRows()
+{
+    if (!m_stream || m_rowsScheduled)
+        return;
+    m_rowsScheduled = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rowsScheduled = false;
+            takeRows(kTurnMs);
+            scheduleRows();
+        },
+        Qt::QueuedConnection);
+}
+
+void Dataset::completeRead()
+{
+    takeRows(-1);
+}
+
+void Dataset::takeRows(int budgetMs)
+{
+    // A turn is never entered twice: a slot of the rows appended that waits
+    // on events must not take the rows from under the turn that called it.
+    if (!m_stream || m_taking)
+        return;
+    m_taking = true;
+    QVector<QVector<QVariant>> rows;
+    bool more = true;
+    std::exception_ptr failure;
+    QElapsedTimer turn;
+    turn.start();
+    try {
+        do
+            more = m_stream->fetch(rows, budgetMs < 0 ? -1 : 512);
+        while (more && turn.elapsed() < budgetMs);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_taking = false;
+    if (!failure)
+        appendRows(std::move(rows));
+    // A slot of the rows appended may have closed the dataset meanwhile.
+    if (m_stream && (failure || !more))
+        endRead(failure);
+}
+
+void Dataset::appendRows(QVector<QVector<QVariant>> rows)
+{
+    if (rows.isEmpty())
+        return;
+    const int first = int(m_rows.size());
+    emit rowsAboutToBeAppended(first, first + int(rows.size()) - 1);
+    for (QVector<QVariant>& row : rows) {
+        if (row.size() != m_fields.size())
+            row.resize(m_fields.size());
+        m_rows.push_back(std::move(row));
+        computeCalc(int(m_rows.size()) - 1);
+    }
+    emit rowsAppended();
+}
+
+void Dataset::endRead(std::exception_ptr failure)
+{
+    m_stream.reset();
+    if (failure) {
+        // A list cut short is not shown as if it were whole.
+        m_readError = failure;
+        dropRows();
+    } else {
+        log(m_streamText, {}, int(m_rows.size()));
+    }
+    emit readEnded();
+}
+
+void Dataset::throwReadError()
+{
+    if (!m_readError)
+        return;
+    const std::exception_ptr e = m_readError;
+    m_readError = nullptr;
+    std::rethrow_exception(e);
+}
+
+int Dataset::recordCount() const
+{
+    if (m_stream)
+        const_cast<Dataset*>(this)->completeRead();
+    return m_rows.size();
+}
+
+bool Dataset::eof() const
+{
+    if (m_stream && m_current >= m_rows.size())
+        const_cast<Dataset*>(this)->completeRead();
+    return m_current < 0 || m_current >= m_rows.size();
 }
 
 void Dataset::finishOpen(std::exception_ptr refused)
@@ -246,6 +425,8 @@ int Dataset::exec()
 {
     QSqlQuery q = run(false, true);
     m_lastInsertId = q.lastInsertId();
+    const Prepared p = prepareText();
+    log(p.text, boundValues(p), -1);
     return q.numRowsAffected();
 }
 
@@ -293,8 +474,18 @@ void Dataset::dropPending()
 
 void Dataset::close()
 {
+    // A read still in progress stops here: the rest of it is read and
+    // dropped, so the link serves the next statement.
+    m_stream.reset();
     emit aboutToClose();
     const std::exception_ptr refused = settlePending();
+    dropRows();
+    if (refused)
+        std::rethrow_exception(refused);
+}
+
+void Dataset::dropRows()
+{
     const bool was = m_open || !m_rows.isEmpty();
     emit rowsAboutToChange();
     m_rows.clear();
@@ -304,8 +495,6 @@ void Dataset::close()
     emit rowsChanged();
     if (was)
         emit closed();
-    if (refused)
-        std::rethrow_exception(refused);
 }
 
 int Dataset::fieldIndex(const QString& name) const
@@ -329,6 +518,8 @@ int Dataset::fieldIndex(const QString& name) const
 
 QVariant Dataset::value(int row, int col) const
 {
+    if (m_stream && row >= m_rows.size())
+        const_cast<Dataset*>(this)->completeRead();
     if (row < 0 || row >= m_rows.size() || col < 0 || col >= m_fields.size())
         return {};
     return m_rows.at(row).at(col);
@@ -387,6 +578,8 @@ void Dataset::computeCalc(int row)
 
 void Dataset::setCurrent(int row)
 {
+    if (m_stream && row >= m_rows.size())
+        completeRead();
     if (row < -1 || row >= m_rows.size())
         row = m_rows.isEmpty() ? -1 : m_rows.size() - 1;
     if (row == m_current)
@@ -405,6 +598,8 @@ bool Dataset::next()
 {
     if (m_current < 0)
         return false;
+    if (m_stream && m_current + 1 >= m_rows.size())
+        completeRead();
     m_current = m_current + 1;   // may step past the end: eof()
     if (m_current < m_rows.size())
         emit currentChanged(m_current);
@@ -416,6 +611,7 @@ bool Dataset::locate(const QString& field, const QVariant& v)
     const int col = fieldIndex(field);
     if (col < 0)
         return false;
+    completeRead();
     for (int r = 0; r < m_rows.size(); ++r) {
         const QVariant& x = m_rows.at(r).at(col);
         if (x == v || (!x.isNull() && x.toString() == v.toString())) {
@@ -555,5 +751,6 @@ void Dataset::post(int row)
             return a;
         },
         true);
+    log(text, values + QVariantList {keyValue}, -1);
     m_dirty.erase(it);
 }

@@ -13,8 +13,12 @@
 #include <QVector>
 #include <exception>
 #include <functional>
+#include <memory>
 
 struct StatementAttempt;
+namespace StreamedRead {
+class Stream;
+}
 
 class Dataset : public QObject {
     Q_OBJECT
@@ -23,6 +27,7 @@ public:
 
     // An empty connection name means the program's connection.
     explicit Dataset(QObject* parent = nullptr, const QString& connectionName = QString());
+    ~Dataset() override;
     // Starts from a named query of the catalogue.
     static Dataset* fromCatalog(const QString& queryName, QObject* parent = nullptr);
 
@@ -53,8 +58,30 @@ public:
     bool isOpen() const { return m_open; }
     QVariant lastInsertId() const { return m_lastInsertId; }
 
+    // Reads hand their rows over while they arrive: open() returns with the
+    // first screen of rows, the rest follow between events (rowsAppended) and
+    // readEnded() tells the end.  Whatever needs every row (recordCount, a row
+    // not read yet, locate, stepping past the rows read) takes the rest at
+    // once, and so does a statement about to run on the same link.  Only
+    // reads over the plain text protocol go so; others read every row first.
+    void setProgressive(bool on) { m_progressive = on; }
+    bool isReading() const { return m_stream != nullptr; }
+    // The rows read so far, without waiting for the rest.
+    int rowsRead() const { return m_rows.size(); }
+    // Takes every row still to come now.
+    void completeRead();
+    // After readEnded(): throws the failure that ended the read early (the
+    // rows are gone then and the dataset closed), once.
+    void throwReadError();
+
+    // Every statement the datasets run, as sent (text, values of its
+    // placeholders in order) with the rows it gave (-1 for one that gives
+    // none); a benchmark replays them.  Empty: nothing is told.
+    using StatementLog = std::function<void(const QString& text, const QVariantList& values, int rows)>;
+    static void setStatementLog(StatementLog log);
+
     // Rows and fields.
-    int recordCount() const { return m_rows.size(); }
+    int recordCount() const;
     int fieldCount() const { return m_fields.size(); }
     QStringList fieldNames() const { return m_fields; }
     int fieldIndex(const QString& name) const;   // -1 when absent; case-insensitive
@@ -92,7 +119,7 @@ public:
     void setCurrent(int row);
     bool first();
     bool next();
-    bool eof() const { return m_current < 0 || m_current >= m_rows.size(); }
+    bool eof() const;
     // Makes the first row whose field equals value current.
     bool locate(const QString& field, const QVariant& value);
 
@@ -136,6 +163,12 @@ signals:
     void rowsChanged();
     // One row's values changed (staged or dropped edits).
     void rowEdited(int row);
+    // Around rows first..last joining the end of a read in progress.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended();
+    // A read that handed its rows over while they arrived has ended: every
+    // row is in, or it failed (throwReadError).
+    void readEnded();
 
 private:
     struct Prepared {
@@ -144,6 +177,7 @@ private:
         QList<int> marks;
     };
     Prepared prepareText() const;
+    QVariantList boundValues(const Prepared& p) const;
     void bindAll(class QSqlQuery& q, const Prepared& p) const;
     QString withNumbersWritten(const Prepared& p) const;
     class QSqlQuery run(bool forwardOnly, bool write) const;
@@ -155,6 +189,15 @@ private:
     // Takes rows read or given as the dataset's rows.
     void adopt(QStringList fields, QVector<QVector<QVariant>> rows, std::exception_ptr refused);
     QSqlDatabase database() const;
+    // The reading of a read in progress: rows taken for about `budgetMs`
+    // (every row left when negative), appended, and the end told.
+    void takeRows(int budgetMs);
+    void scheduleRows();
+    void appendRows(QVector<QVector<QVariant>> rows);
+    void endRead(std::exception_ptr failure);
+    // The rows go, without a word on staged edits (views reset, closed() told).
+    void dropRows();
+    void log(const QString& text, const QVariantList& values, int rows) const;
 
     QString m_connection;
     QStringList m_sql;
@@ -169,6 +212,13 @@ private:
     int m_current = -1;
     bool m_open = false;
     QVariant m_lastInsertId;
+
+    bool m_progressive = false;
+    std::unique_ptr<StreamedRead::Stream> m_stream;   // the read in progress
+    QString m_streamText;   // its statement, for the log
+    bool m_taking = false;
+    bool m_rowsScheduled = false;
+    std::exception_ptr m_readError;
 
     QString tableColumn(int col) const;
     std::exception_ptr settlePending();

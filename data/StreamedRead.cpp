@@ -4,12 +4,16 @@
 #include <memory>
 #include <mysql.h>
 
+#include "data/Errors.h"
 #include "data/MariaDbDriver.h"
 #include "data/MariaDbValues.h"
 
 namespace StreamedRead {
 
 namespace {
+
+// The one read left open between batches; a link carries one result at a time.
+Stream* openRead = nullptr;
 
 // Sends sql over db's handle; null when there is no handle or the server
 // refused the statement (a then says why, and whether it may have run).
@@ -32,23 +36,37 @@ MYSQL* send(const QSqlDatabase& db, const QString& sql, StatementAttempt& a)
 
 }   // namespace
 
+void Stream::settle(Stream* read)
+{
+    if (read->onSettle)
+        read->onSettle();
+    if (openRead == read)
+        read->finish();
+}
+
 bool available(const QSqlDatabase& db)
 {
     const QString driver = db.driverName();
     return driver == MariaDb::driverName() || driver == QLatin1String("QMYSQL") || driver == QLatin1String("QMARIADB");
 }
 
-StatementAttempt run(const QSqlDatabase& db, const QString& sql, int extraColumns, Rows& out)
+Stream::~Stream()
 {
-    out = Rows();
+    finish();
+}
+
+StatementAttempt Stream::start(const QSqlDatabase& db, const QString& sql, int extraColumns, QStringList& fields)
+{
+    finish();
+    fields.clear();
+    // One read is left open at a time: one on another link is settled first.
+    if (openRead && openRead != this)
+        settle(openRead);
     StatementAttempt a;
     MYSQL* h = send(db, sql, a);
     if (!h)
         return a;
-    // Freed on every way out, an exception included: freeing an unfinished
-    // result reads the rest of it, so the link stays usable.
-    std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> owned(mysql_use_result(h), &mysql_free_result);
-    MYSQL_RES* res = owned.get();
+    MYSQL_RES* res = mysql_use_result(h);
     if (!res) {
         if (mysql_field_count(h) != 0) {
             a.error = MariaDb::error(h, QStringLiteral("Unable to execute query"), QSqlError::StatementError);
@@ -58,41 +76,94 @@ StatementAttempt run(const QSqlDatabase& db, const QString& sql, int extraColumn
         a.ok = true;   // a statement without rows
         return a;
     }
+    m_handle = h;
+    m_res = res;
+    m_error = QSqlError();
+    openRead = this;
     const unsigned n = mysql_num_fields(res);
-    const MYSQL_FIELD* fields = mysql_fetch_fields(res);
-    QVector<QMetaType::Type> types(static_cast<qsizetype>(n));
+    const MYSQL_FIELD* info = mysql_fetch_fields(res);
+    m_types.resize(static_cast<qsizetype>(n));
     for (unsigned i = 0; i < n; ++i) {
-        out.fields << QString::fromUtf8(fields[i].name);
-        types[int(i)] = MariaDbValues::columnType(fields[i]);
+        fields << QString::fromUtf8(info[i].name);
+        m_types[int(i)] = MariaDbValues::columnType(info[i]);
     }
-    const int width = int(n) + extraColumns;
-    // Lists repeat their texts (the school, the olympiad, the status) row
-    // after row: a text equal to the one above shares its storage.
-    QVector<QString> above(static_cast<qsizetype>(n));
-    while (MYSQL_ROW row = mysql_fetch_row(res)) {
-        const unsigned long* lengths = mysql_fetch_lengths(res);
-        QVector<QVariant> r(width);
-        for (int i = 0; i < int(n); ++i) {
-            QVariant v = MariaDbValues::textValue(types.at(i), row[i], lengths[i]);
-            if (types.at(i) == QMetaType::QString && row[i]) {
+    m_above = QVector<QString>(static_cast<qsizetype>(n));
+    m_width = int(n) + extraColumns;
+    a.ok = true;
+    return a;
+}
+
+bool Stream::fetch(QVector<QVector<QVariant>>& out, int maxRows)
+{
+    if (!m_res)
+        return false;
+    const int n = int(m_types.size());
+    for (int taken = 0; maxRows < 0 || taken < maxRows; ++taken) {
+        MYSQL_ROW row = mysql_fetch_row(m_res);
+        if (!row) {
+            if (mysql_errno(m_handle)) {
+                m_error =
+                    MariaDb::error(m_handle, QStringLiteral("Unable to execute query"), QSqlError::StatementError);
+                finish();
+                throw DbError::from(m_error);
+            }
+            finish();
+            return false;
+        }
+        const unsigned long* lengths = mysql_fetch_lengths(m_res);
+        QVector<QVariant> r(m_width);
+        for (int i = 0; i < n; ++i) {
+            QVariant v = MariaDbValues::textValue(m_types.at(i), row[i], lengths[i]);
+            // Lists repeat their texts (the school, the olympiad, the status)
+            // row after row: a text equal to the one above shares its storage.
+            if (m_types.at(i) == QMetaType::QString && row[i]) {
                 const QString& t = *static_cast<const QString*>(v.constData());
-                if (t == above.at(i))
-                    v = QVariant(above.at(i));
+                if (t == m_above.at(i))
+                    v = QVariant(m_above.at(i));
                 else
-                    above[i] = t;
+                    m_above[i] = t;
             }
             r[i] = std::move(v);
         }
-        out.rows.push_back(std::move(r));
+        out.push_back(std::move(r));
     }
-    if (mysql_errno(h)) {
-        a.error = MariaDb::error(h, QStringLiteral("Unable to execute query"), QSqlError::StatementError);
-        out = Rows();
+    return true;
+}
+
+void Stream::finish()
+{
+    if (openRead == this)
+        openRead = nullptr;
+    if (!m_res)
+        return;
+    // Freeing an unfinished result reads the rest of it, so the link stays usable.
+    mysql_free_result(m_res);
+    m_res = nullptr;
+    MariaDb::skipMoreResults(m_handle);
+    m_handle = nullptr;
+    m_above.clear();
+}
+
+void settleOpen(const QSqlDatabase& db)
+{
+    if (openRead && openRead->m_handle == mysqlHandle(db))
+        Stream::settle(openRead);
+}
+
+StatementAttempt run(const QSqlDatabase& db, const QString& sql, int extraColumns, Rows& out)
+{
+    out = Rows();
+    Stream read;
+    StatementAttempt a = read.start(db, sql, extraColumns, out.fields);
+    if (!a.ok)
         return a;
+    try {
+        read.fetch(out.rows, -1);
+    } catch (const DbError&) {
+        a.ok = false;
+        a.error = read.lastError();
+        out = Rows();
     }
-    owned.reset();   // before the next result can be asked for
-    MariaDb::skipMoreResults(h);
-    a.ok = true;
     return a;
 }
 
@@ -104,58 +175,27 @@ StatementAttempt runInBatches(const QSqlDatabase& db, const QString& sql, int ba
     const std::function<void(const QStringList& fields)>& start,
     const std::function<void(QVector<QVector<QVariant>>&& rows)>& rows)
 {
-    StatementAttempt a;
-    MYSQL* h = send(db, sql, a);
-    if (!h)
+    // The stream's destructor ends the read however this ends, an exception
+    // of the receiver included: the rest of the result is read off the link.
+    Stream read;
+    QStringList names;
+    StatementAttempt a = read.start(db, sql, 0, names);
+    if (!a.ok)
         return a;
-    const auto failed = [&] {
-        a.error = MariaDb::error(h, QStringLiteral("Unable to execute query"), QSqlError::StatementError);
-    };
-    // Freed however the read ends, by an exception of the receiver too: the
-    // rest of the result is read off the link.
-    std::unique_ptr<MYSQL_RES, void (*)(MYSQL_RES*)> result(mysql_use_result(h), &mysql_free_result);
-    if (!result) {
-        if (mysql_field_count(h) != 0) {
-            failed();
+    start(names);
+    for (bool more = read.active(); more;) {
+        QVector<QVector<QVariant>> batch;
+        batch.reserve(batchSize);
+        try {
+            more = read.fetch(batch, batchSize);
+        } catch (const DbError&) {
+            a.ok = false;
+            a.error = read.lastError();
             return a;
         }
-        MariaDb::skipMoreResults(h);
-        start(QStringList());
-        a.ok = true;
-        return a;
-    }
-    const int n = int(mysql_num_fields(result.get()));
-    const MYSQL_FIELD* fields = mysql_fetch_fields(result.get());
-    QStringList names;
-    QVector<QMetaType::Type> types(n);
-    for (int i = 0; i < n; ++i) {
-        names << QString::fromUtf8(fields[i].name);
-        types[i] = MariaDbValues::columnType(fields[i]);
-    }
-    start(names);
-    QVector<QVector<QVariant>> batch;
-    batch.reserve(batchSize);
-    while (MYSQL_ROW row = mysql_fetch_row(result.get())) {
-        const unsigned long* lengths = mysql_fetch_lengths(result.get());
-        QVector<QVariant> cells(n);
-        for (int i = 0; i < n; ++i)
-            cells[i] = MariaDbValues::textValue(types.at(i), row[i], lengths[i]);
-        batch.push_back(std::move(cells));
-        if (batch.size() >= batchSize) {
+        if (!batch.isEmpty())
             rows(std::move(batch));
-            batch = QVector<QVector<QVariant>>();
-            batch.reserve(batchSize);
-        }
     }
-    if (mysql_errno(h)) {
-        failed();
-        return a;
-    }
-    if (!batch.isEmpty())
-        rows(std::move(batch));
-    result.reset();
-    MariaDb::skipMoreResults(h);
-    a.ok = true;
     return a;
 }
 

@@ -13,6 +13,8 @@
 
 #include "data/AUnitDataMC.h"
 
+struct st_mysql_res;
+
 namespace StreamedRead {
 
 struct Rows {
@@ -22,6 +24,53 @@ struct Rows {
 
 // Whether db is a connection this read can use.
 bool available(const QSqlDatabase& db);
+
+// A read taken in parts: started, then its rows fetched a batch at a time
+// while the program goes on between batches (a long list shows its first
+// rows while the rest arrive).  Until it ends the link carries nothing else,
+// so a statement about to run on the same link first has the open read
+// settled (settleOpen): its owner takes the rest of the rows, or the read is
+// ended and what is left of it read and dropped.
+class Stream {
+public:
+    Stream() = default;
+    ~Stream();
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+
+    // Sends sql and takes the result's fields; one try for
+    // TDataMC::runStatement.  Each row is widened by extraColumns empty cells.
+    StatementAttempt start(const QSqlDatabase& db, const QString& sql, int extraColumns, QStringList& fields);
+    // Appends up to maxRows rows to out (every row left when maxRows < 0);
+    // false once the last row has been taken.  A failure of the link or the
+    // server ends the read and throws DbError.
+    bool fetch(QVector<QVector<QVariant>>& out, int maxRows);
+    bool active() const { return m_res != nullptr; }
+    // The failure fetch() threw, as the server or the client library told it.
+    QSqlError lastError() const { return m_error; }
+    // Ends the read: the rows not taken are read and dropped, so the link is
+    // ready for the next statement.
+    void finish();
+
+    // Called when another statement needs the link of this open read: the
+    // owner takes the rest of the rows and finishes.  Without it the read is
+    // finished and the rest dropped.
+    std::function<void()> onSettle;
+
+private:
+    friend void settleOpen(const QSqlDatabase& db);
+    static void settle(Stream* read);
+    QSqlError m_error;
+    st_mysql* m_handle = nullptr;
+    st_mysql_res* m_res = nullptr;
+    QVector<QMetaType::Type> m_types;
+    QVector<QString> m_above;
+    int m_width = 0;
+};
+
+// Before a statement runs on db: the read still open on its link, if any,
+// is settled (Stream::onSettle).
+void settleOpen(const QSqlDatabase& db);
 
 // Runs sql and reads its rows into out, each row widened by extraColumns
 // empty cells; one try for TDataMC::runStatement (out is emptied first, so a

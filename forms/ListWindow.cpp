@@ -34,6 +34,8 @@ ListWindow::ListWindow(ListSpec spec, QWidget* parent)
     // A title click asks this window to sort: the list is read again as any
     // reload reads it (filters, session, the row kept), and guarded.
     DBGrid1->setSortHandler([this](const QString& field) { sortBy(field); });
+    m_ds->setProgressive(true);
+    connect(m_ds, &Dataset::readEnded, this, [this] { readEnded(); });
     if (m_spec.rowColor)
         DatasetModel::of(m_ds)->rowColor = [this](int row) { return m_spec.rowColor(*m_ds, row); };
 
@@ -139,8 +141,8 @@ void ListWindow::start()
 
 bool ListWindow::reload()
 {
-    const QVariant key = currentKey();
-    const int row = m_ds->current();
+    m_keepKey = currentKey();
+    m_keepRow = m_ds->current();
     const bool ok = Guard::run(this, [&] {
         m_ds->close();
         for (const Filter& f : m_filters)
@@ -158,24 +160,58 @@ bool ListWindow::reload()
                 m_ds->close();
                 throw AppError(QStringLiteral("В списке нет поля %1").arg(c.field));
             }
-        // Back to the same row; a key listed twice (an expert under two
-        // subjects) is told apart by its place, which a reload keeps.
-        if (key.isValid() && m_ds->hasField(m_spec.keyField)) {
-            if (row >= 0 && row < m_ds->recordCount() && m_ds->value(row, m_spec.keyField) == key)
-                m_ds->setCurrent(row);
-            else
-                m_ds->locate(m_spec.keyField, key);
-        }
+        if (!m_ds->isReading())
+            keepRow();
     });
     if (!ok)
         m_ds->close();
+    if (ok && m_ds->isReading()) {
+        // The first rows are shown; the rest arrive while events run.  What
+        // needs the whole list (the buttons, the export, a sort, the row
+        // kept) waits for readEnded().
+        for (QWidget* w : m_needRows)
+            w->setEnabled(false);
+        if (exportButton)
+            exportButton->setEnabled(false);
+        return true;
+    }
     updateButtons();
     emit reloaded();
     return ok;
 }
 
+void ListWindow::readEnded()
+{
+    // A read that failed half-way leaves the list empty with the error box.
+    const bool ok = Guard::run(this, [&] {
+        m_ds->throwReadError();
+        keepRow();
+    });
+    if (!ok)
+        m_ds->close();
+    updateButtons();
+    emit reloaded();
+}
+
+// Back to the row current before the list was read again; a key listed
+// twice (an expert under two subjects) is told apart by its place, which a
+// reload keeps.
+void ListWindow::keepRow()
+{
+    if (!m_keepKey.isValid() || !m_ds->hasField(m_spec.keyField))
+        return;
+    if (m_keepRow >= 0 && m_keepRow < m_ds->recordCount() && m_ds->value(m_keepRow, m_spec.keyField) == m_keepKey)
+        m_ds->setCurrent(m_keepRow);
+    else
+        m_ds->locate(m_spec.keyField, m_keepKey);
+}
+
 bool ListWindow::sortBy(const QString& field)
 {
+    // A title clicked while the rows still arrive is let go: the order of a
+    // read in progress stays as asked.
+    if (m_ds->isReading())
+        return false;
     if (!Guard::run(this, [&] { m_ds->setOrderBy(field); }))
         return false;
     return reload();
@@ -220,7 +256,7 @@ SheetDescription ListWindow::sheet() const
 
 void ListWindow::exportList()
 {
-    if (!m_spec.sheet || !m_ds->isOpen() || (m_spec.exportNeedsRows && m_ds->recordCount() == 0))
+    if (!m_spec.sheet || !m_ds->isOpen() || m_ds->isReading() || (m_spec.exportNeedsRows && m_ds->recordCount() == 0))
         return;
     m_export->exportList(sheet(), m_ds, DBGrid1);
 }

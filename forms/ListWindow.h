@@ -31,6 +31,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -130,7 +131,10 @@ public:
     const ListSpec& spec() const { return m_spec; }
 
     // Re-reads the list, keeping the current row by its key.  Never throws:
-    // a list that cannot be read leaves an empty grid and the error box.
+    // a list that cannot be read leaves an empty grid and the error box.  A
+    // long list shows its first rows at once and the rest as they arrive;
+    // the buttons that need rows and the export are enabled, the row kept
+    // and reloaded() emitted when the last row is in.
     bool reload();
     // Orders the list by a field (a title click) and reads it again through reload().
     bool sortBy(const QString& field);
@@ -177,6 +181,8 @@ protected:
 private:
     static void bindSession(Dataset& ds);
     void updateButtons();
+    void readEnded();
+    void keepRow();
 
     ListSpec m_spec;
     Dataset* m_ds;
@@ -191,4 +197,6 @@ private:
     QList<Filter> m_filters;
     QList<QWidget*> m_needRows;
     bool m_started = false;
+    QVariant m_keepKey;   // the row to be current again after a read
+    int m_keepRow = -1;
 };

@@ -14,13 +14,17 @@ DatasetModel::DatasetModel(Dataset* ds) : QAbstractTableModel(ds), m_ds(ds)
     // The rows and the columns change together when the Dataset reads anew.
     connect(ds, &Dataset::rowsAboutToChange, this, [this] { beginResetModel(); });
     connect(ds, &Dataset::rowsChanged, this, [this] { endResetModel(); });
+    // A read in progress adds its rows at the end as they arrive.
+    connect(ds, &Dataset::rowsAboutToBeAppended, this,
+        [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(ds, &Dataset::rowsAppended, this, [this] { endInsertRows(); });
     connect(ds, &Dataset::rowEdited, this,
         [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_ds->recordCount();
+    return parent.isValid() ? 0 : m_ds->rowsRead();
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const

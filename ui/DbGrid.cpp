@@ -44,14 +44,14 @@ void DbGrid::setDataset(Dataset* ds)
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::onCurrentRowChanged);
     connect(ds, &Dataset::opened, this, [this] {
         applyColumns();
-        if (m_ds->recordCount() > 0)
+        if (m_ds->rowsRead() > 0)
             moveCurrent(0, qMax(0, viewColumnOf(m_cols.isEmpty() ? QString() : m_cols.first().field)));
     });
     // The Dataset posts what is staged before its rows go; an editor still
     // open holds a value that is not staged yet.
     connect(ds, &Dataset::aboutToClose, this, [this] { commitOpenEditor(); });
     connect(ds, &Dataset::currentChanged, this, [this](int row) {
-        if (row >= 0 && row < m_ds->recordCount() && currentIndex().row() != row)
+        if (row >= 0 && row < m_ds->rowsRead() && currentIndex().row() != row)
             moveCurrent(row, currentIndex().isValid() ? currentIndex().column() : 0);
     });
     applyColumns();

@@ -132,6 +132,9 @@ int main(int argc, char** argv)
                 std::unique_ptr<ListWindow> w = openList(name);
                 if (!w)
                     return 2;
+                // The window shows its first rows at once; the list is whole
+                // when its last row is in.
+                w->list()->completeRead();
                 if (w->list()->isOpen()) {
                     ms << QString::number(BenchSession::msSince(t), 'f', 2);
                     break;
