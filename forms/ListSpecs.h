@@ -21,7 +21,10 @@ Spec listSpec(const QString& objectName, const QString& caption, const QString& 
 // "name" unless listField is set.
 inline ListFilter lookupFilter(const QString& name, const QString& label, const QString& query, const QString& param)
 {
-    ListFilter f {name, label, query};
+    ListFilter f;
+    f.name = name;
+    f.label = label;
+    f.query = query;
     f.param = param;
     return f;
 }
