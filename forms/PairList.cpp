@@ -280,6 +280,24 @@ void PairListWindow::rereadAfterFailure()
     }
 }
 
+void PairListWindow::rereadAfterChange()
+{
+    try {
+        reread();
+    } catch (const DbError& e) {
+        if (!worthShowing(e))
+            throw;
+        // The change is committed: without saying so the box reads as if the
+        // move had failed, and a coordinator would make it once more.
+        throw DbError(changeStoredText() + QStringLiteral("\n\r") + e.message(), e.nativeCode());
+    }
+}
+
+QString PairListWindow::changeStoredText()
+{
+    return QStringLiteral("Изменения заявки сохранены в БД, но списки не удалось прочитать заново:");
+}
+
 void PairListWindow::SpeedButton1Click()
 {
     const QList<int> ids = StringGrid1->selectedIds();
@@ -294,7 +312,7 @@ void PairListWindow::SpeedButton1Click()
             m_addOne->exec();
         }
     });
-    reread();
+    rereadAfterChange();
 }
 
 bool PairListWindow::confirmReplace()
@@ -349,7 +367,7 @@ void PairListWindow::SpeedButton2Click()
         rereadAfterFailure();
         throw;
     }
-    reread();
+    rereadAfterChange();
 }
 
 void PairListWindow::SpeedButton3Click()
@@ -361,7 +379,7 @@ void PairListWindow::SpeedButton3Click()
     if (!confirmReplace())
         return;
     removeShown();
-    reread();
+    rereadAfterChange();
 }
 
 void PairListWindow::SpeedButton4Click()
@@ -375,7 +393,7 @@ void PairListWindow::SpeedButton4Click()
             m_removeOne->exec();
         }
     });
-    reread();
+    rereadAfterChange();
 }
 
 void PairListWindow::BitBtn4Click()
