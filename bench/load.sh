@@ -8,7 +8,8 @@
 #   restart  N processes while the database server is stopped and started
 #            again in the middle: each must carry on by itself.
 # Each round starts from the same data (the tables the load writes are put
-# back from a pristine copy made once).  Per action kind: count, p50/p95/p99
+# back from a pristine copy made once); the last round's writes stay until
+# the next run.  Per action kind: count, p50/p95/p99
 # ms of the actions that succeeded, errors by class; the invariants; and
 #   load: processes=N actions=... violations=... errors=... p95-ratio-max=... restart=ok|...
 #
@@ -161,5 +162,4 @@ for r in ${BENCH_LOAD_ROUNDS:-single load restart}; do
   esac
   check_round "$r" >"$work/$r.txt"
 done
-reset_data
 /usr/bin/python3 "$here/load/check.py" --summary "$processes" "$work"

@@ -125,8 +125,11 @@ def check(actions, db, pristine):
                 entry[e] = (False, a)
         elif a.get("class", "").startswith(STORED):
             # The change is committed; only reading the lists again failed.
+            # Candidates that came back were read: their pupils left the list.
             for c in w.get("chosen", []) if a["kind"] != "remove_one" else []:
                 cand[c] = (True, a)
+            for c in w.get("returned", []):
+                cand[c] = (False, a)
             for e in w.get("chosen", []) if a["kind"] == "remove_one" else []:
                 entry[e] = (False, a)
         elif binding(a):

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
@@ -141,6 +142,17 @@ protected:
     }
 };
 
+// The event loop of the main window between two actions, for ms milliseconds.
+void idle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    } while (t.elapsed() < ms);
+}
+
 class Driver {
 public:
     Driver(int area, QString logPath, QString outDir)
@@ -154,7 +166,10 @@ public:
 private:
     // One action: runs fn with the boxes recorded, then writes the log line.
     // fn fills `wrote` and returns whether it saw its own success.
-    void action(const QString& kind, const std::function<bool(QJsonObject& wrote)>& fn);
+    // Returns whether the action succeeded.
+    bool action(const QString& kind, const std::function<bool(QJsonObject& wrote)>& fn);
+    // Another olympiad in a window's combo (both its lists read again), as an action of its own.
+    bool switchOlympiad(QComboBox* combo, const QString& window);
 
     void openList();
     void searchAndChoose();
@@ -183,7 +198,7 @@ private:
     int m_imports = 0;
 };
 
-void Driver::action(const QString& kind, const std::function<bool(QJsonObject& wrote)>& fn)
+bool Driver::action(const QString& kind, const std::function<bool(QJsonObject& wrote)>& fn)
 {
     m_boxes.clear();
     QJsonObject wrote;
@@ -221,17 +236,11 @@ void Driver::action(const QString& kind, const std::function<bool(QJsonObject& w
     line[QStringLiteral("wrote")] = wrote;
     m_log.write(QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n');
     m_log.flush();
-    // Between two clicks the program's event loop runs: it ends an outage
-    // there (so the next failure is shown again), and what it posts while
-    // doing so runs too.  A coordinator reads an error box before going on.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    if (!cls.isEmpty()) {
-        QEventLoop reading;
-        QTimer::singleShot(1000, &reading, &QEventLoop::quit);
-        reading.exec();
-        QCoreApplication::processEvents();
-    }
+    // Between two clicks the program's event loop runs at its outer level:
+    // that is where it ends an outage, so that the next failure is shown
+    // again.  A coordinator reads an error box for a second before going on.
+    idle(cls.isEmpty() ? 60 : 1000);
+    return cls.isEmpty();
 }
 
 TFormAppCreateRegion* Driver::stageList()
@@ -331,6 +340,14 @@ static void chooseOlympiad(QComboBox* combo)
         combo->setCurrentIndex(pick(combo->count()));
 }
 
+bool Driver::switchOlympiad(QComboBox* combo, const QString& window)
+{
+    return action(QStringLiteral("olympiad_") + window, [combo](QJsonObject&) {
+        chooseOlympiad(combo);
+        return true;
+    });
+}
+
 static QJsonArray toJson(const QList<int>& ids)
 {
     QJsonArray a;
@@ -372,8 +389,8 @@ void Driver::moveSelected(const QString& kind, bool fromCandidates)
     TFormAppCreateRegion* w = stageList();
     PairGrid* grid = fromCandidates ? w->StringGrid1 : w->StringGrid2;
     // A new olympiad before each ">"; "<" stays where the list has entries.
-    if (fromCandidates || grid->rows() == 0)
-        chooseOlympiad(w->DBLookupComboBox1);
+    if ((fromCandidates || grid->rows() == 0) && !switchOlympiad(w->DBLookupComboBox1, QStringLiteral("stage")))
+        return;
     if (grid->rows() == 0)
         return;
     action(kind, [&](QJsonObject& wrote) {
@@ -402,7 +419,8 @@ void Driver::moveAll()
 {
     TFormAppCreateRegion* w = stageList();
     for (int tries = 0; tries < 4; ++tries) {
-        chooseOlympiad(w->DBLookupComboBox1);
+        if (!switchOlympiad(w->DBLookupComboBox1, QStringLiteral("stage")))
+            return;
         if (w->StringGrid1->rows() > 0 && w->StringGrid1->rows() <= 400)
             break;
     }
@@ -422,7 +440,7 @@ void Driver::enterScore()
 {
     TFormCreateRatingFinal* w = rating();
     if (!w->editAllowed() || w->rating()->recordCount() < 2) {
-        chooseOlympiad(w->DBLookupComboBox1);
+        switchOlympiad(w->DBLookupComboBox1, QStringLiteral("rating"));
         return;
     }
     action(QStringLiteral("score"), [&](QJsonObject& wrote) {
@@ -448,7 +466,7 @@ void Driver::importScores()
 {
     TFormCreateRatingFinal* w = rating();
     if (!w->editAllowed() || w->rating()->recordCount() < 2) {
-        chooseOlympiad(w->DBLookupComboBox1);
+        switchOlympiad(w->DBLookupComboBox1, QStringLiteral("rating"));
         return;
     }
     const Dataset* ds = w->rating();
