@@ -214,6 +214,9 @@ bool PairListWindow::readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QTo
 {
     ds->close();
     grid->clear();
+    // No moves over an empty grid, whether the read below finds rows or fails.
+    one->setEnabled(false);
+    all->setEnabled(false);
     bindCommon(*ds);
     bindParams(*ds);
     ds->open();
@@ -243,7 +246,17 @@ void PairListWindow::listRead(bool)
 
 void PairListWindow::reread()
 {
-    readCandidate();
+    try {
+        readCandidate();
+    } catch (...) {
+        // The list was read for the olympiad shown before: left as it is, its
+        // rows would stand under another olympiad's name, and "<" would
+        // remove entries the coordinator does not mean.
+        StringGrid2->clear();
+        SpeedButton3->setEnabled(false);
+        SpeedButton4->setEnabled(false);
+        throw;
+    }
     readCandidateSet();
 }
 
@@ -276,7 +289,7 @@ void PairListWindow::rereadAfterFailure()
     try {
         reread();
     } catch (const std::exception&) {
-        // The grids stay as they are; the failure already being reported says why.
+        // A side that could not be read stays empty; the failure already being reported says why.
     }
 }
 
