@@ -141,7 +141,7 @@ run_round() {
     fi
     to=$(date +%s%3N)
     echo "$from $to" >"$dir/restart"
-    echo "load: server restarted ($(( (to - from) / 1000 )) s down)" >&2
+    [ -f "$dir/restart.fail" ] || echo "load: server restarted ($(( (to - from) / 1000 )) s down)" >&2
   fi
   local rc=0
   for i in "${!pids[@]}"; do
