@@ -144,8 +144,16 @@ def check(actions, db, pristine):
             "SELECT userID, educationlListID, COUNT(*) FROM tkz_application WHERE levelolimpID=3 AND periodID=%s "
             "AND userID IN (SELECT userID FROM tkz_application WHERE id IN (%s)) GROUP BY userID, educationlListID"
             % (period, ids_sql(cand)))}
+        # A "<" whose lists could not be read again names the entries it
+        # removed but not their candidates: a pupil moved earlier in that
+        # olympiad may have gone with it.
+        blind = [(a["proc"], a["wrote"].get("olympiad"), a["start"]) for a in actions
+                 if a["kind"] == "remove_one" and a.get("class", "").startswith(STORED)]
         for c, (want, a) in cand.items():
             n = listed.get(pairs.get(c), 0)
+            if want and n == 0 and any(p == a["proc"] and o == a["wrote"].get("olympiad") and t > a["start"]
+                                       for p, o, t in blind):
+                continue
             if (want and n != 1) or (not want and n != 0):
                 v.append("%s %s (%s): municipal entry %d has %d regional entries, expected %d"
                          % (a["kind"], a["outcome"], a.get("class", "ok"), c, n, 1 if want else 0))
