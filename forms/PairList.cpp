@@ -214,6 +214,9 @@ bool PairListWindow::readSide(Dataset* ds, PairGrid* grid, QToolButton* one, QTo
 {
     ds->close();
     grid->clear();
+    // No moves over an empty grid, whether the read below finds rows or fails.
+    one->setEnabled(false);
+    all->setEnabled(false);
     bindCommon(*ds);
     bindParams(*ds);
     ds->open();
@@ -243,7 +246,17 @@ void PairListWindow::listRead(bool)
 
 void PairListWindow::reread()
 {
-    readCandidate();
+    try {
+        readCandidate();
+    } catch (...) {
+        // The list was read for the olympiad shown before: left as it is, its
+        // rows would stand under another olympiad's name, and "<" would
+        // remove entries the coordinator does not mean.
+        StringGrid2->clear();
+        SpeedButton3->setEnabled(false);
+        SpeedButton4->setEnabled(false);
+        throw;
+    }
     readCandidateSet();
 }
 
@@ -276,8 +289,26 @@ void PairListWindow::rereadAfterFailure()
     try {
         reread();
     } catch (const std::exception&) {
-        // The grids stay as they are; the failure already being reported says why.
+        // A side that could not be read stays empty; the failure already being reported says why.
     }
+}
+
+void PairListWindow::rereadAfterChange()
+{
+    try {
+        reread();
+    } catch (const DbError& e) {
+        if (!worthShowing(e))
+            throw;
+        // The change is committed: without saying so the box reads as if the
+        // move had failed, and a coordinator would make it once more.
+        throw DbError(changeStoredText() + QStringLiteral("\n\r") + e.message(), e.nativeCode());
+    }
+}
+
+QString PairListWindow::changeStoredText()
+{
+    return QStringLiteral("Изменения заявки сохранены в БД, но списки не удалось прочитать заново:");
 }
 
 void PairListWindow::SpeedButton1Click()
@@ -294,7 +325,7 @@ void PairListWindow::SpeedButton1Click()
             m_addOne->exec();
         }
     });
-    reread();
+    rereadAfterChange();
 }
 
 bool PairListWindow::confirmReplace()
@@ -349,7 +380,7 @@ void PairListWindow::SpeedButton2Click()
         rereadAfterFailure();
         throw;
     }
-    reread();
+    rereadAfterChange();
 }
 
 void PairListWindow::SpeedButton3Click()
@@ -361,7 +392,7 @@ void PairListWindow::SpeedButton3Click()
     if (!confirmReplace())
         return;
     removeShown();
-    reread();
+    rereadAfterChange();
 }
 
 void PairListWindow::SpeedButton4Click()
@@ -375,7 +406,7 @@ void PairListWindow::SpeedButton4Click()
             m_removeOne->exec();
         }
     });
-    reread();
+    rereadAfterChange();
 }
 
 void PairListWindow::BitBtn4Click()

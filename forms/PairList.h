@@ -108,6 +108,9 @@ public:
 
     void restoreAfterError() override;
 
+    // The first line of the box when a committed change could not be shown.
+    static QString changeStoredText();
+
 protected:
     PairListWindow(PairListSpec spec, QWidget* parent);
     // Call last in the derived constructor: fills the olympiads and reads both lists.
@@ -138,6 +141,9 @@ protected:
     static void inTransaction(const std::function<void()>& fn);
     // Reads the candidates, then the list.
     void reread();
+    // reread() after a change the database has committed: a failure to read
+    // says that the change is stored (changeStoredText() above the cause).
+    void rereadAfterChange();
     // After a failed change: shows what the database holds again, if it can
     // (the caller reports the first failure).
     void rereadAfterFailure();

@@ -16,6 +16,7 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "WorkbookOracle.h"
+#include "data/AUnitDataMC.h"
 #include "data/SqlCatalog.h"
 #include "regional/UnitAppCreateRegion.h"
 #include "ui/ClassChecks.h"
@@ -112,6 +113,56 @@ TEST_F(RegionList, ShiftRangeMovesExactlyTheShownIds)
     EXPECT_EQ(w->StringGrid2->rows(), 3);
     // The municipal entries stay: the pupils are candidates again.
     EXPECT_EQ(w->StringGrid1->rows(), 4);
+}
+
+// A move the database has committed whose lists cannot be read again (a
+// second session holds the schools' table past the program's lock wait): the
+// box says that the move is stored, above the server's reason, so the
+// coordinator does not take it for a failed move and make it twice.
+TEST_F(RegionList, CommittedMoveWhoseListsCannotBeReadSaysItIsStored)
+{
+    WindowFixture<TFormAppCreateRegion> w;
+    DialogRecorder& rec = w.dialogs();
+    QSqlQuery program(QSqlDatabase::database(TDataMC::connectionName()));
+    ASSERT_TRUE(program.exec("SET SESSION lock_wait_timeout=1"));
+    QSqlQuery other(db.db());
+    ASSERT_TRUE(other.exec("LOCK TABLES tkz_schools WRITE"));
+    w->StringGrid1->selectRange(0, 0);   // Андреев
+    w->SpeedButton1->click();
+    ASSERT_TRUE(other.exec("UNLOCK TABLES"));
+
+    EXPECT_EQ(entries(db, 101, 3), 1);
+    ASSERT_GE(rec.count(), 1);
+    EXPECT_EQ(rec.records().first().kind, Dialogs::Kind::Error);
+    const QString text = rec.records().first().text;
+    EXPECT_TRUE(text.startsWith(PairListWindow::changeStoredText() + "\n\r")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Lock wait timeout")) << text.toStdString();
+}
+
+// Another olympiad chosen while its candidates cannot be read: the list of
+// the olympiad shown before goes too, with its moves, so that no entry of
+// that olympiad stands under the new one's name for "<" to remove.
+TEST_F(RegionList, FailedSwitchOfOlympiadLeavesNoListOfTheOneBefore)
+{
+    db.exec(entry({1201, 107, 3, 10, 9, 0, 4, kNow, 1, kPhysics}));
+    WindowFixture<TFormAppCreateRegion> w;
+    DialogRecorder& rec = w.dialogs();
+    w->DBLookupComboBox1->setKeyValue(kPhysics);
+    ASSERT_EQ(names(w->StringGrid2), QStringList {"Жуков Жан Иванович"});
+    QSqlQuery program(QSqlDatabase::database(TDataMC::connectionName()));
+    ASSERT_TRUE(program.exec("SET SESSION lock_wait_timeout=1"));
+    QSqlQuery other(db.db());
+    ASSERT_TRUE(other.exec("LOCK TABLES tkz_schools WRITE"));
+    w->DBLookupComboBox1->setKeyValue(kMath);
+    ASSERT_TRUE(other.exec("UNLOCK TABLES"));
+
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_TRUE(rec.last().text.contains("Lock wait timeout")) << rec.last().text.toStdString();
+    EXPECT_EQ(w->StringGrid1->rows(), 0);
+    EXPECT_EQ(w->StringGrid2->rows(), 0);
+    for (QToolButton* b : {w->SpeedButton1, w->SpeedButton2, w->SpeedButton3, w->SpeedButton4})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_EQ(entries(db, 107, 3, kPhysics), 1);
 }
 
 TEST_F(RegionList, AddAllKeepsTheRegistrationDateAndSkipsFilteredClasses)

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Many coordinators on one server: N workstations (bench_load, each signed in
+# as the coordinator of its own area of the large demo region) working at
+# once for a bounded time through the windows themselves, then the database
+# checked against what each reported.  Three rounds on a database of its own:
+#   single   1 process, the single-process reference of each action's p95;
+#   load     N processes for S seconds;
+#   restart  N processes while the database server is stopped and started
+#            again in the middle: each must carry on by itself.
+# Each round starts from the same data (the tables the load writes are put
+# back from a pristine copy made once); the last round's writes stay until
+# the next run.  Per action kind: count, p50/p95/p99
+# ms of the actions that succeeded, errors by class; the invariants; and
+#   load: processes=N actions=... violations=... errors=... p95-ratio-max=... restart=ok|...
+#
+#   bench/run load [--processes N] [--seconds S] [--single-seconds S1]
+#                  [--restart-seconds S2] [--cluster]
+#
+# --cluster: the servers of .run/cluster.env (scripts/stack cluster up);
+# process i works on node i % 3; the restart round restarts node 2.
+#
+# Environment: VELMORA_BUILD, VELMORA_STACK_ENV (the stack, default
+# <repo>/.run/stack.env: never the shared stack, this benchmark writes and
+# restarts its server), BENCH_LOAD_DB (default velmora_load), BENCH_LOAD_KEEP
+# (a folder to keep the logs in), BENCH_LOAD_ROUNDS (default "single load
+# restart").
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+root=$(dirname "$here")
+build=${VELMORA_BUILD:-$root/build}
+processes=20 seconds=180 single_seconds=60 restart_seconds=60 cluster=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --processes) processes=$2; shift 2 ;;
+    --seconds) seconds=$2; shift 2 ;;
+    --single-seconds) single_seconds=$2; shift 2 ;;
+    --restart-seconds) restart_seconds=$2; shift 2 ;;
+    --cluster) cluster=1; shift ;;
+    *) echo "usage: bench/run load [--processes N] [--seconds S] [--single-seconds S] [--restart-seconds S] [--cluster]" >&2
+       exit 2 ;;
+  esac
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export BENCH_LOAD_DB=${BENCH_LOAD_DB:-velmora_load}
+ports=()
+if [ "$cluster" = 1 ]; then
+  cenv=${VELMORA_CLUSTER_ENV:-$root/.run/cluster.env}
+  [ -f "$cenv" ] || { echo "load: no $cenv (scripts/stack cluster up writes it)" >&2; exit 1; }
+  # The demo account's password comes with the single server's settings.
+  demo=$(grep -h '^VELMORA_DEMO_' "$root/.run/stack.env" 2>/dev/null || true)
+  # shellcheck disable=SC1090
+  (set -a; . "$cenv"; set +a
+   echo "$demo"
+   read -r -a p <<<"$VELMORA_CLUSTER_PORTS"
+   printf 'VELMORA_DB_HOST=%s\nVELMORA_DB_PORT=%s\nVELMORA_DB_USER=%s\nVELMORA_DB_PASSWORD=%s\nVELMORA_DB_CA=%s\nVELMORA_CLUSTER_PORTS="%s"\n' \
+     "${VELMORA_CLUSTER_HOST:-127.0.0.1}" "${p[0]}" "$VELMORA_DB_USER" "$VELMORA_DB_PASSWORD" \
+     "$VELMORA_CLUSTER_CA" "$VELMORA_CLUSTER_PORTS") >"$work/stack.env"
+  export VELMORA_STACK_ENV=$work/stack.env
+fi
+if [ "${VELMORA_STACK_ENV:-}" = /work/main/.run/stack.env ]; then
+  echo "load: this benchmark writes into its database and restarts its server: start a stack of your own" >&2
+  exit 1
+fi
+bench_db_var=BENCH_LOAD_DB
+. "$here/large_region.sh"
+if [ "$cluster" = 1 ]; then
+  read -r -a ports <<<"$VELMORA_CLUSTER_PORTS"
+else
+  ports=("$VELMORA_DB_PORT")
+fi
+large_region_load "$(large_region_entries_sql)" 100000 "tkz_application, tkz_users"
+sql() { "${client[@]}" -N -B "$dbname" "$@"; }
+
+# ---- setup, once: a coordinator per area and the pristine copy.
+# The demo region has one coordinator (area 1, the demo account); the others
+# get an account each with the same password, "coordinator<area>@velmora.local".
+written="tkz_application tkz_users tkz_users4add tkz_users3add tkz_userseducation tkz_usersmentor"
+pristine=${dbname}_pristine
+if [ "$(sql -e "SELECT COUNT(*) FROM information_schema.tables WHERE table_schema='$pristine' AND table_name='tkz_application'")" != 1 ]; then
+  echo "load: coordinators of every area, and the pristine copy of what the load writes ..." >&2
+  sql -e "INSERT INTO tkz_users (roleID, surname, name, patronymic, phone, email, password, areaID, schoolID,
+            dateCreate, dateLastEnter, isActive)
+          SELECT 3, d.surname, d.name, d.patronymic, d.phone, CONCAT('coordinator', a.id, '@velmora.local'),
+            d.password, a.id, (SELECT MIN(s.id) FROM tkz_schools s WHERE s.area_id=a.id), d.dateCreate, NULL, 1
+          FROM tkz_users d, tkz_areas a
+          WHERE d.email='$VELMORA_DEMO_LOGIN' AND a.id<>d.areaID
+            AND NOT EXISTS (SELECT 1 FROM tkz_users c WHERE c.roleID=3 AND c.areaID=a.id AND c.isActive=1)"
+  "${client[@]}" -e "DROP DATABASE IF EXISTS \`$pristine\`; CREATE DATABASE \`$pristine\`"
+  for t in $written; do
+    "${client[@]}" -e "CREATE TABLE \`$pristine\`.$t LIKE \`$dbname\`.$t;
+                       INSERT INTO \`$pristine\`.$t SELECT * FROM \`$dbname\`.$t"
+  done
+fi
+logins=()
+while read -r area login; do logins[$area]=$login; done < <(sql -e "
+  SELECT areaID, MIN(email) FROM tkz_users WHERE roleID=3 AND isActive=1 AND email IS NOT NULL
+  GROUP BY areaID ORDER BY areaID")
+areas=(${!logins[@]})
+
+reset_data() {
+  local t0=$SECONDS t
+  for t in $written; do
+    "${client[@]}" "$dbname" -e "SET FOREIGN_KEY_CHECKS=0; TRUNCATE $t; INSERT INTO $t SELECT * FROM \`$pristine\`.$t"
+  done
+  sql -e "ANALYZE TABLE tkz_application, tkz_users, tkz_userseducation" >/dev/null
+  echo "load: data put back in $((SECONDS - t0)) s" >&2
+}
+
+bench_binary bench_load
+export QT_QPA_PLATFORM=offscreen
+
+# run_round NAME PROCESSES SECONDS RESTART(0|1)
+run_round() {
+  local name=$1 n=$2 secs=$3 restart=$4 i area pids=() dir=$work/$1
+  mkdir -p "$dir"
+  reset_data
+  echo "load: round $name, $n processes, $secs s ..." >&2
+  for i in $(seq 0 $((n - 1))); do
+    area=${areas[$((i % ${#areas[@]}))]}
+    VELMORA_DB_PORT=${ports[$((i % ${#ports[@]}))]} "$bin" --area "$area" --login "${logins[$area]}" \
+      --password "$VELMORA_DEMO_PASSWORD" --seconds "$secs" --seed "$((i + 1))" --log "$dir/$i.jsonl" \
+      >"$dir/$i.out" 2>&1 &
+    pids+=($!)
+  done
+  echo "" >"$dir/restart"
+  if [ "$restart" = 1 ]; then
+    sleep $((secs / 2))
+    local from to
+    from=$(date +%s%3N)
+    if [ "$cluster" = 1 ]; then
+      if grep -q "restart-node" "$root/scripts/stack"; then
+        "$root/scripts/stack" cluster restart-node 2 >"$dir/restart.log" 2>&1 || echo "failed" >"$dir/restart.fail"
+      else
+        echo "load: scripts/stack has no cluster restart-node: the restart round restarts nothing" >&2
+        echo "skipped" >"$dir/restart.fail"
+      fi
+    else
+      "$root/scripts/stack" restart-db >"$dir/restart.log" 2>&1 || echo "failed" >"$dir/restart.fail"
+    fi
+    to=$(date +%s%3N)
+    echo "$from $to" >"$dir/restart"
+    [ -f "$dir/restart.fail" ] || echo "load: server restarted ($(( (to - from) / 1000 )) s down)" >&2
+  fi
+  local rc=0
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || { rc=$?; echo "exit $rc" >>"$dir/$i.out"; }
+  done
+  if [ -n "${BENCH_LOAD_KEEP:-}" ]; then mkdir -p "$BENCH_LOAD_KEEP" && cp -r "$dir" "$BENCH_LOAD_KEEP/"; fi
+}
+
+check_round() {
+  /usr/bin/python3 "$here/load/check.py" "$work/$1" "$1" "$dbname" "$pristine" "${client[@]}"
+}
+
+for r in ${BENCH_LOAD_ROUNDS:-single load restart}; do
+  case $r in
+    single) run_round single 1 "$single_seconds" 0 ;;
+    load) run_round load "$processes" "$seconds" 0 ;;
+    restart) run_round restart "$processes" "$restart_seconds" 1 ;;
+  esac
+  check_round "$r" >"$work/$r.txt"
+done
+/usr/bin/python3 "$here/load/check.py" --summary "$processes" "$work"

@@ -1,0 +1,287 @@
+"""The figures and the invariants of one round of bench/load.sh.
+
+    check.py DIR NAME DATABASE PRISTINE CLIENT...   one round: prints its
+        report and writes DIR/../NAME.json for the summary
+    check.py --summary PROCESSES WORK                 the ratio table and the
+        closing "load: ..." line
+
+DIR holds one log per process (N.jsonl, a JSON object per action: kind,
+start, ms, outcome, class, wrote) and N.out (its output; "exit C" when it
+failed), and "restart" ("FROM TO" in epoch ms when the server was restarted).
+The invariants are read from the database with the mariadb client:
+  - no pupil has two entries of one olympiad, stage and period (beyond any the
+    pristine data had);
+  - a registration reported done exists once with its additional row, one
+    reported failed left no account;
+  - an entry a move reported on the list is there once, one it reported
+    removed is gone; a failed move left the lists as they were;
+  - the score stored is the last one entered (by hand or imported) where
+    that action succeeded, and the score before it where it failed;
+  - a pupil's olympiads are the last ones saved, or those before a failed save.
+A failure that says its outcome is unknown (the link went during the commit)
+binds nothing but the duplicates and half-written rows; a move whose box says
+it is stored (reading the lists again failed) must be stored whole.
+"""
+import glob
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+UNKNOWN = "lost link, outcome unknown"
+STORED = "stored, lists not read again"
+
+
+def pct(values, p):
+    if not values:
+        return float("nan")
+    s = sorted(values)
+    k = max(0, min(len(s) - 1, int(round(p / 100.0 * len(s) + 0.5)) - 1))
+    return s[k]
+
+
+class Db:
+    def __init__(self, client, database):
+        self.client = client
+        self.database = database
+
+    def rows(self, sql):
+        out = subprocess.run(self.client + ["-N", "-B", self.database], input=sql, capture_output=True,
+                             text=True, check=True).stdout
+        return [line.split("\t") for line in out.splitlines() if line]
+
+
+def ids_sql(ids):
+    return ",".join(str(int(i)) for i in sorted(ids)) or "NULL"
+
+
+def load_actions(folder):
+    actions = []
+    for path in sorted(glob.glob(os.path.join(folder, "*.jsonl"))):
+        proc = os.path.basename(path).split(".")[0]
+        with open(path, encoding="utf-8") as f:
+            for line in f:
+                line = line.strip()
+                if line:
+                    a = json.loads(line)
+                    a["proc"] = proc
+                    actions.append(a)
+    actions.sort(key=lambda a: a["start"])
+    return actions
+
+
+def check(actions, db, pristine):
+    """The violations, each a line of text."""
+    v = []
+    period = "(SELECT id FROM tkz_periods WHERE active=1)"
+
+    # Duplicate entries, beyond those the pristine data had.
+    dup_sql = ("SELECT userID, educationlListID, levelolimpID, periodID, COUNT(*) FROM %s "
+               "GROUP BY userID, educationlListID, levelolimpID, periodID HAVING COUNT(*) > 1")
+    before = {tuple(r[:4]) for r in db.rows(dup_sql % ("`%s`.tkz_application" % pristine))}
+    for r in db.rows(dup_sql % "tkz_application"):
+        if tuple(r[:4]) not in before:
+            v.append("duplicate entry: pupil %s olympiad %s stage %s period %s, %s times" % tuple(r))
+
+    def failed(a):
+        return a["outcome"] != "ok"
+
+    def binding(a):
+        return a["outcome"] == "ok" or a.get("class") != UNKNOWN
+
+    # Registrations.
+    regs = [a for a in actions if a["kind"] == "register"]
+    if regs:
+        found = {}
+        for email, n, add, role, area in db.rows(
+                "SELECT U.email, COUNT(*), SUM((SELECT COUNT(*) FROM tkz_users4add A WHERE A.usersID=U.id)), "
+                "MIN(U.roleID), MIN(U.areaID) FROM tkz_users U WHERE U.email LIKE 'load-%@load.local' "
+                "GROUP BY U.email"):
+            found[email] = (int(n), int(add or 0), int(role), int(area))
+        for a in regs:
+            login = a["wrote"]["login"]
+            n, add, role, area = found.get(login, (0, 0, 0, 0))
+            if n and (n != 1 or add != 1 or role != 4 or area != a["area"]):
+                v.append("registration %s: %d accounts, %d additional rows, role %d, area %d (%s)"
+                         % (login, n, add, role, area, a.get("class", "ok")))
+            elif a["outcome"] == "ok" and n != 1:
+                v.append("registration %s reported done, no account" % login)
+            elif failed(a) and binding(a) and n != 0:
+                v.append("registration %s reported failed (%s), the account exists" % (login, a.get("class")))
+
+    # Moves between the stage lists: what each key should be at the end.
+    cand, entry = {}, {}  # municipal entry id -> (listed?, action); list entry id -> (exists?, action)
+    for a in actions:
+        if a["kind"] not in ("move_one", "remove_one", "move_all"):
+            continue
+        w = a["wrote"]
+        if a["outcome"] == "ok":
+            for c in w.get("added", []):
+                cand[c] = (True, a)
+            for c in w.get("returned", []):
+                cand[c] = (False, a)
+            for e in w.get("removed", []):
+                entry[e] = (False, a)
+        elif a.get("class", "").startswith(STORED):
+            # The change is committed; only reading the lists again failed.
+            # Candidates that came back were read: their pupils left the list.
+            for c in w.get("chosen", []) if a["kind"] != "remove_one" else []:
+                cand[c] = (True, a)
+            for c in w.get("returned", []):
+                cand[c] = (False, a)
+            for e in w.get("chosen", []) if a["kind"] == "remove_one" else []:
+                entry[e] = (False, a)
+        elif binding(a):
+            for c in w.get("chosen", []) if a["kind"] != "remove_one" else []:
+                cand[c] = (False, a)
+            for e in w.get("chosen", []) if a["kind"] == "remove_one" else []:
+                entry[e] = (True, a)
+    if cand:
+        pairs = {int(r[0]): (r[1], r[2]) for r in db.rows(
+            "SELECT id, userID, educationlListID FROM tkz_application WHERE id IN (%s)" % ids_sql(cand))}
+        listed = {(r[0], r[1]): int(r[2]) for r in db.rows(
+            "SELECT userID, educationlListID, COUNT(*) FROM tkz_application WHERE levelolimpID=3 AND periodID=%s "
+            "AND userID IN (SELECT userID FROM tkz_application WHERE id IN (%s)) GROUP BY userID, educationlListID"
+            % (period, ids_sql(cand)))}
+        # A "<" whose lists could not be read again names the entries it
+        # removed but not their candidates: a pupil moved earlier in that
+        # olympiad may have gone with it.
+        blind = [(a["proc"], a["wrote"].get("olympiad"), a["start"]) for a in actions
+                 if a["kind"] == "remove_one" and a.get("class", "").startswith(STORED)]
+        for c, (want, a) in cand.items():
+            n = listed.get(pairs.get(c), 0)
+            if want and n == 0 and any(p == a["proc"] and o == a["wrote"].get("olympiad") and t > a["start"]
+                                       for p, o, t in blind):
+                continue
+            if (want and n != 1) or (not want and n != 0):
+                v.append("%s %s (%s): municipal entry %d has %d regional entries, expected %d"
+                         % (a["kind"], a["outcome"], a.get("class", "ok"), c, n, 1 if want else 0))
+    if entry:
+        there = {int(r[0]) for r in db.rows("SELECT id FROM tkz_application WHERE id IN (%s)" % ids_sql(entry))}
+        for e, (want, a) in entry.items():
+            if (e in there) != want:
+                v.append("%s %s (%s): list entry %d %s" % (a["kind"], a["outcome"], a.get("class", "ok"), e,
+                                                           "is gone" if want else "is still there"))
+
+    # Scores: typed and imported.
+    score = {}
+    for a in actions:
+        if a["kind"] not in ("score", "import") or not binding(a):
+            continue
+        w = a["wrote"]
+        for k, s in (w.get("scores", {}) if a["outcome"] == "ok" else w.get("before", {})).items():
+            score[int(k)] = (float(s), a)
+    if score:
+        stored = {int(r[0]): float(r[1] or 0) for r in db.rows(
+            "SELECT id, result FROM tkz_application WHERE id IN (%s)" % ids_sql(score))}
+        for k, (want, a) in score.items():
+            if abs(stored.get(k, float("nan")) - want) > 1e-6:
+                v.append("%s %s (%s): entry %d holds %s, expected %s" % (a["kind"], a["outcome"],
+                         a.get("class", "ok"), k, stored.get(k), want))
+
+    # Olympiad choices.
+    chosen = {}
+    for a in actions:
+        if a["kind"] != "choices" or not binding(a) or "pupil" not in a["wrote"]:
+            continue
+        w = a["wrote"]
+        chosen[int(w["pupil"])] = (sorted(w["after"] if a["outcome"] == "ok" else w["before"]), a)
+    if chosen:
+        now = {}
+        for pupil, edu in db.rows("SELECT usersID, educationListID FROM tkz_userseducation WHERE periodsID=%s "
+                                  "AND usersID IN (%s)" % (period, ids_sql(chosen))):
+            now.setdefault(int(pupil), []).append(int(edu))
+        for p, (want, a) in chosen.items():
+            if sorted(now.get(p, [])) != want:
+                v.append("choices %s (%s): pupil %d has %s, expected %s" % (a["outcome"], a.get("class", "ok"), p,
+                                                                           sorted(now.get(p, [])), want))
+    return v
+
+
+def round_report(folder, name, database, pristine, client):
+    actions = load_actions(folder)
+    db = Db(client, database)
+    kinds = {}
+    for a in actions:
+        k = kinds.setdefault(a["kind"], {"ms": [], "errors": {}, "count": 0})
+        k["count"] += 1
+        if a["outcome"] == "ok":
+            k["ms"].append(a["ms"])
+        else:
+            k["errors"][a.get("class", "?")] = k["errors"].get(a.get("class", "?"), 0) + 1
+    procs = sorted(glob.glob(os.path.join(folder, "*.out")))
+    crashed = [os.path.basename(p) for p in procs if "exit " in open(p, encoding="utf-8", errors="replace").read()]
+    print("round %s: %d processes, %d actions" % (name, len(procs), len(actions)))
+    print("  %-13s %6s %8s %8s %8s  errors" % ("action", "count", "p50 ms", "p95 ms", "p99 ms"))
+    summary = {}
+    for kind in sorted(kinds):
+        k = kinds[kind]
+        p50, p95, p99 = pct(k["ms"], 50), pct(k["ms"], 95), pct(k["ms"], 99)
+        errs = ", ".join("%s: %d" % e for e in sorted(k["errors"].items())) or "-"
+        print("  %-13s %6d %8.1f %8.1f %8.1f  %s" % (kind, k["count"], p50, p95, p99, errs))
+        summary[kind] = {"count": k["count"], "p50": p50, "p95": p95, "p99": p99, "errors": k["errors"]}
+    violations = check(actions, db, pristine)
+    for line in violations[:40]:
+        print("  VIOLATION " + line)
+    if len(violations) > 40:
+        print("  ... and %d more violations" % (len(violations) - 40))
+    restart = "none"
+    with open(os.path.join(folder, "restart")) as f:
+        span = f.read().split()
+    if span:
+        fail = os.path.join(folder, "restart.fail")
+        if os.path.exists(fail):
+            restart = open(fail).read().strip()
+        else:
+            up = int(span[1])
+            after = {a["proc"] for a in actions if a["outcome"] == "ok" and a["start"] >= up}
+            missing = [os.path.basename(p).split(".")[0] for p in procs
+                       if os.path.basename(p).split(".")[0] not in after]
+            hit = sum(1 for a in actions if a["outcome"] != "ok" and int(span[0]) - 1000 <= a["start"] <= up)
+            restart = "ok" if not missing and not crashed else "processes-stuck:%s" % ",".join(missing + crashed)
+            print("  restart: server down %.1f s, %d actions met it, every process went on: %s"
+                  % ((up - int(span[0])) / 1000.0, hit, "yes" if restart == "ok" else restart))
+    if crashed:
+        print("  processes that failed: " + ", ".join(crashed))
+    errors = sum(sum(k["errors"].values()) for k in kinds.values())
+    out = {"name": name, "processes": len(procs), "actions": len(actions), "errors": errors,
+           "violations": len(violations), "crashed": crashed, "restart": restart, "kinds": summary}
+    with open(os.path.join(os.path.dirname(folder), name + ".json"), "w") as f:
+        json.dump(out, f)
+
+
+def summary(processes, work):
+    rounds = {}
+    for name in ("single", "load", "restart"):
+        path = os.path.join(work, name + ".json")
+        if os.path.exists(path):
+            with open(path) as f:
+                rounds[name] = json.load(f)
+            with open(os.path.join(work, name + ".txt")) as f:
+                sys.stdout.write(f.read())
+    single, load = rounds.get("single"), rounds.get("load")
+    ratio_max, worst = float("nan"), "-"
+    if single and load:
+        print("p95 at %d processes against 1 process (goal <= 3):" % processes)
+        ratios = []
+        for kind in sorted(load["kinds"]):
+            a, b = load["kinds"][kind]["p95"], single["kinds"].get(kind, {}).get("p95", float("nan"))
+            r = a / b if b == b and b > 0 and a == a else float("nan")
+            print("  %-13s %8.1f ms / %8.1f ms = %s" % (kind, a, b, "%.2f" % r if r == r else "-"))
+            if r == r:
+                ratios.append((r, kind))
+        if ratios:
+            ratio_max, worst = max(ratios)
+    violations = sum(r["violations"] for r in rounds.values())
+    errors = sum(r["errors"] for r in rounds.values() if r["name"] != "single")
+    restart = rounds.get("restart", {}).get("restart", "not run")
+    print("load: processes=%d actions=%d violations=%d errors=%d p95-ratio-max=%.2f (%s) restart=%s"
+          % (processes, load["actions"] if load else 0, violations, errors, ratio_max, worst, restart))
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "--summary":
+        summary(int(sys.argv[2]), sys.argv[3])
+    else:
+        round_report(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])
