@@ -4,6 +4,8 @@
 // of its rows.  These builders state that in one call, for a ListSpec and for
 // the families' own descriptions (the participant, account, school and work
 // lists); what makes a list different is then set field by field as before.
+#include <tuple>
+
 #include "forms/ListWindow.h"
 
 template <class Spec = ListSpec>
@@ -22,9 +24,6 @@ Spec listSpec(const QString& objectName, const QString& caption, const QString& 
 inline ListFilter lookupFilter(const QString& name, const QString& label, const QString& query, const QString& param)
 {
     ListFilter f;
-    f.name = name;
-    f.label = label;
-    f.query = query;
-    f.param = param;
+    std::tie(f.name, f.label, f.query, f.param) = std::tie(name, label, query, param);
     return f;
 }
