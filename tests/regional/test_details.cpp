@@ -63,9 +63,11 @@ TEST_F(DetailsTest, ListsEntriesWithPersonAndVenue)
     EXPECT_EQ(DatasetModel::of(ds)->data(DatasetModel::of(ds)->index(petrov, 0), Qt::BackgroundRole).value<QColor>(),
         QColor(152, 251, 152));
     // An entry without dates shows today.
-    for (int r = 0; r < ds->recordCount(); ++r)
-        if (ds->value(r, "id").toInt() == 1002)
+    for (int r = 0; r < ds->recordCount(); ++r) {
+        if (ds->value(r, "id").toInt() == 1002) {
             EXPECT_EQ(ds->value(r, "dateIn").toDate(), QDate::currentDate());
+        }
+    }
 
     // A deleted person takes the entry out of the list.
     db->exec("UPDATE tkz_application SET maintainerID=3 WHERE id=1008");

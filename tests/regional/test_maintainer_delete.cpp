@@ -41,8 +41,9 @@ TEST_F(MaintainerDeleteTest, AssignedAndAlreadyGoneAreToldApart)
         grid.clickRow(row);
         w->BitBtn6->click();
         EXPECT_EQ(w.dialogs().texts(), c.message.isEmpty() ? QStringList() : QStringList {c.message});
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(w.dialogs().last().kind, Dialogs::Kind::Information);
+        }
         EXPECT_EQ(db->count(QStringLiteral("tkz_maintainer WHERE id=%1").arg(c.id)), c.rowsLeft);
         EXPECT_EQ(grid.rowOf(c.id) >= 0, c.listed);
     }

@@ -141,7 +141,8 @@ TEST_P(GridTitles, ClippedCellElidesOnOneLineAndShowsFullTextAsTooltip)
     // The style elides a one-line text at the right; a wrapped one would be
     // cut off at the row's height instead.
     bool seen = false;
-    for (const QStyleOptionViewItem& o : paint()->cells)
+    const auto rec = paint();
+    for (const QStyleOptionViewItem& o : rec->cells)
         if (o.text == kLongName) {
             seen = true;
             EXPECT_EQ(o.textElideMode, Qt::ElideRight);
