@@ -60,7 +60,7 @@ ms = [float(r[0]) for r in runs]
 pupils, years, olymp = int(runs[0][1]), int(runs[0][2]), int(runs[0][3])
 cols = olymp * years * 3 + 6
 mo = statistics.median(ms)
-ref = float(cms)
+cref = float(cms)
 print("dynamics: %d pupils, %d years, %d olympiads, %d columns, %d status cells, 4 statements" %
       (pupils, years, olymp, cols, pupils * (cols - 6)))
 print("ours (ms): " + " ".join("%.0f" % x for x in ms))
@@ -73,5 +73,5 @@ print("dynamics vs mariadb-client: ratio=%.2f ours=%.0fms reference=%.0fms (the 
       "the sheet and its saving %.0fms)" % (mo / mf, mo, mf, statistics.median(reads), mo - statistics.median(reads)))
 note = "" if int(cpupils) == pupils else " (per-cell queries measured on %s pupils, scaled to %d)" % (cpupils, pupils)
 print("per-cell queries: %s queries in %s ms for %s pupils; whole reference %s ms%s" % (queries, loop, cpupils, cms, note))
-print("dynamics vs per-cell-queries: ratio=%.4f ours=%.0fms reference=%.0fms%s" % (mo / ref, mo, ref, note))
+print("dynamics vs per-cell-queries: ratio=%.4f ours=%.0fms reference=%.0fms%s" % (mo / cref, mo, cref, note))
 PY
