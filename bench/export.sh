@@ -6,13 +6,13 @@
 # ours/openpyxl <= 0.1.  The C++ writers run BENCH_EXPORT_REPEAT times each
 # (alternating, best time kept); openpyxl runs once.
 #
-# Environment: VELMORA_BUILD (build folder, default /work/main/build),
+# Environment: VELMORA_BUILD (build folder, default <repo>/build),
 # BENCH_EXPORT_ROWS (default 100000), BENCH_EXPORT_REPEAT (default 3).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 repo=$(dirname "$here")
-build=${VELMORA_BUILD:-/work/main/build}
+build=${VELMORA_BUILD:-$repo/build}
 rows=${BENCH_EXPORT_ROWS:-100000}
 repeat=${BENCH_EXPORT_REPEAT:-3}
 
