@@ -150,6 +150,7 @@ int main(int argc, char** argv)
         std::unique_ptr<ListWindow> w = openList(name);
         for (int attempt = 0; attempt < 2 && !w->list()->isOpen(); ++attempt)
             w = openList(name);
+        w->list()->completeRead();
         const long peak = BenchSession::statusKiB("VmHWM:");
         out << w->list()->recordCount() << " " << idle << " " << peak << "\n";
     }
