@@ -7,7 +7,7 @@
 #include "data/Dataset.h"
 #include "data/TextFiles.h"
 #include "forms/ExportFlow.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
 #include "ui/ProgressLabel.h"

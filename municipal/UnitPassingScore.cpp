@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "data/Dataset.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "municipal/UnitPassingScoreEdit.h"
 #include "ui/Dialogs.h"
 #include "ui/RadioGroup.h"

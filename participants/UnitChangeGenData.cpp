@@ -9,7 +9,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "participants/UnitGeneralDataPart.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"

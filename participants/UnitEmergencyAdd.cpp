@@ -14,7 +14,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "forms/Guard.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 

@@ -11,7 +11,7 @@
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "data/Transaction.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 

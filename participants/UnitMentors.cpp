@@ -8,7 +8,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "participants/UnitMentorEdit.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"

@@ -1,6 +1,6 @@
 #include "participants/UnitParticipantApp.h"
 
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 
 static ParticipantList appList()
 {

@@ -1,6 +1,6 @@
 #include "participants/UnitParticipantNoApp.h"
 
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 
 static ParticipantList noAppList()
 {

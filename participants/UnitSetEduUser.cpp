@@ -8,7 +8,7 @@
 
 #include "data/Dataset.h"
 #include "data/Transaction.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "participants/SetEduUserQueries.h"
 #include "ui/Dialogs.h"
 

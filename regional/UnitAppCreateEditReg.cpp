@@ -9,7 +9,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Transaction.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "regional/UnitAppCreateEditRegEdit.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"

@@ -7,7 +7,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "regional/UnitMaintainerEdit.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "ui/Dialogs.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "schools/UnitListSchoolAdminEdit.h"
 #include "ui/Dialogs.h"
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "data/Dataset.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "ui/Dialogs.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "account/UnitPasswordEdit.h"
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "security/Bcrypt.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"

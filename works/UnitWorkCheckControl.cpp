@@ -1,7 +1,7 @@
 #include "works/UnitWorkCheckControl.h"
 
 #include "data/Dataset.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 
 static WorkControlConfig checkControlConfig()
 {

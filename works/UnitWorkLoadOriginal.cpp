@@ -12,7 +12,7 @@
 #include "data/Dataset.h"
 #include "data/SafeFile.h"
 #include "data/TextFiles.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "data/AUnitDataMC.h"
-#include "forms/ListSpecs.h"
+#include "forms/ListBuilders.h"
 #include "ui/Controls.h"
 #include "ui/DbLookupCombo.h"
 #include "ui/Dialogs.h"
