@@ -101,6 +101,17 @@ reset_data() {
     "${client[@]}" "$dbname" -e "SET FOREIGN_KEY_CHECKS=0; TRUNCATE $t; INSERT INTO $t SELECT * FROM \`$pristine\`.$t"
   done
   sql -e "ANALYZE TABLE tkz_application, tkz_users, tkz_userseducation" >/dev/null
+  # The other nodes of a cluster apply the restored tables after node 1 has
+  # committed them, and a write of theirs meeting that work is aborted: the
+  # round starts once every node has caught up (wsrep_sync_wait makes the read
+  # wait for what the node has received).
+  if [ "$cluster" = 1 ]; then
+    local p
+    for p in "${ports[@]}"; do
+      "${client[@]}" -P"$p" -N -B "$dbname" -e "SET SESSION wsrep_sync_wait=1;
+        SELECT COUNT(*) FROM tkz_application WHERE id < 0" >/dev/null
+    done
+  fi
   echo "load: data put back in $((SECONDS - t0)) s" >&2
 }
 

@@ -586,9 +586,19 @@ int main(int argc, char** argv)
         // Signed in through the sign-in dialog, as the coordinator starts the day.
         const SignInAnswer typed(arg("--login"), arg("--password"));
         DialogRecorder boxes;
-        if (SignIn::run(nullptr) != SignIn::Outcome::SignedIn || DataMC->areaID != area) {
-            std::fprintf(stderr, "bench_load: sign-in as %s refused: %s\n", qPrintable(arg("--login")),
-                qPrintable(boxes.texts().join(QLatin1Char('|'))));
+        // The menu action's guard would show a failure of the sign-in in a
+        // box; here it ends this workstation with the reason.
+        bool signedIn = false;
+        QString failure;
+        try {
+            signedIn = SignIn::run(nullptr) == SignIn::Outcome::SignedIn && DataMC->areaID == area;
+            failure = boxes.texts().join(QLatin1Char('|'));
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!signedIn) {
+            std::fprintf(stderr, "bench_load: sign-in as %s failed: %s\n", qPrintable(arg("--login")),
+                qPrintable(failure));
             return 1;
         }
     }
