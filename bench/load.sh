@@ -61,6 +61,12 @@ if [ "$cluster" = 1 ]; then
 fi
 bench_db_var=BENCH_LOAD_DB
 . "$here/large_region.sh"
+# A stress run stays on this machine: twenty workstations are not sent to a
+# server anyone else uses.
+case "$VELMORA_DB_HOST" in
+  127.0.0.1|localhost) ;;
+  *) echo "load: the server must be on 127.0.0.1, not $VELMORA_DB_HOST" >&2; exit 2 ;;
+esac
 if [ "$cluster" = 1 ]; then
   read -r -a ports <<<"$VELMORA_CLUSTER_PORTS"
 else
