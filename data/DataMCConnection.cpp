@@ -16,6 +16,7 @@
 #include "data/Errors.h"
 #include "data/MariaDbDriver.h"
 #include "data/StreamedRead.h"
+#include "data/Transaction.h"
 
 bool TDataMC::connected() const
 {
@@ -287,13 +288,7 @@ void TDataMC::beginTransaction()
         throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
     // Nothing is written yet: a link lost before the start is reconnected
     // and the start tried once more, like any statement.
-    runStatement(
-        [](const QSqlDatabase& db) {
-            StatementAttempt a {QSqlQuery(db)};
-            a.ok = a.query.exec(QStringLiteral("START TRANSACTION"));
-            return a;
-        },
-        false);
+    runStatement(&Transaction::openOn, false);
     m_transaction = true;
     m_transactionLost = false;
 }
@@ -305,13 +300,13 @@ void TDataMC::commitTransaction()
     ensureConnected();   // throws when the link went during the transaction
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
     StreamedRead::settleOpen(db);
-    QSqlQuery q(db);
-    if (q.exec(QStringLiteral("COMMIT"))) {
+    StatementAttempt done = Transaction::commitOn(db);
+    if (done.ok) {
         m_transaction = false;
         return;
     }
-    const QSqlError e = q.lastError();
-    q = QSqlQuery();
+    const QSqlError e = done.failure();
+    done.query = QSqlQuery();
     if (DbError::isLostLink(e.nativeErrorCode().toInt())) {
         // The server may have committed before the link went.
         m_transactionLost = true;
@@ -328,9 +323,9 @@ void TDataMC::endTransaction()
 {
     if (m_transaction && !m_transactionLost && connected()) {
         StreamedRead::settleOpen(QSqlDatabase::database(connectionName(), false));
-        QSqlQuery q(QSqlDatabase::database(connectionName(), false));
-        if (!q.exec(QStringLiteral("ROLLBACK")) && DbError::isLostLink(q.lastError().nativeErrorCode().toInt())) {
-            q = QSqlQuery();
+        StatementAttempt undone = Transaction::rollbackOn(QSqlDatabase::database(connectionName(), false));
+        if (!undone.ok && DbError::isLostLink(undone.failure().nativeErrorCode().toInt())) {
+            undone.query = QSqlQuery();
             dropLink();
         }
     }

@@ -34,7 +34,51 @@ void catchUpWithCluster(const QString& connection)
     q.exec(QStringLiteral("SET STATEMENT wsrep_sync_wait=1 FOR SELECT 1"));
 }
 
+const QString kBegun = QStringLiteral("velmora_begun");
+constexpr int kNoSuchSavepoint = 1305;
+
+// Runs the statements in turn on one query; the attempt fails at the first
+// refused, which is then its query's error.
+StatementAttempt runAll(const QSqlDatabase& db, std::initializer_list<QString> statements)
+{
+    StatementAttempt a {QSqlQuery(db)};
+    for (const QString& sql : statements) {
+        a.mayHaveRun = true;
+        if (!a.query.exec(sql))
+            return a;
+    }
+    a.ok = true;
+    return a;
+}
+
 }   // namespace
+
+StatementAttempt Transaction::openOn(const QSqlDatabase& db)
+{
+    return runAll(db,
+        {QStringLiteral("SET autocommit=0"), QStringLiteral("START TRANSACTION"),
+            QStringLiteral("SAVEPOINT ") + kBegun});
+}
+
+StatementAttempt Transaction::commitOn(const QSqlDatabase& db)
+{
+    StatementAttempt a = runAll(db, {QStringLiteral("RELEASE SAVEPOINT ") + kBegun, QStringLiteral("COMMIT")});
+    if (!a.ok) {
+        if (a.query.lastError().nativeErrorCode().toInt() == kNoSuchSavepoint)
+            a.error = QSqlError(QStringLiteral("Сервер базы данных прервал транзакцию."), QString(),
+                QSqlError::TransactionError, QString::number(kDeadlock));
+        return a;
+    }
+    // Committed: what follows on the link is on its own again.  Should this
+    // fail, the link is going, and a new one starts with autocommit on.
+    QSqlQuery(db).exec(QStringLiteral("SET autocommit=1"));
+    return a;
+}
+
+StatementAttempt Transaction::rollbackOn(const QSqlDatabase& db)
+{
+    return runAll(db, {QStringLiteral("ROLLBACK"), QStringLiteral("SET autocommit=1")});
+}
 
 bool Transaction::onProgramConnection() const
 {
@@ -50,9 +94,11 @@ Transaction::Transaction(const QString& connectionName) : m_connection(resolved(
     } else {
         if (open().contains(m_connection))
             throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
-        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-        if (!db.transaction())
-            throw DbError::from(db.lastError());
+        const StatementAttempt begun = openOn(QSqlDatabase::database(m_connection, false));
+        if (!begun.ok) {
+            rollbackOn(QSqlDatabase::database(m_connection, false));
+            throw DbError::from(begun.failure());
+        }
         open().insert(m_connection);
     }
     m_active = true;
@@ -65,7 +111,7 @@ Transaction::~Transaction()
     if (onProgramConnection()) {
         DataMC->endTransaction();
     } else {
-        QSqlDatabase::database(m_connection, false).rollback();
+        rollbackOn(QSqlDatabase::database(m_connection, false));
         open().remove(m_connection);
     }
 }
@@ -101,12 +147,12 @@ void Transaction::commit()
         DataMC->endTransaction();
         return;
     }
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    const bool ok = db.commit();
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const StatementAttempt done = commitOn(db);
     open().remove(m_connection);
-    if (!ok) {
-        const QSqlError e = db.lastError();
-        db.rollback();
+    if (!done.ok) {
+        const QSqlError e = done.failure();
+        rollbackOn(db);
         throw refusedCommit(DbError::from(e));
     }
 }

@@ -15,6 +15,9 @@
 #include <QString>
 #include <functional>
 
+class QSqlDatabase;
+struct StatementAttempt;
+
 class Transaction {
 public:
     // An empty connection name means the program's connection.
@@ -45,6 +48,18 @@ public:
     // a state nobody should commit (a lock wait given up): such a failure ends
     // the whole unit of work, never only the statement.
     static bool endedBy(int nativeCode);
+
+    // The statements that open and end a transaction on a link; the data
+    // module runs them on the program's connection.  A cluster's node can end
+    // a transaction that lost to another node's and tell it to a statement
+    // that gets no answer, so the client never hears of it; with autocommit
+    // on, each statement after it would then be stored on its own.  So a
+    // transaction runs with autocommit off and marks its start with a
+    // savepoint: at commit, a savepoint gone shows the transaction open is
+    // not the one begun, and the commit is refused as a deadlock instead.
+    static StatementAttempt openOn(const QSqlDatabase& db);
+    static StatementAttempt commitOn(const QSqlDatabase& db);
+    static StatementAttempt rollbackOn(const QSqlDatabase& db);
 
     static constexpr int kLockWaitTimeout = 1205;
     static constexpr int kDeadlock = 1213;

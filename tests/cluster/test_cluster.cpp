@@ -256,6 +256,37 @@ TEST_F(ClusterTest, RefusedCommitOfAnOwnTransactionIsReportedAndStoresNothing)
     }
 }
 
+// A node can end a transaction that lost to another node's and tell it only
+// to a statement whose answer nobody reads (here the test's own).  What the
+// work writes after that must not be stored on its own, and the commit must
+// be refused as if the refusal had arrived.
+TEST_F(ClusterTest, TransactionEndedWithoutWordStoresNothingOfWhatFollows)
+{
+    ASSERT_TRUE(connect("work-1", db->name(), cluster().ports.at(0)).isEmpty());
+    try {
+        Transaction t("work-1");
+        Dataset q(nullptr, "work-1");
+        q.setSqlText("UPDATE tkz_permission SET levelMunicipal=5 WHERE educationlListID=7");
+        q.exec();
+        writeThroughNode2(50);
+        QSqlQuery(QSqlDatabase::database("work-1")).exec("SELECT 1");   // takes the refusal, unread
+        q.setSqlText("INSERT INTO tkz_permission (educationlListID, levelMunicipal) VALUES (8, 1)");
+        q.exec();
+        t.commit();
+        FAIL() << "the commit passed";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.nativeCode(), Transaction::kDeadlock) << e.message().toStdString();
+    }
+    for (const QSqlDatabase& node : {m_node1, m_node2}) {
+        EXPECT_EQ(value(node, "SELECT levelMunicipal FROM tkz_permission WHERE educationlListID=7"), 50);
+        EXPECT_EQ(value(node, "SELECT COUNT(*) FROM tkz_permission WHERE educationlListID=8"), 0);
+    }
+    // The link is usable again, each statement on its own.
+    run(QSqlDatabase::database("work-1"),
+        "INSERT INTO tkz_permission (educationlListID, levelMunicipal) VALUES (9, 1)");
+    EXPECT_EQ(value(m_node2, "SELECT COUNT(*) FROM tkz_permission WHERE educationlListID=9"), 1);
+}
+
 // ---- one login registered twice at the same moment
 
 struct Attempt {
