@@ -7,6 +7,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/SqlCatalog.h"
+#include "data/Transaction.h"
 #include "security/Bcrypt.h"
 #include "ui/Dialogs.h"
 
@@ -60,7 +61,9 @@ Outcome run(QWidget* parent, const std::function<void()>& showSignedOut)
     LastEnter.setSql(SqlCatalog::lines(QStringLiteral("LastEnter")));
     LastEnter.setParam(QStringLiteral("UserID"), DataMC->userID);
     LastEnter.setParam(QStringLiteral("LastEnter"), QDate::currentDate());
-    LastEnter.exec();
+    // The same date written again changes nothing, so a write a busy
+    // cluster's node gave up on as a deadlock is simply tried again.
+    Transaction::run([&] { LastEnter.exec(); }, 3);
     return Outcome::SignedIn;
 }
 
