@@ -288,7 +288,15 @@ void TDataMC::beginTransaction()
         throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
     // Nothing is written yet: a link lost before the start is reconnected
     // and the start tried once more, like any statement.
-    runStatement(&Transaction::openOn, false);
+    try {
+        runStatement(&Transaction::openOn, false);
+    } catch (...) {
+        // A start refused halfway must not leave autocommit off for the
+        // statements that follow on their own.
+        if (connected())
+            Transaction::rollbackOn(QSqlDatabase::database(connectionName(), false));
+        throw;
+    }
     m_transaction = true;
     m_transactionLost = false;
 }
