@@ -27,8 +27,7 @@ const SqlCatalogParts::Part SqlCatalogParts::participants = {
         "WHERE `id`=:id"}},
     {"QinsertUser4add", {
         "INSERT INTO tkz_users4add (birthday, usersID )",
-        "VALUES (NULL,:IDuser)",
-        "ON DUPLICATE KEY UPDATE `usersID`=`usersID`"}},
+        "VALUES (NOW(),:IDuser)"}},
     {"GETperiod", {
         "SELECT `id`,`name`,`active`",
         "FROM `tkz_periods`"}},

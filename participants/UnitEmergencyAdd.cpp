@@ -13,6 +13,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/Transaction.h"
 #include "forms/Guard.h"
 #include "forms/ListBuilders.h"
 #include "ui/Controls.h"
@@ -155,12 +156,22 @@ void TFormEmergencyAdd::clearEditors()
 
 void TFormEmergencyAdd::checkAppendData(int userID)
 {
-    // One statement that adds the row only when the pupil has none: a
-    // coordinator picking the same pupil at the same moment cannot make
-    // the second insert fail (the row's pupil is unique).
-    std::unique_ptr<Dataset> ins(Dataset::fromCatalog(QStringLiteral("QinsertUser4add")));
-    ins->setParam(QStringLiteral("IDuser"), userID);
-    ins->exec();
+    // The shared database promises no unique key on the pupil of
+    // tkz_users4add, so the count is a locking read: a row another program is
+    // adding for the pupil right now is waited for and counted, and a second
+    // coordinator's insert waits until this one is stored.  When two counts
+    // meet, the server refuses one as a deadlock and it runs again.
+    Transaction::run([userID] {
+        Dataset emptySQL;
+        emptySQL.setSqlText(QStringLiteral("SELECT count(*) as kol FROM `tkz_users4add` WHERE `usersID`=")
+            + QString::number(userID) + QStringLiteral(" FOR UPDATE"));
+        emptySQL.open();
+        if (emptySQL.integer(QStringLiteral("kol")) != 0)
+            return;
+        std::unique_ptr<Dataset> ins(Dataset::fromCatalog(QStringLiteral("QinsertUser4add")));
+        ins->setParam(QStringLiteral("IDuser"), userID);
+        ins->exec();
+    });
 }
 
 void TFormEmergencyAdd::DBGrid1CellClick(int row)

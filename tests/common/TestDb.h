@@ -37,6 +37,14 @@ public:
     // As a successful sign-in would: identity of the given user.
     void signIn(int userID, int areaID, const QString& fio = QStringLiteral("Тестов Тест Тестович")) const;
 
+    // The form of the schema every test database is loaded in
+    // (VELMORA_TEST_SCHEMA): "demo" is db/schema.sql as the demo stack has
+    // it; "contract" (the default) drops the unique keys a region's database
+    // need not have; "strict" adds foreign keys for the references between
+    // tables.  schemaScripts() are the files loaded, relative to the sources.
+    static QString schemaForm();
+    static QStringList schemaScripts();
+
     static QString host();
     static int port();
     static QString user();

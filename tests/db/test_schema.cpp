@@ -75,10 +75,36 @@ TEST(Schema, DefaultsFillWhatTheInsertsLeaveOut)
     t.exec("INSERT INTO tkz_areas (name) VALUES ('Озёрский район')");
     EXPECT_EQ(text(t, "SELECT name FROM tkz_areas"), QStringLiteral("Озёрский район"));
 
-    // One threshold row per area, olympiad and class.
+    // The demo's schema keeps one threshold row per area, olympiad and class;
+    // the shared database promises no such key, and there a second is stored.
     t.exec("INSERT INTO tkz_winnermo (areaID, eduID, classStudy) VALUES (1, 1, 9)");
     QSqlQuery dup(t.db());
-    EXPECT_FALSE(dup.exec("INSERT INTO tkz_winnermo (areaID, eduID, classStudy) VALUES (1, 1, 9)"));
+    EXPECT_EQ(dup.exec("INSERT INTO tkz_winnermo (areaID, eduID, classStudy) VALUES (1, 1, 9)"),
+        TestDb::schemaForm() != QLatin1String("demo"));
+}
+
+// The forms the suites run on: the demo's four unique keys beyond the primary
+// ones, none in the contract's form, and the strict form's foreign keys refuse
+// a row whose reference is missing.
+TEST(Schema, EachFormHasTheKeysItsNameSays)
+{
+    TestDb t;
+    const int unique = t.scalar("SELECT COUNT(DISTINCT TABLE_NAME, INDEX_NAME) FROM information_schema.STATISTICS"
+                                " WHERE TABLE_SCHEMA=DATABASE() AND NON_UNIQUE=0 AND INDEX_NAME<>'PRIMARY'")
+                           .toInt();
+    const int foreign = t.scalar("SELECT COUNT(*) FROM information_schema.REFERENTIAL_CONSTRAINTS"
+                                 " WHERE CONSTRAINT_SCHEMA=DATABASE()")
+                            .toInt();
+    const QString form = TestDb::schemaForm();
+    EXPECT_EQ(unique, form == QLatin1String("demo") ? 4 : 0) << form.toStdString();
+    EXPECT_EQ(foreign, form == QLatin1String("strict") ? 27 : 0) << form.toStdString();
+
+    // The test's own connection loads fixtures unchecked; the program's checks.
+    QSqlQuery q(t.db());
+    ASSERT_TRUE(q.exec("SET SESSION foreign_key_checks=1"));
+    EXPECT_EQ(q.exec("INSERT INTO tkz_users4add (usersID, classStudy) VALUES (999999, 9)"),
+        form != QLatin1String("strict"));
+    ASSERT_TRUE(q.exec("SET SESSION foreign_key_checks=0"));
 }
 
 TEST(Schema, DeleteUserRemovesTheAccountWithWhatHangsOnIt)

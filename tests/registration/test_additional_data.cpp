@@ -140,8 +140,9 @@ TEST_F(AdditionalDataTest, TypedDataSurvivesReadingTheListAgain)
 }
 
 // A pupil listed a moment ago has lost his additional row, and a second
-// coordinator's program is writing a new one right now: our pick waits for it
-// and shows what was written, instead of failing on the pupil's unique row.
+// coordinator's program is writing a new one right now: our pick's count waits
+// for it and shows what was written, instead of adding a second row (the
+// shared database need not have a unique key on the pupil).
 TEST_F(AdditionalDataTest, APupilPickedByTwoCoordinatorsAtOnceOpens)
 {
     search("Кравцов");
@@ -150,7 +151,7 @@ TEST_F(AdditionalDataTest, APupilPickedByTwoCoordinatorsAtOnceOpens)
     ConcurrentWriter other(*db,
         {"INSERT INTO tkz_users4add (usersID, classStudy, birthday, citizenship, gender, ovz)"
          " VALUES (40, 8, '2011-05-04', 'Армения', 0, 0)"},
-        "INSERT INTO tkz_users4add");
+        "SELECT count(*) as kol FROM `tkz_users4add`");
     ASSERT_TRUE(other.written()) << other.error().toStdString();
     pick(40);
     EXPECT_TRUE(other.sawWait());
@@ -158,6 +159,27 @@ TEST_F(AdditionalDataTest, APupilPickedByTwoCoordinatorsAtOnceOpens)
     EXPECT_EQ(db->count("tkz_users4add WHERE usersID=40"), 1);
     EXPECT_EQ(window()->Editcitizenship->text(), "Армения");
     EXPECT_EQ(window()->ComboBoxclassStudy->currentText(), "8");
+    EXPECT_TRUE(window()->BitBtn3->isEnabled());
+}
+
+// A pupil listed a moment ago has lost his additional row: picking him adds
+// one row, dated today until a birth date is entered, and picking him again,
+// or after a new search, adds no second.
+TEST_F(AdditionalDataTest, APupilWithoutHisRowGetsOneAndOnlyOne)
+{
+    search("Кравцов");
+    ASSERT_EQ(window()->list()->recordCount(), 1);
+    db->exec("DELETE FROM tkz_users4add WHERE usersID=40");
+    const QDate before = QDate::currentDate();
+    pick(40);
+    pick(40);
+    search("Кравцов");
+    EXPECT_EQ(window()->list()->recordCount(), 1);
+    pick(40);
+    EXPECT_EQ(w->dialogs().count(), 0) << w->dialogs().texts().join("|").toStdString();
+    EXPECT_EQ(db->count("tkz_users4add WHERE usersID=40"), 1);
+    const QDate birthday = db->scalar("SELECT birthday FROM tkz_users4add WHERE usersID=40").toDate();
+    EXPECT_TRUE(birthday == before || birthday == QDate::currentDate()) << birthday.toString().toStdString();
     EXPECT_TRUE(window()->BitBtn3->isEnabled());
 }
 
