@@ -4,6 +4,13 @@
 // of the window ended, charts drawn), and the statements it ran with their
 // rows, written out for the mariadb command-line client to run the same.
 //
+//   bench_windows endurance ROUNDS [ITEM]
+//                                    a day's work without a restart: every
+//                                    window opened and closed through the menu
+//                                    ROUNDS times, the list of ITEM (default
+//                                    N26) read again and exported in each round; after each
+//                                    round the resident memory, open file
+//                                    descriptors, database links and threads
 //   bench_windows items              the menu items that open a window, one a line
 //   bench_windows open DIR [ITEM...] opens each window once after one opening
 //                                    of all to warm up; per window one line
@@ -27,6 +34,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -38,6 +46,7 @@
 #include "app/UnitMainMC.h"
 #include "bench/BenchSession.h"
 #include "data/Dataset.h"
+#include "forms/ListWindow.h"
 
 namespace {
 
@@ -179,6 +188,113 @@ Opening open(TFormMainMC* main, const QString& item)
     return o;
 }
 
+// ---- a day's work: what the process holds after each round
+
+long countEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size();
+}
+
+// The process's established TCP links to the database server's port: its
+// socket descriptors matched with the kernel's table of connections.
+int databaseLinks(int port)
+{
+    QSet<QString> sockets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.contains(QLatin1String("socket:[")))
+            sockets.insert(target.section(QLatin1Char('['), 1).section(QLatin1Char(']'), 0, 0));
+    }
+    int links = 0;
+    for (const char* table : {"/proc/self/net/tcp", "/proc/self/net/tcp6"}) {
+        QFile f(QString::fromLatin1(table));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        f.readLine();   // the titles
+        while (!f.atEnd()) {
+            const QStringList cols = QString::fromLatin1(f.readLine()).simplified().split(QLatin1Char(' '));
+            if (cols.size() < 10 || cols.at(3) != QLatin1String("01"))   // established only
+                continue;
+            bool ok = false;
+            const int remotePort = cols.at(2).section(QLatin1Char(':'), 1).toInt(&ok, 16);
+            if (ok && remotePort == port && sockets.contains(cols.at(9)))
+                ++links;
+        }
+    }
+    return links;
+}
+
+struct Holdings {
+    long rssKiB, fds, links, threads;
+};
+
+Holdings holdings(int dbPort)
+{
+    return {BenchSession::statusKiB("VmRSS:"), countEntries(QStringLiteral("/proc/self/fd")), databaseLinks(dbPort),
+        BenchSession::statusKiB("Threads:")};
+}
+
+// Reads the list of the window just opened once more and exports it, as the
+// coordinator does before closing it.
+bool readAndExport(TFormMainMC* main)
+{
+    QMdiSubWindow* sub = main->mdiArea()->activeSubWindow();
+    auto* list = sub ? sub->findChild<ListWindow*>() : nullptr;
+    if (!list || !list->exportButton)
+        return false;
+    list->reload();
+    while (reading(list))
+        QApplication::processEvents();
+    if (!list->exportButton->isEnabled())
+        return false;
+    list->exportButton->click();
+    QApplication::processEvents();
+    return true;
+}
+
+int endurance(TFormMainMC* main, const QStringList& items, int rounds, const QString& exportItem)
+{
+    QTextStream out(stdout);
+    const int dbPort = BenchSession::env("VELMORA_DB_PORT", "23306").toInt();
+    QList<Holdings> after;
+    int exported = 0;
+    for (int r = 1; r <= rounds; ++r) {
+        for (const QString& item : items) {
+            if (item != exportItem) {
+                open(main, item);
+                continue;
+            }
+            // The export's window stays open for the read and the export.
+            QAction* action = main->FindMnuItem(main->MainMenu1(), item);
+            if (!action)
+                continue;
+            action->trigger();
+            QApplication::processEvents();
+            exported += readAndExport(main) ? 1 : 0;
+            for (QMdiSubWindow* s : main->mdiArea()->subWindowList())
+                s->close();
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        after << holdings(dbPort);
+        const Holdings& h = after.last();
+        out << "round " << r << ": rss=" << h.rssKiB << "KiB fds=" << h.fds << " connections=" << h.links
+            << " threads=" << h.threads << "\n";
+        out.flush();
+    }
+    // Caches fill in the first rounds (fonts, styles, the server's
+    // statements): growth is counted from the second round on.
+    const Holdings& from = after.value(qMin(1, after.size() - 1));
+    const Holdings& to = after.last();
+    const int span = qMax(1, int(after.size()) - 2);
+    out << "endurance: rounds=" << rounds << " rss-growth-per-round=" << QString::number(double(to.rssKiB - from.rssKiB) / span, 'f', 1)
+        << "KiB fds=" << from.fds << "→" << to.fds << " connections=" << from.links << "→" << to.links
+        << " threads=" << from.threads << "→" << to.threads << " windows=" << items.size()
+        << " exports=" << exported << " (from round 2 to round " << rounds << ")\n";
+    return exported == rounds ? 0 : 1;
+}
+
 }   // namespace
 
 int main(int argc, char** argv)
@@ -193,12 +309,13 @@ int main(int argc, char** argv)
             out << i << "\n";
         return 0;
     }
-    if (args.value(1) != QLatin1String("open") || args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_windows items | open DIR [ITEM...]\n");
+    const bool enduring = args.value(1) == QLatin1String("endurance") && args.value(2).toInt() > 0;
+    if ((args.value(1) != QLatin1String("open") || args.size() < 3) && !enduring) {
+        std::fprintf(stderr, "usage: bench_windows items | open DIR [ITEM...] | endurance ROUNDS [ITEM]\n");
         return 2;
     }
     const QString dir = args.at(2);
-    QStringList items = args.mid(3);
+    QStringList items = enduring ? QStringList() : args.mid(3);
     if (items.isEmpty())
         items = windowItems();
 
@@ -230,6 +347,14 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     main->enableMenu(true);   // as a sign-in leaves it
 
+    if (enduring) {
+        Dataset::setStatementLog({});
+        const int status = endurance(main, items, args.at(2).toInt(), args.value(3, QStringLiteral("N26")));
+        delete main;
+        delete DataMC;
+        DataMC = nullptr;
+        return status;
+    }
     for (const QString& item : items)   // the program warmed up: styles, fonts, first reads
         open(main, item);
     for (const QString& item : items) {
