@@ -10,6 +10,10 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QVBoxLayout>
+#include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "account/SignIn.h"
 #include "app/About.h"
@@ -244,11 +248,26 @@ void TFormMainMC::trigger(const QString& item)
         it.value()();
 }
 
+namespace {
+
+void releaseFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
+}   // namespace
+
 QMdiSubWindow* TFormMainMC::addChild(QWidget* window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = m_mdi->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A list of a large area leaves megabytes freed but kept by the
+    // allocator when its window closes; the program stays open all day, so
+    // they go back to the system with the window.
+    connect(sub, &QObject::destroyed, this, [] { releaseFreedMemory(); });
     // Lists open large enough to work in: at least three quarters of the
     // client area, never larger than it.
     const QSize area = m_mdi->viewport()->size();
