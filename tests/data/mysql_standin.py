@@ -78,6 +78,14 @@ def ask_clear_text(conn, opts):
         conn.sendall(err_packet(seq + 1, 1045, "Access denied"))
 
 
+def shut(*sockets):
+    for s in sockets:
+        try:
+            s.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+
+
 def pump(src, dst):
     try:
         while True:
@@ -87,11 +95,7 @@ def pump(src, dst):
             dst.sendall(data)
     except OSError:
         pass
-    for s in (src, dst):
-        try:
-            s.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
+    shut(src, dst)
 
 
 def refuse_autocommit(conn, opts):
@@ -108,11 +112,7 @@ def refuse_autocommit(conn, opts):
             up.sendall(packet(seq, body))
     except OSError:
         pass
-    for s in (up, conn):
-        try:
-            s.shutdown(socket.SHUT_RDWR)
-        except OSError:
-            pass
+    shut(up, conn)
 
 
 def main():
