@@ -46,7 +46,7 @@ bool MariaDbDriver::open(const QString& db, const QString& user, const QString& 
         && mysql_options(h, MYSQL_OPT_WRITE_TIMEOUT, &writeSec) == 0
         && mysql_options(h, MYSQL_OPT_LOCAL_INFILE, &localInfile) == 0
         && mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4") == 0
-        && mysql_options(h, MARIADB_OPT_RESTRICTED_AUTH, MariaDb::allowedAuthPlugins()) == 0;
+        && mysql_options(h, MARIADB_OPT_RESTRICTED_AUTH, MariaDb::allowedAuthPlugins(m_link.tls)) == 0;
     const QByteArray ca = m_link.caFile.toLocal8Bit();
     if (m_link.tls) {
         // The chain to the CA and the host name in the certificate, both;
@@ -208,9 +208,10 @@ QString MariaDbDriver::formatValue(const QSqlField& field, bool trimStrings) con
 
 namespace MariaDb {
 
-const char* allowedAuthPlugins()
+const char* allowedAuthPlugins(bool tls)
 {
-    return "mysql_native_password,client_ed25519,caching_sha2_password";
+    return tls ? "mysql_native_password,client_ed25519,caching_sha2_password"
+               : "mysql_native_password,client_ed25519";
 }
 
 QString driverName()

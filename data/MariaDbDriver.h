@@ -68,11 +68,14 @@ private:
 
 namespace MariaDb {
 
-// The authentication methods a server may ask of the link.  Each proves the
-// password without sending it: the clear-text ones (mysql_clear_password,
-// dialog) are never offered, so neither a server nor anyone between it and
-// a link without TLS can have the password handed over readable.
-const char* allowedAuthPlugins();
+// The authentication methods a server may ask of a link, with or without
+// TLS.  The clear-text ones (mysql_clear_password, dialog) are never
+// offered, so neither a server nor anyone between it and a link without TLS
+// can have the password handed over readable.  caching_sha2_password is
+// offered over TLS only: without it, its full authentication sends the
+// password encrypted with a public key the server hands over, which anyone
+// on the way can replace with his own.
+const char* allowedAuthPlugins(bool tls);
 
 // The name the driver is registered under.
 QString driverName();

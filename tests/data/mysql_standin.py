@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 """Two MySQL-protocol peers on 127.0.0.1 for the database link's tests.
 
---mode ask-clear-text=PLUGIN (mysql_clear_password or dialog): a server that
-  greets like MariaDB and then asks the client to authenticate with PLUGIN,
-  the way a rogue server or someone on an unencrypted path would ask for the
-  password in clear text.  --in-greeting names PLUGIN in the greeting itself
+--mode ask-auth=PLUGIN (mysql_clear_password, dialog, caching_sha2_password):
+  a server that greets like MariaDB and then asks the client to authenticate
+  with PLUGIN, the way a rogue server or someone on an unencrypted path would
+  ask for the password in clear text, or for one it can decrypt.  --in-greeting names PLUGIN in the greeting itself
   instead of switching to it.  Every byte a client sends is appended to --log.
 
 --mode refuse-autocommit --upstream PORT: a pass-through to the real server at
@@ -70,7 +70,7 @@ def ask_clear_text(conn, opts):
         if seq is None:
             return
         if not opts.in_greeting:
-            data = b"\x04Password: " if plugin == "dialog" else b""
+            data = {"dialog": b"\x04Password: ", "caching_sha2_password": b"abcdefghijklmnopqrst\x00"}.get(plugin, b"")
             conn.sendall(packet(seq + 1, b"\xfe" + plugin.encode() + b"\x00" + data))
             seq, _ = read_packet(conn, log)
             if seq is None:

@@ -87,20 +87,23 @@ TestDb* LinkTrustTest::db = nullptr;
 
 }   // namespace
 
-TEST(LinkAuthentication, AServerAskingForThePasswordInClearTextGetsNothing)
+TEST(LinkAuthentication, AServerAskingForThePasswordInAFormItCanReadGetsNothing)
 {
     const QByteArray password = "Bait-Password-4711";
     struct Case {
         const char* plugin;
         bool inGreeting;
     };
-    const Case cases[] = {{"mysql_clear_password", false}, {"dialog", false}, {"mysql_clear_password", true}};
+    // caching_sha2_password's full authentication would have the client
+    // fetch the server's public key, which anyone on a plain link replaces.
+    const Case cases[] = {{"mysql_clear_password", false}, {"dialog", false}, {"mysql_clear_password", true},
+        {"caching_sha2_password", false}};
     const QString name = QStringLiteral("clear_text_probe");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.plugin) + (c.inGreeting ? " named in the greeting" : " asked for by a switch"));
         QTemporaryDir dir;
         const QString log = dir.filePath(QStringLiteral("received.bin"));
-        QStringList args {QStringLiteral("--mode"), QStringLiteral("ask-clear-text=") + QLatin1String(c.plugin),
+        QStringList args {QStringLiteral("--mode"), QStringLiteral("ask-auth=") + QLatin1String(c.plugin),
             QStringLiteral("--log"), log};
         if (c.inGreeting)
             args << QStringLiteral("--in-greeting");
