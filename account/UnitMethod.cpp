@@ -5,6 +5,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "forms/ListBuilders.h"
+#include "net/HttpClient.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 
@@ -36,8 +37,11 @@ TFormMethod::TFormMethod(QWidget* parent) : ListWindow(methodSpec(), parent)
 QString TFormMethod::documentAddress() const
 {
     // The folder is joined with "/": a backslash would reach the server
-    // percent-encoded and name no file there.
-    return DataMC->hostGlobal + QStringLiteral("MethodologyMaterials/") + list()->text(QStringLiteral("bodyFile"));
+    // percent-encoded and name no file there.  The file's name comes from
+    // the database and is encoded as one segment of the address: a blank,
+    // '#', '?' or '/' in it names that file, never another address or folder.
+    return HttpClient::fileUrl(
+        DataMC->hostGlobal, QStringLiteral("MethodologyMaterials/"), list()->text(QStringLiteral("bodyFile")));
 }
 
 void TFormMethod::BitBtn4Click()

@@ -1,10 +1,20 @@
 #include "app/Startup.h"
 
+#include <QDir>
+
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
+
+QString exposedSettingsText(const QString& path)
+{
+    return QStringLiteral("Файл настроек «%1» доступен другим пользователям этого компьютера, "
+                          "а в нём хранится пароль базы данных.\n\r"
+                          "Закройте к нему доступ всем, кроме себя: chmod 600 \"%1\"")
+        .arg(QDir::toNativeSeparators(path));
+}
 
 TFormMainMC* createMainWindow(const QString& configPath)
 {
@@ -16,6 +26,10 @@ TFormMainMC* createMainWindow(const QString& configPath)
         settingsOk = false;
         Dialogs::showException(e);
     }
+    // The file holds the database password, as a private key holds its
+    // secret: said once at start, the program goes on.
+    if (settingsOk && Settings::openToOthers(settings.path))
+        Dialogs::warning(exposedSettingsText(settings.path));
 
     auto* main = new TFormMainMC;
     DataMC = new TDataMC(settings, main);

@@ -12,5 +12,9 @@ class TFormMainMC;
 // show the window.
 TFormMainMC* createMainWindow(const QString& configPath);
 
+// The warning at start when the settings file is open to other users of the
+// machine: names the file and the command that closes it.
+QString exposedSettingsText(const QString& path);
+
 // Connects each menu item to what it opens.
 void wireMenu(TFormMainMC* main);

@@ -45,7 +45,8 @@ bool MariaDbDriver::open(const QString& db, const QString& user, const QString& 
         && mysql_options(h, MYSQL_OPT_READ_TIMEOUT, &readSec) == 0
         && mysql_options(h, MYSQL_OPT_WRITE_TIMEOUT, &writeSec) == 0
         && mysql_options(h, MYSQL_OPT_LOCAL_INFILE, &localInfile) == 0
-        && mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4") == 0;
+        && mysql_options(h, MYSQL_SET_CHARSET_NAME, "utf8mb4") == 0
+        && mysql_options(h, MARIADB_OPT_RESTRICTED_AUTH, MariaDb::allowedAuthPlugins(m_link.tls)) == 0;
     const QByteArray ca = m_link.caFile.toLocal8Bit();
     if (m_link.tls) {
         // The chain to the CA and the host name in the certificate, both;
@@ -177,10 +178,12 @@ QSqlRecord MariaDbDriver::record(const QString& tableName) const
     return q.record();
 }
 
+// Always quoted, whatever the name looks like: a name that merely starts and
+// ends with a backquote is a name of its own (`x` names the table ```x```),
+// and passing it on as it stands would reach another table or let its inner
+// backquotes end the quoting.
 QString MariaDbDriver::escapeIdentifier(const QString& identifier, IdentifierType) const
 {
-    if (identifier.size() >= 2 && identifier.startsWith(QLatin1Char('`')) && identifier.endsWith(QLatin1Char('`')))
-        return identifier;
     QString out = identifier;
     out.replace(QLatin1Char('`'), QLatin1String("``"));
     return QLatin1Char('`') + out + QLatin1Char('`');
@@ -204,6 +207,12 @@ QString MariaDbDriver::formatValue(const QSqlField& field, bool trimStrings) con
 }
 
 namespace MariaDb {
+
+const char* allowedAuthPlugins(bool tls)
+{
+    return tls ? "mysql_native_password,client_ed25519,caching_sha2_password"
+               : "mysql_native_password,client_ed25519";
+}
 
 QString driverName()
 {

@@ -3,7 +3,8 @@
 // driver checks that the server's certificate chains to the CA but never that
 // it names the server, and has no option for it; this one opens the link with
 // the library's server-certificate check on (chain and host name), the
-// time-outs, and LOAD DATA LOCAL INFILE off.  Statements run on the same
+// time-outs, LOAD DATA LOCAL INFILE off and only authentication methods that
+// never send the password readable.  Statements run on the same
 // handle: text ones over the text protocol, prepared ones through the
 // library's prepared statements with their parameters bound, never written
 // into the text.  Values come back typed as Qt's MySQL driver types them
@@ -66,6 +67,15 @@ private:
 };
 
 namespace MariaDb {
+
+// The authentication methods a server may ask of a link, with or without
+// TLS.  The clear-text ones (mysql_clear_password, dialog) are never
+// offered, so neither a server nor anyone between it and a link without TLS
+// can have the password handed over readable.  caching_sha2_password is
+// offered over TLS only: without it, its full authentication sends the
+// password encrypted with a public key the server hands over, which anyone
+// on the way can replace with his own.
+const char* allowedAuthPlugins(bool tls);
 
 // The name the driver is registered under.
 QString driverName();

@@ -220,8 +220,14 @@ bool MariaDbResult::exec()
     const unsigned long count = mysql_stmt_param_count(m_stmt);
     std::vector<MYSQL_BIND> binds(count);
     std::vector<MariaDbValues::Bound> params(count);
-    // A count that differs is left to the library, which refuses to run it.
-    if (count > 0 && count == (unsigned long)values.size()) {
+    // Every run binds its own values: the library keeps the pointers of the
+    // last binding, whose storage is gone once that run has returned, so a
+    // run that bound nothing would send whatever lies there now.
+    if (count != (unsigned long)values.size())
+        return fail(QSqlError(QStringLiteral("Unable to bind value"),
+            QStringLiteral("Параметров в запросе %1, значений передано %2").arg(count).arg(values.size()),
+            QSqlError::StatementError, QString::number(CR_PARAMS_NOT_BOUND)));
+    if (count > 0) {
         for (unsigned long i = 0; i < count; ++i) {
             memset(&binds[i], 0, sizeof(MYSQL_BIND));
             MariaDbValues::bind(binds[i], params[i], values.at(qsizetype(i)));

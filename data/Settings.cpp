@@ -1,10 +1,13 @@
 #include "data/Settings.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QSettings>
 #include <QStandardPaths>
+#include <sys/stat.h>
 
 #include "data/Errors.h"
 
@@ -30,6 +33,16 @@ static QString text(const QSettings& ini, const char* key, const QString& fallba
     if (v.typeId() == QMetaType::QStringList)
         return v.toStringList().join(QStringLiteral(", "));
     return v.toString();
+}
+
+// A relative path in the file names a file beside the file, wherever the
+// program was started from: a CA picked up from the current directory could
+// be anybody's.
+static QString besideIni(const QFileInfo& ini, const QString& path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::cleanPath(ini.absoluteDir().absoluteFilePath(path));
 }
 
 Settings Settings::load(const QString& path)
@@ -60,11 +73,11 @@ Settings Settings::load(const QString& path)
         p.ftpPort = ini.value("FtpPort").toString();
         p.ftpUser = ini.value("FtpUser").toString();
         p.ftpPassword = ini.value("FtpPassword").toString();
-        p.caFile = text(ini, "CaFile");
+        p.caFile = besideIni(fi, text(ini, "CaFile"));
         p.unsafeNoTls = ini.value("UnsafeNoTls", false).toBool();
         p.httpTls = ini.value("HttpTls", false).toBool();
         p.ftpTls = ini.value("FtpTls", false).toBool();
-        p.fileServerCaFile = ini.value("FileServerCaFile").toString();
+        p.fileServerCaFile = besideIni(fi, text(ini, "FileServerCaFile"));
         p.fileServerTimeoutSec = ini.value("FileServerTimeoutSec", 60).toInt();
         ini.endGroup();
     }
@@ -86,7 +99,7 @@ Settings Settings::load(const QString& path)
     s.mail.password = QString::fromUtf8(QByteArray::fromBase64(ini.value("Password").toString().toLatin1()));
     s.mail.fromName = text(ini, "FromName");
     s.mail.fromAddress = ini.value("FromAddress", s.mail.user).toString();
-    s.mail.caFile = ini.value("CaFile").toString();
+    s.mail.caFile = besideIni(fi, text(ini, "CaFile"));
     s.mail.timeoutSec = ini.value("TimeoutSec", 30).toInt();
     ini.endGroup();
 
@@ -99,4 +112,26 @@ Settings Settings::load(const QString& path)
     s.noticePrefix = text(ini, "NoticePrefix", QStringLiteral("Образовательный центр \"Тавелин\", "));
     ini.endGroup();
     return s;
+}
+
+bool Settings::openToOthers(const QString& path)
+{
+    struct stat st {};
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return false;
+    if (!(st.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)))
+        return false;
+    // A folder that neither its group nor others may pass keeps everybody
+    // but its owner away from what lies in it.
+    QDir folder = QFileInfo(file).absoluteDir();
+    for (;;) {
+        struct stat fs {};
+        if (::stat(QFile::encodeName(folder.absolutePath()).constData(), &fs) != 0)
+            return false;
+        if (!(fs.st_mode & (S_IXGRP | S_IXOTH)))
+            return false;
+        if (folder.isRoot() || !folder.cdUp())
+            return true;
+    }
 }

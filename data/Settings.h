@@ -52,4 +52,9 @@ struct Settings {
     static Settings load(const QString& path);
     // The path chosen by the rules above from the program's arguments.
     static QString locate(const QStringList& arguments);
+    // Whether users of the machine other than the file's owner can read or
+    // write the file: it grants its group or others reading or writing, and
+    // no folder above it keeps them out.  The file holds the database
+    // password.
+    static bool openToOthers(const QString& path);
 };

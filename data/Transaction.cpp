@@ -51,6 +51,37 @@ StatementAttempt runAll(const QSqlDatabase& db, std::initializer_list<QString> s
     return a;
 }
 
+// Ends the link: the server rolls back whatever it still holds open, and the
+// next statement connects anew, with autocommit on.  The program's link goes
+// through the data module, so that the lamp shows it.
+void endLink(const QSqlDatabase& db)
+{
+    if (DataMC && db.connectionName() == TDataMC::connectionName()) {
+        try {
+            DataMC->disconnectDB();
+            return;
+        } catch (...) {
+            // A list still reading on it could not be settled: closed all the same.
+        }
+    }
+    QSqlDatabase link = db;
+    link.close();
+}
+
+// After a transaction the link must be back in autocommit, or every later
+// statement would run in an implicit transaction that nobody commits, and
+// be lost with the link.  A link that cannot be turned back is ended.
+void restoreAutocommit(const QSqlDatabase& db)
+{
+    bool restored = false;
+    {
+        QSqlQuery q(db);
+        restored = q.exec(QStringLiteral("SET autocommit=1"));
+    }
+    if (!restored)
+        endLink(db);
+}
+
 }   // namespace
 
 StatementAttempt Transaction::openOn(const QSqlDatabase& db)
@@ -69,15 +100,22 @@ StatementAttempt Transaction::commitOn(const QSqlDatabase& db)
                 QSqlError::TransactionError, QString::number(kDeadlock));
         return a;
     }
-    // Committed: what follows on the link is on its own again.  Should this
-    // fail, the link is going, and a new one starts with autocommit on.
-    QSqlQuery(db).exec(QStringLiteral("SET autocommit=1"));
+    // Committed: what follows on the link is on its own again.
+    restoreAutocommit(db);
     return a;
 }
 
 StatementAttempt Transaction::rollbackOn(const QSqlDatabase& db)
 {
-    return runAll(db, {QStringLiteral("ROLLBACK"), QStringLiteral("SET autocommit=1")});
+    // A refused ROLLBACK leaves the transaction open, and turning autocommit
+    // on would commit it: the link is ended instead, which rolls it back.
+    StatementAttempt a = runAll(db, {QStringLiteral("ROLLBACK")});
+    if (!a.ok) {
+        endLink(db);
+        return a;
+    }
+    restoreAutocommit(db);
+    return a;
 }
 
 bool Transaction::onProgramConnection() const
@@ -104,15 +142,28 @@ Transaction::Transaction(const QString& connectionName) : m_connection(resolved(
     m_active = true;
 }
 
-Transaction::~Transaction()
+Transaction::~Transaction() noexcept
 {
     if (!m_active)
         return;
-    if (onProgramConnection()) {
-        DataMC->endTransaction();
-    } else {
-        rollbackOn(QSqlDatabase::database(m_connection, false));
-        open().remove(m_connection);
+    // Runs while an exception unwinds, too: nothing may leave here.  Should
+    // the rollback itself fail (a list still reading on the link meets the
+    // link's loss), the link is ended, which rolls back on the server, and
+    // the transaction is over either way.
+    try {
+        if (onProgramConnection()) {
+            DataMC->endTransaction();
+        } else {
+            open().remove(m_connection);
+            rollbackOn(QSqlDatabase::database(m_connection, false));
+        }
+    } catch (...) {
+        try {
+            endLink(QSqlDatabase::database(m_connection, false));
+            if (onProgramConnection())
+                DataMC->endTransaction();
+        } catch (...) {
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 // Statements that must succeed together run inside one Transaction: it
 // begins on construction and rolls back when it goes out of scope without
 // commit(), so an exception anywhere between leaves the database as it was.
+// Its end never throws; a link whose rollback or return to autocommit fails
+// is ended (the server rolls back), never left holding a transaction open.
 //
 //     Transaction t;      // START TRANSACTION
 //     a.exec(); b.exec(); // a lost link here is reported, never retried
@@ -22,7 +24,7 @@ class Transaction {
 public:
     // An empty connection name means the program's connection.
     explicit Transaction(const QString& connectionName = QString());
-    ~Transaction();
+    ~Transaction() noexcept;
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 

@@ -1,6 +1,7 @@
 #include "forms/Registration.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -292,18 +293,39 @@ QStringList participantRecordLines(const Person& p, int classStudy, const QStrin
     };
 }
 
-QString recordFileName(const Person& p)
+QString recordFileName(const Person& p, int number)
 {
-    return TextFiles::safeFileName(p.surname + QLatin1Char(' ') + p.name + QLatin1Char(' ') + p.patronymic)
-        + QStringLiteral(".txt");
+    const QString base =
+        TextFiles::safeFileName(p.surname + QLatin1Char(' ') + p.name + QLatin1Char(' ') + p.patronymic);
+    return number > 0 ? base + QStringLiteral(" (%1).txt").arg(number) : base + QStringLiteral(".txt");
+}
+
+// The folder of the record files: they hold passwords, so only its owner may
+// list or open what is in it.  One made by an earlier version is closed too.
+static bool ensureRecordFolder(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    if (fi.isSymLink())
+        return false;
+    if (!fi.exists())
+        return QDir().mkdir(path, ownerOnly);
+    return fi.isDir() && QFile::setPermissions(path, ownerOnly);
 }
 
 QString writeRecordFile(const Person& p, const QStringList& lines)
 {
-    if (!DataMC || !DataMC->DirectoryCreate(kRecordFolder))
+    if (!DataMC || !ensureRecordFolder(DataMC->outputFolder(kRecordFolder)))
         return QString();
     const QDir folder(DataMC->outputFolder(kRecordFolder));
-    const QString path = folder.filePath(recordFileName(p));
+    // A namesake's file stays: it holds another account's login and password.
+    QString path;
+    for (int number = 0;; ++number) {
+        path = folder.filePath(recordFileName(p, number));
+        const QFileInfo taken(path);
+        if (!taken.exists() && !taken.isSymLink())
+            break;
+    }
     if (QFileInfo(path).absolutePath() != folder.absolutePath())
         return QString();
 

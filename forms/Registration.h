@@ -79,12 +79,13 @@ QStringList staffRecordLines(const Person& p, const QString& roleName, const QDa
 QStringList participantRecordLines(const Person& p, int classStudy, const QString& schoolName, const QDate& date);
 
 // The record file's name: surname, name and patronymic as typed, made safe
-// as one file name.
-QString recordFileName(const Person& p);
+// as one file name; a number above 0 adds " (number)" for a namesake's file.
+QString recordFileName(const Person& p, int number = 0);
 // Writes the lines (windows-1251, CR LF, readable by the owner only) into the
-// folder "Экстренная регистрация" of the output base, replacing a file of the
-// same name.  Returns the path written, empty when the folder or the file
-// could not be written.
+// folder "Экстренная регистрация" of the output base (made, or closed, to its
+// owner alone).  A file of the same name (a namesake's) is never replaced: the
+// next free name of recordFileName's numbers is taken.  Returns the path
+// written, empty when the folder or the file could not be written.
 QString writeRecordFile(const Person& p, const QStringList& lines);
 
 // ---- the window side

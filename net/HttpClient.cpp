@@ -45,6 +45,7 @@ struct Transfer {
     bool checked = false;
     QString refused;   // why the reply was turned down (redirect, body)
     bool httpsOnly = false;   // the request started on https
+    bool sameServerOnly = false;   // a POST: its body goes to no other server
     QByteArray statusLine;   // the last "HTTP/x y text" line received
     int status = 0;   // its status
     qint64 lastDone = -1, lastTotal = -1;
@@ -106,20 +107,39 @@ size_t writeBody(char* data, size_t size, size_t n, void* userp)
     return len;
 }
 
+int portOf(const QUrl& u)
+{
+    return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
 // A request that started on https may only be sent on to https on the same
-// host; the refusal names where the server wanted it to go.
+// server (host and port: another port of the host is another server, with a
+// certificate for the same name).  A POST goes to no other server either,
+// whatever its scheme: a 307 or 308 would send the work's bytes on to it,
+// and another reply would take the request there.  The refusal names where
+// the server wanted it to go.
 bool redirectAllowed(Transfer* t, const QByteArray& location)
 {
     char* current = nullptr;
     curl_easy_getinfo(t->handle, CURLINFO_EFFECTIVE_URL, &current);
     const QUrl from(QString::fromUtf8(current));
     const QUrl to = from.resolved(QUrl(QString::fromUtf8(location), QUrl::TolerantMode));
-    if (to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-        && to.host().compare(from.host(), Qt::CaseInsensitive) == 0)
+    const bool toHttps = to.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
+    const bool sameHost = to.host().compare(from.host(), Qt::CaseInsensitive) == 0;
+    const bool sameServer = sameHost && portOf(to) == portOf(from);
+    if (t->httpsOnly) {
+        if (toHttps && sameServer)
+            return true;
+        t->refused = QStringLiteral("Сервер %1 перенаправил запрос на %2: с https допускается переход только на "
+                                    "https-адрес того же сервера")
+                         .arg(from.authority(), to.toDisplayString());
+        return false;
+    }
+    // From plain http: the same server, or the same host over https.
+    if (sameServer || (sameHost && toHttps))
         return true;
-    t->refused = QStringLiteral(
-        "Сервер %1 перенаправил запрос на %2: с https допускается переход только на https-адрес того же сервера")
-                     .arg(from.host(), to.toDisplayString());
+    t->refused = QStringLiteral("Сервер %1 перенаправил отправку на %2: отправка на другой сервер не допускается")
+                     .arg(from.authority(), to.toDisplayString());
     return false;
 }
 
@@ -135,7 +155,8 @@ size_t readHeader(char* data, size_t size, size_t n, void* userp)
         && line.left(15).compare("content-length:", Qt::CaseInsensitive) == 0) {
         if (tooLong(t, line.mid(15).trimmed().toLongLong()))
             return 0;   // refused before a byte of the body is read
-    } else if (t->httpsOnly && line.size() > 9 && line.left(9).compare("location:", Qt::CaseInsensitive) == 0) {
+    } else if ((t->httpsOnly || t->sameServerOnly) && line.size() > 9
+        && line.left(9).compare("location:", Qt::CaseInsensitive) == 0) {
         // Only a 3xx reply is followed; a Location elsewhere means nothing.
         if (t->status / 100 == 3 && !redirectAllowed(t, line.mid(9).trimmed()))
             return 0;   // curl stops with CURLE_WRITE_ERROR
@@ -311,6 +332,7 @@ QByteArray HttpClient::postMultipart(const QString& url, const QList<MultipartFi
     t.cancel = m_cancel;
     t.progress = &progress;
     t.upload = true;
+    t.sameServerOnly = true;
     common(h, address, m_settings, t, errorBuffer, headers.get());
     setopt(h, CURLOPT_MIMEPOST, mime.get());
     setopt(h, CURLOPT_REFERER, ref.constData());

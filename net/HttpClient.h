@@ -8,8 +8,10 @@
 // can be cancelled from another thread and has connect and stall time-outs.
 // https:// addresses are verified against the system trust store plus an
 // optional CA file, and a request that starts on https follows a redirect
-// only to https on the same host: anything else would hand the works (and a
-// re-sent upload body) to an unverified or plain-text peer, so it fails.  A
+// only to https on the same server (host and port): anything else would hand
+// the works (and a re-sent upload body) to an unverified or plain-text peer,
+// so it fails.  A POST over plain http follows a redirect only on its own
+// server (or to https on its host): a work is never sent on to another.  A
 // request succeeds when the final reply (after the redirects) has a 2xx
 // status; any other outcome throws HttpError with the client's text.  One HttpClient serves one thread at a
 // time; several clients may run side by side on threads of their own.  Downloads

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QUrl>
 
 #include "DialogRecorder.h"
 #include "GridDriver.h"
@@ -89,14 +90,50 @@ TEST_F(MaterialsWindowTest, ChosenRowOpensItsDocumentFromTheServer)
 
     const QString folder = DataMC->hostGlobal + "MethodologyMaterials/";
     ASSERT_EQ(desk.requests().size(), 3);
-    EXPECT_EQ(desk.requests().at(0).target, folder + "astro keys.pdf");
+    EXPECT_EQ(desk.requests().at(0).target, folder + "astro%20keys.pdf");
     EXPECT_EQ(desk.requests().at(1).target, folder + "fiz_2024.pdf");
-    EXPECT_EQ(desk.requests().at(2).target, folder + "astro keys.pdf");
+    EXPECT_EQ(desk.requests().at(2).target, folder + "astro%20keys.pdf");
 
     w->findChild<QPushButton*>("BitBtn1")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.get(), nullptr);
     EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST_F(MaterialsWindowTest, AFileNameFromTheDatabaseIsOneEncodedPartOfTheAddress)
+{
+    // Names that would otherwise end the path, start a query or a fragment,
+    // or climb out of the folder.
+    const QStringList names = {"Ключи 9 класс.pdf", "a#b?c=1.pdf", "../../admin/x.pdf", "50%.pdf"};
+    for (int i = 0; i < names.size(); ++i)
+        db->exec(QString("INSERT INTO `tkz_methodology` (`educationlListID`,`periodID`,`comment`,`bodyFile`) "
+                         "VALUES (1,2,'%1','%2')")
+                     .arg(i)
+                     .arg(names.at(i)));
+    WindowFixture<TFormMethod> w;
+    DesktopRecorder& desk = w.desktop();
+    auto* grid = w->findChild<DbGrid*>("DBGrid1");
+    const GridDriver driver(grid);
+    auto* view = w->findChild<QPushButton*>("BitBtn4");
+    QStringList opened;
+    for (int r = 0; r < grid->dataset()->recordCount(); ++r) {
+        driver.clickRow(r);
+        view->click();
+        opened << grid->dataset()->value(r, "bodyFile").toString();
+    }
+    ASSERT_EQ(desk.requests().size(), names.size());
+    const QUrl folder(DataMC->hostGlobal + "MethodologyMaterials/");
+    for (int i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(opened.at(i).toStdString());
+        const QUrl url(desk.requests().at(i).target, QUrl::StrictMode);
+        ASSERT_TRUE(url.isValid()) << desk.requests().at(i).target.toStdString();
+        EXPECT_TRUE(url.query().isEmpty());
+        EXPECT_TRUE(url.fragment().isEmpty());
+        const QString path = url.path(QUrl::FullyEncoded);
+        const qsizetype slash = path.lastIndexOf('/');
+        EXPECT_EQ(path.left(slash + 1), folder.path(QUrl::FullyEncoded));
+        EXPECT_EQ(QUrl::fromPercentEncoding(path.mid(slash + 1).toUtf8()), opened.at(i));
+    }
 }
 
 }   // namespace
