@@ -40,6 +40,7 @@ TFormMainMC* createMainWindow(const QString& configPath)
             DataMC->DataModuleCreate();
         } catch (const std::exception& e) {
             Dialogs::showException(e);
+            main->connectionFailedAtStart();
         }
     }
     return main;

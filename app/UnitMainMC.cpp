@@ -11,6 +11,7 @@
 #include <QRadialGradient>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -311,21 +312,31 @@ void TFormMainMC::enableMenu(bool EnableItem)
 
 void TFormMainMC::Permission()
 {
-    // With the connection down there is no table to read; the failed
-    // connection has already been reported once.
-    if (!DataMC || !DataMC->connected())
+    if (!DataMC)
         return;
-    Dataset emptySQL;
-    emptySQL.setObjectName(QStringLiteral("emptySQL"));
-    emptySQL.setSqlText(QStringLiteral("SELECT `MenuItem`,`permission` FROM `tkz_permissionuser` where `roleID`=3"));
-    emptySQL.open();
-    for (emptySQL.first(); !emptySQL.eof(); emptySQL.next()) {
-        if (emptySQL.value(QStringLiteral("permission")).toInt() != 0)
-            continue;
-        if (QAction* a = FindMnuItem(menuBar(), emptySQL.text(QStringLiteral("MenuItem"))))
-            a->setEnabled(false);
-    }
-    emptySQL.close();
+    // The start's box has just said the server cannot be reached; asking it
+    // again at the first show would wait as long once more for the same box.
+    const bool toldAtStart = std::exchange(m_startFailureTold, false);
+    if (toldAtStart && !DataMC->connected())
+        return;
+    // A table that cannot be read (the link lost, the server gone) is told by
+    // the general error handler, never passed over: the items switched off so
+    // far stay off, the rest keep what enableMenu gave them.  A failed
+    // connection that the same action has reported already shows no second box.
+    Guard::run(this, [this] {
+        Dataset emptySQL;
+        emptySQL.setObjectName(QStringLiteral("emptySQL"));
+        emptySQL.setSqlText(
+            QStringLiteral("SELECT `MenuItem`,`permission` FROM `tkz_permissionuser` where `roleID`=3"));
+        emptySQL.open();
+        for (emptySQL.first(); !emptySQL.eof(); emptySQL.next()) {
+            if (emptySQL.value(QStringLiteral("permission")).toInt() != 0)
+                continue;
+            if (QAction* a = FindMnuItem(menuBar(), emptySQL.text(QStringLiteral("MenuItem"))))
+                a->setEnabled(false);
+        }
+        emptySQL.close();
+    });
 }
 
 bool TFormMainMC::eventFilter(QObject* watched, QEvent* event)

@@ -26,9 +26,12 @@ public:
     // The notice line: prefix (the centre's name by default), year, version.
     void setNoticeLine(const QString& prefix);
 
-    // Menu permissions.
+    // Menu permissions.  A table that cannot be read is told by the general
+    // error handler, except right after the start has told that the server
+    // cannot be reached: the first show does not ask the same server again.
     void enableMenu(bool EnableItem);
     void Permission();
+    void connectionFailedAtStart() { m_startFailureTold = true; }
     QAction* FindMnuItem(QMenuBar* Menu, const QString& MenuName) const;
 
     // What a menu item does: set by the wiring of the program's windows.
@@ -98,6 +101,7 @@ private:
     QList<QPixmap> m_imageList1;
     int m_lamp = 0;
     bool m_shown = false;
+    bool m_startFailureTold = false;
     QMenu* m_windowMenu = nullptr;
     QList<QAction*> m_windowListActions;
     QHash<QString, std::function<void()>> m_handlers;

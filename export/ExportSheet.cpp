@@ -163,7 +163,7 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
     writeHead(wb, d);
     const QVector<int> fieldCol = fieldColumns(d, ds);
 
-    stageOf(progress, QStringLiteral("Импорт данных..."));
+    stageOf(progress, d.rowsStage);
     int row = firstData - 1;
     QVector<int> chosen;
     if (d.records)
@@ -217,7 +217,7 @@ void StreamedSheet::start(const QStringList& fields)
     m_fieldCol = fieldColumns(m_d, *m_batch);
     m_written = 0;
     m_wb.startStreaming(m_d.firstDataRow());
-    stageOf(m_progress, QStringLiteral("Импорт данных..."));
+    stageOf(m_progress, m_d.rowsStage);
 }
 
 void StreamedSheet::add(QVector<QVector<QVariant>>&& rows)

@@ -79,6 +79,8 @@ struct SheetDescription {
     std::function<void(Workbook&, int firstDataRow, int lastRow)> finish;
     // The row selected when the sheet opens; 0 for the first data row.
     int selectRow = 0;
+    // The status shown while the rows are written.
+    QString rowsStage = QStringLiteral("Импорт данных...");
 
     int lastColumn() const { return int(columns.size()); }
     int firstHeaderRow() const { return int(titles.size()) + 1; }

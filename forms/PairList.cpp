@@ -389,8 +389,8 @@ void PairListWindow::SpeedButton3Click()
         Dialogs::information(QStringLiteral("Нет участников для исключения из заявки"), this);
         return;
     }
-    if (!confirmReplace())
-        return;
+    // Removing all asks nothing in either window: only adding all and the
+    // rebuild of the municipal list, which replace the list, ask first.
     removeShown();
     rereadAfterChange();
 }

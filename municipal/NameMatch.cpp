@@ -45,8 +45,33 @@ int distance(const QString& a, const QString& b, int limit)
 Matcher::Matcher(const QStringList& fullNames)
 {
     m_folded.reserve(fullNames.size());
-    for (const QString& name : fullNames)
+    m_parts.reserve(fullNames.size());
+    for (const QString& name : fullNames) {
         m_folded << fold(name);
+        m_parts << m_folded.last().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+}
+
+QList<int> Matcher::startingWith(const QString& typed, int limit) const
+{
+    // An initial's full stop parts it from the next one ("а.п." is "а п").
+    QString text = typed;
+    text.replace(QLatin1Char('.'), QLatin1Char(' '));
+    const QStringList parts = fold(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QList<int> found;
+    if (parts.size() < 2)
+        return found;
+    for (int i = 0; i < m_parts.size() && found.size() < limit; ++i) {
+        const QStringList& name = m_parts[i];
+        if (parts.size() > name.size())
+            continue;
+        bool all = true;
+        for (int k = 0; k < parts.size() && all; ++k)
+            all = name[k].startsWith(parts[k]);
+        if (all)
+            found << i;
+    }
+    return found;
 }
 
 QList<Suggestion> Matcher::suggest(const QString& typed, int limit) const

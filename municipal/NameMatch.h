@@ -34,8 +34,16 @@ public:
     // the parts in the typed order before a reordering, then the order given.
     QList<Suggestion> suggest(const QString& typed, int limit = 3) const;
 
+    // Names whose parts begin with the parts typed, in the typed order and
+    // the order given: a name without its patronymic ("Миронова Алиса"),
+    // with initials ("Миронова А. П.", "Миронова А.П.") or cut short.  At
+    // least two parts must be typed (a surname alone, or one letter, would
+    // offer half the list); up to limit names.
+    QList<int> startingWith(const QString& typed, int limit) const;
+
 private:
     QStringList m_folded;
+    QList<QStringList> m_parts;   // m_folded split at the blanks
 };
 
 }   // namespace NameMatch

@@ -33,6 +33,7 @@ SheetDescription describe(
     d.folder = QStringLiteral("Рейтинги");
     d.prefix = QStringLiteral(" Окончательный_рейтинг_");
     d.caption = QStringLiteral("Рейтинг по результатам муниципального этапа");
+    d.rowsStage = QStringLiteral("Импорт данных");   // without the dots of the other lists
     d.titles = {SheetTitles::ministry(), SheetTitles::centre(SheetTitles::Centre::AreaSentence, areaName),
         olympiadName + QStringLiteral(". Рейтинг муниципального этапа")};
 

@@ -101,6 +101,10 @@ ScoreImportPlan ScoreImport::read(const QString& path, const Callbacks& cb) cons
                 nearMisses.emplace(names);
             for (const NameMatch::Suggestion& s : nearMisses->suggest(row.name, kSuggestions))
                 row.suggestions << s.index;
+            const int nearCount = int(row.suggestions.size());
+            for (int index : nearMisses->startingWith(row.name, kShortened + kSuggestions))
+                if (!row.suggestions.contains(index) && row.suggestions.size() < nearCount + kShortened)
+                    row.suggestions << index;
         }
         plan.rows.append(row);
     }

@@ -44,7 +44,7 @@ struct ScoreImportRow {
     bool scoreIsNumber = false;   // scoreText read in the user's locale
     double score = 0;
     QList<int> matches;   // entries with exactly this name, in the list's order
-    QList<int> suggestions;   // near misses when none matches, closest first
+    QList<int> suggestions;   // when none matches: near misses closest first, then shortened names
     int target = -1;   // entry that takes the score: the first match, or an accepted suggestion
 
     bool wouldChange(const QVector<ScoreImportEntry>& entries) const;
@@ -65,6 +65,9 @@ public:
 
     // Near misses offered for a name not found.
     static constexpr int kSuggestions = 3;
+    // Below them, pupils whose name parts begin with the parts typed
+    // (initials, a name without its patronymic): at most this many.
+    static constexpr int kShortened = 10;
 
     // rating: the listed rows (fields id, surname, nameP, patronymic, result,
     // classStudy, fullname).

@@ -79,9 +79,9 @@ void ThresholdPanel::fillWinner(int areaID, int olympiadID)
     // In this order: the stored winner threshold replaces the suggestion that
     // filling the maximum makes.
     if (m_winner->recordCount() > 0) {
-        EditWinnerMin->setText(Scores::text(m_winner->value(0, QStringLiteral("prizeWinnerMin")).toDouble()));
-        EditWinnerMax->setText(Scores::text(m_winner->value(0, QStringLiteral("prizeWinnerMax")).toDouble()));
-        EditWinner->setText(Scores::text(m_winner->value(0, QStringLiteral("Winner")).toDouble()));
+        EditWinnerMin->setText(Scores::text(m_winner->value(0, QStringLiteral("prizeWinnerMin"))));
+        EditWinnerMax->setText(Scores::text(m_winner->value(0, QStringLiteral("prizeWinnerMax"))));
+        EditWinner->setText(Scores::text(m_winner->value(0, QStringLiteral("Winner"))));
     } else {
         EditWinnerMin->clear();
         EditWinnerMax->clear();

@@ -163,8 +163,7 @@ void TFormAppCreateFederal::olympiadChanged()
     DBGrid3->postPending();
     const int i = DBLookupComboBox1->currentIndex();
     Dataset* subject = DBLookupComboBox1->source();
-    EditPassingScore->setText(
-        i >= 0 ? Scores::text(subject->value(i, QStringLiteral("passingScore")).toDouble()) : QString());
+    EditPassingScore->setText(i >= 0 ? Scores::text(subject->value(i, QStringLiteral("passingScore"))) : QString());
     readWinNermo();
 }
 
@@ -213,17 +212,24 @@ void TFormAppCreateFederal::BitBtn2Click()
         Dialogs::information(QStringLiteral("Нет кандидатов для добавления в заявку"), this);
         return;
     }
+    const bool perClass = CheckWinNermo->isChecked();
+    // The score is read before anything is asked or removed: an empty edit
+    // (an olympiad without a stored score) or a text that is not a number
+    // leaves the list and the olympiad's shared score as they were.
+    double score = 0;
+    if (!perClass && !Scores::parse(EditPassingScore->text(), &score)) {
+        const QString typed = EditPassingScore->text().trimmed();
+        Dialogs::error(typed.isEmpty() ? QStringLiteral("Не указан проходной балл")
+                                       : QStringLiteral("Проходной балл \"%1\" не является числом").arg(typed),
+            this);
+        EditPassingScore->setFocus();
+        return;
+    }
     if (!confirmReplace()) {
         reread();
         applyPanelState();
         return;
     }
-    const bool perClass = CheckWinNermo->isChecked();
-    // The score is read before anything is removed: a text that is not a
-    // number leaves the list as it was.
-    double score = 0;
-    if (!perClass)
-        score = Scores::toNumber(EditPassingScore->text());
     DBGrid3->postPending();
     if (StringGrid2->rows() == 0)
         Dialogs::information(QStringLiteral("Нет участников для исключения из заявки"), this);
@@ -273,7 +279,7 @@ void TFormAppCreateFederal::BitBtn3Click()
     dlg.Label1->setText(QStringLiteral("Класс обучения - ") + cls);
     dlg.Label2->setText(QStringLiteral("Олимпиада: ") + olympiadName());
     dlg.BitBtn1->setToolTip(QStringLiteral("Изменить проходной балл для ") + cls + QStringLiteral(" класса обучения"));
-    dlg.Edit1->setText(Scores::text(m_winNermo->value(row, QStringLiteral("prizeWinnerMin")).toDouble()));
+    dlg.Edit1->setText(Scores::text(m_winNermo->value(row, QStringLiteral("prizeWinnerMin"))));
     if (dlg.exec() != QDialog::Accepted)
         return;
     double score = 0;

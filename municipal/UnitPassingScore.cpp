@@ -23,9 +23,12 @@ const QString kWinner = QStringLiteral("Winner");
 // "%f": two decimals in the user's locale (12,50).
 QString fixed2(const Dataset& ds, int record, const QString& field)
 {
+    const QVariant v = ds.value(record, field);
+    if (v.isNull())
+        return QString();   // nothing stored yet: not a score of 0
     QLocale loc;
     loc.setNumberOptions(QLocale::OmitGroupSeparator);
-    return loc.toString(ds.value(record, field).toDouble(), 'f', 2);
+    return loc.toString(v.toDouble(), 'f', 2);
 }
 
 }   // namespace
@@ -191,9 +194,9 @@ void TFormPassingScore::BitBtn3Click()
     dlg.Panel2->setText(ds->value(row, QStringLiteral("nameEDU")).toString() + QStringLiteral(", ")
         + QString::number(classStudy()) + QStringLiteral(" класс"));
     // In this order: the stored winner score replaces the suggestion the maximum makes.
-    dlg.EditprizeWinnerMin->setText(Scores::text(ds->value(row, kMin).toDouble()));
-    dlg.EditprizeWinnerMax->setText(Scores::text(ds->value(row, kMax).toDouble()));
-    dlg.EditWinner->setText(Scores::text(ds->value(row, kWinner).toDouble()));
+    dlg.EditprizeWinnerMin->setText(Scores::text(ds->value(row, kMin)));
+    dlg.EditprizeWinnerMax->setText(Scores::text(ds->value(row, kMax)));
+    dlg.EditWinner->setText(Scores::text(ds->value(row, kWinner)));
     if (dlg.exec() != QDialog::Accepted)
         return;
     std::unique_ptr<Dataset> upd(Dataset::fromCatalog(QStringLiteral("UPDpassingScore")));

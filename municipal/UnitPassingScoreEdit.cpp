@@ -20,6 +20,11 @@ QString text(double v)
     return loc.toString(v, 'g', 15);
 }
 
+QString text(const QVariant& stored)
+{
+    return stored.isNull() ? QString() : text(stored.toDouble());
+}
+
 bool parse(const QString& t, double* out)
 {
     bool ok = false;

@@ -5,6 +5,7 @@
 // minimum < maximum < winner.
 #include <QDialog>
 #include <QStyledItemDelegate>
+#include <QVariant>
 #include <functional>
 
 class QLabel;
@@ -14,6 +15,9 @@ class QPushButton;
 namespace Scores {
 // As the user reads it: the locale's decimal separator, no digit grouping.
 QString text(double v);
+// A stored score as the user reads it; a score nobody stored (NULL) is empty,
+// never 0, which would read as a score every pupil reaches.
+QString text(const QVariant& stored);
 bool parse(const QString& text, double* out);
 // Throws AppError naming the text when it is not a number.
 double toNumber(const QString& text);

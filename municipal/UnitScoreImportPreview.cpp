@@ -2,9 +2,11 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include "ui/Controls.h"
@@ -23,10 +25,64 @@ QString scoreText(double v)
     return loc.toString(v, 'g', 15);
 }
 
-QString choiceText(const ScoreImportEntry& e)
-{
-    return QStringLiteral("%1 (%2)").arg(e.fullName, e.detail);
-}
+const QString kNoChoice = QStringLiteral("не принимать");
+
+// The editor of a "Принять" cell: a combo box of the line's choices.  Each
+// change is taken at once (the line shows what it would store); Enter, Tab
+// or leaving the cell closes it, Escape too.
+class AcceptDelegate : public QStyledItemDelegate {
+public:
+    explicit AcceptDelegate(TFormScoreImportPreview* preview)
+        : QStyledItemDelegate(preview->GridPreview), m_preview(preview)
+    { }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        const QStringList texts = m_preview->choiceTexts(index.row());
+        if (texts.isEmpty())
+            return nullptr;
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("ComboAccept"));
+        combo->setAccessibleName(QStringLiteral("Принять для строки %1")
+                                     .arg(index.siblingAtColumn(TFormScoreImportPreview::ColRow).data().toString()));
+        combo->addItems(texts);
+        connect(combo, &QComboBox::activated, this, [this, combo] {
+            // Called from the combo box's own signal: nothing may escape.
+            emit const_cast<AcceptDelegate*>(this)->commitData(combo);
+        });
+        return combo;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QComboBox*>(editor)->setCurrentIndex(qMax(0, index.data(Qt::UserRole).toInt()));
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override
+    {
+        m_preview->choose(index.row(), static_cast<QComboBox*>(editor)->currentIndex());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Enter takes the choice and ends there: passed on, it would reach
+        // the dialog and press "Импортировать".
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            auto* editor = qobject_cast<QComboBox*>(watched);
+            if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    TFormScoreImportPreview* m_preview;
+};
 
 }   // namespace
 
@@ -48,7 +104,11 @@ TFormScoreImportPreview::TFormScoreImportPreview(const ScoreImportPlan& plan, QW
     GridPreview->setHorizontalHeaderLabels({QStringLiteral("Строка"), QStringLiteral("ФИО в файле"),
         QStringLiteral("Участник"), QStringLiteral("Балл в файле"), QStringLiteral("Балл сейчас"),
         QStringLiteral("Изменится"), QStringLiteral("Принять")});
-    GridPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the "Принять" cells of lines that offer a choice can be edited.
+    GridPreview->setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    GridPreview->setItemDelegateForColumn(ColAccept, new AcceptDelegate(this));
+    GridPreview->installEventFilter(this);
     GridPreview->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridPreview->setWordWrap(false);
     GridPreview->verticalHeader()->hide();
@@ -71,9 +131,63 @@ TFormScoreImportPreview::TFormScoreImportPreview(const ScoreImportPlan& plan, QW
     resize(1180, 480);
 }
 
-QComboBox* TFormScoreImportPreview::acceptCombo(int line) const
+QList<int> TFormScoreImportPreview::choicesOf(int line) const
 {
-    return qobject_cast<QComboBox*>(GridPreview->cellWidget(line, ColAccept));
+    // Namesakes: the first in the list's order takes the score unless another
+    // is chosen.  A name not found: nobody unless a suggestion is accepted.
+    const ScoreImportRow& row = m_plan.rows[line];
+    if (row.matches.size() > 1)
+        return row.matches;
+    if (row.suggestions.isEmpty())
+        return {};
+    return QList<int> {-1} + row.suggestions;
+}
+
+QString TFormScoreImportPreview::choiceTextOf(int entry) const
+{
+    if (entry < 0)
+        return kNoChoice;
+    const ScoreImportEntry& e = m_plan.entries[entry];
+    return QStringLiteral("%1 (%2)").arg(e.fullName, e.detail);
+}
+
+QStringList TFormScoreImportPreview::choiceTexts(int line) const
+{
+    QStringList texts;
+    for (int entry : choicesOf(line))
+        texts << choiceTextOf(entry);
+    return texts;
+}
+
+bool TFormScoreImportPreview::choose(int line, int k)
+{
+    const QList<int> choices = choicesOf(line);
+    if (k < 0 || k >= choices.size())
+        return false;
+    m_plan.rows[line].target = choices[k];
+    QTableWidgetItem* accept = GridPreview->item(line, ColAccept);
+    accept->setText(choiceTextOf(choices[k]));
+    accept->setData(Qt::UserRole, k);
+    showLine(line);
+    showSummary();
+    return true;
+}
+
+bool TFormScoreImportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key that opens an editor opens the line's choice, whichever cell of
+    // the line is current: the whole line is selected and read as one.
+    if (watched == GridPreview && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int line = GridPreview->currentRow();
+        const bool opens = key->key() == Qt::Key_F2 || key->key() == Qt::Key_Space;
+        if (opens && line >= 0 && !choicesOf(line).isEmpty()) {
+            GridPreview->setCurrentCell(line, ColAccept);
+            GridPreview->editItem(GridPreview->item(line, ColAccept));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFormScoreImportPreview::fillLine(int line)
@@ -81,6 +195,7 @@ void TFormScoreImportPreview::fillLine(int line)
     const ScoreImportRow& row = m_plan.rows[line];
     auto put = [&](int col, const QString& text) {
         auto* item = new QTableWidgetItem(text);
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
         if (col == ColRow || col == ColScore || col == ColStored)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         GridPreview->setItem(line, col, item);
@@ -91,7 +206,6 @@ void TFormScoreImportPreview::fillLine(int line)
         row.matches.size() > 1        ? QStringLiteral("несколько участников")
             : row.matches.size() == 1 ? m_plan.entries[row.matches.first()].fullName
                                       : QStringLiteral("не найден"));
-    put(ColAccept, QString());
     put(ColScore, row.scoreText);
     put(ColStored, QString());
     put(ColChange, QString());
@@ -101,25 +215,18 @@ void TFormScoreImportPreview::fillLine(int line)
         score->setToolTip(QStringLiteral("Не число: импорт остановится на этой строке"));
     }
 
-    // Namesakes: the first in the list's order takes the score unless another
-    // is chosen.  A name not found: nobody unless a near miss is accepted.
-    const QList<int>& choices = row.matches.size() > 1 ? row.matches : row.suggestions;
-    if (!choices.isEmpty()) {
-        auto* combo = new QComboBox;
-        combo->setObjectName(QStringLiteral("ComboAccept%1").arg(row.sheetRow));
-        combo->setAccessibleName(QStringLiteral("Принять для строки %1").arg(row.sheetRow));
-        if (row.matches.isEmpty())
-            combo->addItem(QStringLiteral("не принимать"), -1);
-        for (int entry : choices)
-            combo->addItem(choiceText(m_plan.entries[entry]), entry);
-        combo->setCurrentIndex(combo->findData(row.target));
-        GridPreview->setCellWidget(line, ColAccept, combo);
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, line, combo] {
-            m_plan.rows[line].target = combo->currentData().toInt();
-            showLine(line);
-            showSummary();
-        });
+    // The choice is the cell's own text, so the table tells it as it tells
+    // every other cell; lines without one cannot be edited at all.
+    auto* accept = new QTableWidgetItem;
+    if (choicesOf(line).isEmpty()) {
+        accept->setFlags(accept->flags() & ~Qt::ItemIsEditable);
+    } else {
+        accept->setText(choiceTextOf(row.target));
+        accept->setData(Qt::UserRole, choicesOf(line).indexOf(row.target));
+        accept->setToolTip(QStringLiteral("Выбор: F2, пробел или двойной щелчок; Enter — принять"));
+        accept->setData(Qt::AccessibleDescriptionRole, accept->toolTip());
     }
+    GridPreview->setItem(line, ColAccept, accept);
     showLine(line);
 }
 

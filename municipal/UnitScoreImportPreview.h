@@ -9,7 +9,6 @@
 
 #include "municipal/ScoreImport.h"
 
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -23,8 +22,14 @@ public:
 
     // The plan with the coordinator's choices as targets.
     const ScoreImportPlan& plan() const { return m_plan; }
-    // The choice of the line of a workbook row, or nullptr when it offers none.
-    QComboBox* acceptCombo(int line) const;
+    // What the line offers in its "Принять" cell, in order: "не принимать"
+    // first for a name not found, then the pupils; empty when it offers none.
+    // The choice is made in the cell's own editor (F2, a double click, or
+    // typing on the line opens it; Enter takes the choice), so it is an item
+    // of the table for the keyboard and for a screen reader alike.
+    QStringList choiceTexts(int line) const;
+    // Accepts choice k of choiceTexts(line) for the line; false when there is none.
+    bool choose(int line, int k);
 
     QLabel* LabelHint;
     QTableWidget* GridPreview;
@@ -32,7 +37,13 @@ public:
     QPushButton* BitBtnImport;   // "Импортировать"
     QPushButton* BitBtnCancel;   // "Отмена"
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Entries offered by a line (-1 for "не принимать"), in the order shown.
+    QList<int> choicesOf(int line) const;
+    QString choiceTextOf(int entry) const;
     void fillLine(int line);
     void showLine(int line);
     void showSummary();

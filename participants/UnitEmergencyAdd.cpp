@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -48,6 +49,15 @@ QComboBox* makeCombo(QWidget* parent, const QString& name, const QStringList& it
 }
 
 const QString kSnilsMask = QStringLiteral("000\\-000\\-000\\ 00;_");
+
+// The masked text with every free position a blank ("   -   -      " when
+// nothing was typed); the edit's own text() leaves free positions out.
+QString snilsText(const QLineEdit* e)
+{
+    QString t = e->displayText();
+    t.replace(QLatin1Char('_'), QLatin1Char(' '));
+    return t;
+}
 
 // A birth date nobody entered is shown as such and stored as NULL, never as
 // the day it was looked at: the picker's lowest date stands for it.
@@ -106,6 +116,11 @@ TFormEmergencyAdd::TFormEmergencyAdd(QWidget* parent) : ListWindow(windowSpec(),
     Controls::addFormRow(form, QString(), QStringLiteral("ИНН:"), Editinn);
     Controls::addFormRow(form, QString(), QStringLiteral("Наличие ограниченных возможностей:"), ComboBoxovz);
     auto* v = static_cast<QVBoxLayout*>(layout());
+    // The heading over the found pupils, announced as the grid's name.
+    LabelParticipants =
+        Controls::makeLabel(this, QStringLiteral("LabelParticipants"), QStringLiteral("Участники"), DBGrid1);
+    DBGrid1->setAccessibleName(LabelParticipants->text());
+    v->insertWidget(v->indexOf(DBGrid1), LabelParticipants);
     v->insertWidget(v->count() - 1, m_panel);
 
     BitBtn3 = addButton(
@@ -258,15 +273,15 @@ void TFormEmergencyAdd::BitBtn3Click()
         return;
     // The typed text of a combo is stored as the index of its item.
     const auto index = [](QComboBox* c) { return c->findText(c->currentText().trimmed(), Qt::MatchExactly); };
-    // An untouched mask holds no digit: no number was given.
-    const QString snils = MaskEditsnils->text();
-    const bool anyDigit = std::any_of(snils.begin(), snils.end(), [](QChar c) { return c.isDigit(); });
+    // The whole mask, a free position as a blank: an untouched field is
+    // stored as the blank mask, the text the region's other programs read.
+    const QString snils = snilsText(MaskEditsnils);
     std::unique_ptr<Dataset> upd(Dataset::fromCatalog(QStringLiteral("UPDGeneralDataApp")));
     upd->setParam(QStringLiteral("citizenship"), Editcitizenship->text());
     upd->setParam(QStringLiteral("gender"), index(ComboBoxgender));
     upd->setParam(QStringLiteral("classStudy"), index(ComboBoxclassStudy) + 1);
     upd->setParam(QStringLiteral("birthday"), dateOf(Datebirthday));
-    upd->setParam(QStringLiteral("snils"), anyDigit ? TDataMC::encode(snils) : QString());
+    upd->setParam(QStringLiteral("snils"), TDataMC::encode(snils));
     upd->setParam(QStringLiteral("INN"), Editinn->text());
     upd->setParam(QStringLiteral("ovz"), index(ComboBoxovz));
     upd->setParam(QStringLiteral("id"), m_record);

@@ -10,6 +10,7 @@
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 
 class TFormEmergencyAdd : public ListWindow {
@@ -18,6 +19,7 @@ public:
     explicit TFormEmergencyAdd(QWidget* parent = nullptr);
 
     QLineEdit* EditSurName;
+    QLabel* LabelParticipants;   // "Участники" over the grid
     QPushButton* BitBtn2;   // "Найти"
     QLineEdit* Editcitizenship;
     QComboBox* ComboBoxgender;

@@ -20,12 +20,6 @@
 
 using AppExport::Form;
 
-namespace {
-const QString kWriteFailed = QStringLiteral(
-    "Ошибка записи в MS Excel.\n\rСкорее всего у Вас не лицензионная версия MS Excel.\n\rРЕКОМЕНДАЦИЯ:\n\r"
-    "Перед экспортом данных откройте MS Excel и создайте пустой лист.");
-}
-
 TFormAppExport::TFormAppExport(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("FormAppExport"));
@@ -156,11 +150,13 @@ void TFormAppExport::exportForm(Form form, bool html, int stage)
         try {
             AppExport::writeHtml(path, page);
         } catch (const AppError& e) {
-            // As for a workbook: the same box with its cause.  The page is
-            // written whole or not at all, and a link refused at the path is
-            // not ours to remove.
+            // The page's own box, naming the file and the cause: the
+            // workbook's advice about the spreadsheet program would mislead.
+            // The page is written whole or not at all, and a link refused at
+            // the path is not ours to remove.
             m_flow->abandon();
-            Dialogs::errorWithCause(kWriteFailed, e, this);
+            Dialogs::errorWithCause(
+                QStringLiteral("Не удалось записать файл HTML:\n\r") + QDir::toNativeSeparators(path), e, this);
             return;
         }
         m_flow->abandon();   // clears the label and the progress

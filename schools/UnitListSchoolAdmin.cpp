@@ -56,12 +56,6 @@ ListSpec registrySpec()
     return s;
 }
 
-// An empty field stays empty in the data (NULL), never a placeholder text.
-QVariant textOrNull(const QString& text)
-{
-    return text.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
-}
-
 }   // namespace
 
 TFormListSchoolAdmin::TFormListSchoolAdmin(QWidget* parent) : ListWindow(registrySpec(), parent)
@@ -100,9 +94,11 @@ void TFormListSchoolAdmin::bindRequisites(Dataset& q, const TFormListSchoolAdmin
 {
     q.setParam(QStringLiteral("name"), dlg.Memo1->toPlainText());
     q.setParam(QStringLiteral("fullname"), dlg.Memo2->toPlainText());
-    q.setParam(QStringLiteral("adress"), textOrNull(dlg.Memo3->toPlainText()));
-    q.setParam(QStringLiteral("phone"), textOrNull(dlg.Edit2->text()));
-    q.setParam(QStringLiteral("email"), textOrNull(dlg.Edit1->text()));
+    // As typed, an empty field too: the other programs of the region read
+    // an empty text, and NULL is what the list shows as "Не определен".
+    q.setParam(QStringLiteral("adress"), dlg.Memo3->toPlainText());
+    q.setParam(QStringLiteral("phone"), dlg.Edit2->text());
+    q.setParam(QStringLiteral("email"), dlg.Edit1->text());
     q.setParam(QStringLiteral("schoolstatusID"), qMax(0, dlg.statusIndex()) + 1);
     q.setParam(QStringLiteral("isActive"), qMax(0, dlg.activityIndex()));
 }
@@ -117,8 +113,8 @@ void TFormListSchoolAdmin::BitBtn3Click()
         q->setParam(QStringLiteral("area_id"), DataMC->areaID);
         bindRequisites(*q, dlg);
         q->exec();
-    } catch (const AppError&) {
-        Dialogs::error(QStringLiteral("При добавлении ОО возникла ошибка"), this);
+    } catch (const AppError& e) {
+        Dialogs::errorWithCause(QStringLiteral("При добавлении ОО возникла ошибка"), e, this);
     }
     reload();
     list()->locate(QStringLiteral("name"), dlg.Memo1->toPlainText());
@@ -158,8 +154,8 @@ void TFormListSchoolAdmin::BitBtn5Click()
         q->setParam(QStringLiteral("id"), id);
         bindRequisites(*q, dlg);
         q->exec();
-    } catch (const AppError&) {
-        Dialogs::error(QStringLiteral("При изменении реквизитов ОО возникла ошибка"), this);
+    } catch (const AppError& e) {
+        Dialogs::errorWithCause(QStringLiteral("При изменении реквизитов ОО возникла ошибка"), e, this);
     }
     reload();
     if (ds->recordCount() > 0)

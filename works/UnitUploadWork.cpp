@@ -189,8 +189,9 @@ void TFormUploadWork::uploadBatch()
             return Upload::Failed;
         }
         if (match.row < 0) {
+            // Worded as the coordinators have always read it, spelling included.
             Dialogs::information(QStringLiteral("Не найден участник для файла ") + shownName
-                    + QStringLiteral("\n\rЗагрузите для него работу в обычном режиме."),
+                    + QStringLiteral("\n\rЗагрузите для него работу в обыччном режиме."),
                 this);
             return Upload::Failed;
         }

@@ -89,11 +89,15 @@ TEST_F(LostLinkTest, SignInAfterAFailedStartConnectsFirst)
 {
     server->stop();
     {
+        // One box for the one failure: the first show does not ask the
+        // server for the permission table again.
         DialogRecorder rec;
         start();
         ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
         EXPECT_TRUE(rec.last().text.startsWith(kNotAccessible)) << rec.last().text.toStdString();
         EXPECT_EQ(main->lampPicture(), 0);
+        EXPECT_TRUE(enabled("N2"));
+        EXPECT_FALSE(enabled("N45"));
     }
     {
         // Still down: one box, and no dialog asking for a password in vain.
@@ -111,6 +115,43 @@ TEST_F(LostLinkTest, SignInAfterAFailedStartConnectsFirst)
     EXPECT_EQ(DataMC->userID, 10);
     EXPECT_EQ(main->lampPicture(), 1);
     EXPECT_TRUE(enabled("N32"));
+}
+
+// The permission table read on a lost link: the general error handler tells
+// it, and the menu keeps what enableMenu gave it before the table; once the
+// server is back the table applies again.
+TEST_F(LostLinkTest, APermissionTableThatCannotBeReadIsTold)
+{
+    server->rootSql("USE `arm`; DELETE FROM tkz_permissionuser; "
+                    "INSERT INTO tkz_permissionuser (roleID, MenuItem, permission) VALUES (3, 'N45', 0);");
+    start();
+    ASSERT_TRUE(choose("N2"));
+    ASSERT_FALSE(enabled("N45"));
+    server->stop();
+    {
+        DialogRecorder rec;
+        choose("N17");   // the link is found gone
+        ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
+    }
+    QApplication::processEvents();   // that action has ended
+    {
+        DialogRecorder rec;
+        main->enableMenu(true);
+        ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
+        EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+        EXPECT_EQ(rec.last().title, "Velmora");
+        EXPECT_TRUE(rec.last().text.startsWith(kNotAccessible)) << rec.last().text.toStdString();
+        EXPECT_TRUE(enabled("N45"));
+        EXPECT_TRUE(enabled("N2"));
+    }
+    QApplication::processEvents();
+    server->start();
+    DialogRecorder rec;
+    main->enableMenu(true);
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
+    EXPECT_FALSE(enabled("N45"));
+    EXPECT_TRUE(enabled("N32"));
+    server->rootSql("USE `arm`; DELETE FROM tkz_permissionuser;");
 }
 
 TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)

@@ -159,7 +159,8 @@ TEST_F(SchoolListsTest, AddingChecksBothNamesThenStoresTheSchoolAndFindsIt)
     EXPECT_EQ(rec.last().text, "Полное наименование ОО не может быть пустым");
     EXPECT_EQ(db->count("tkz_schools"), 5);
 
-    // Added through the context menu; empty contacts stay empty; the cursor is on the new school.
+    // Added through the context menu; empty contacts are stored as empty texts, as the
+    // region's other programs read them; the cursor is on the new school.
     QStringList seen;
     answerDialog(
         [](TFormListSchoolAdminEdit* d) {
@@ -177,7 +178,7 @@ TEST_F(SchoolListsTest, AddingChecksBothNamesThenStoresTheSchoolAndFindsIt)
     EXPECT_EQ(seen.mid(7), QStringList({"0", "1"}));   // urban, active by default
     EXPECT_EQ(rec.count(), 2);
     EXPECT_EQ(db->count("tkz_schools WHERE area_id=1 AND name='Гимназия №1' AND fullname='Вторая гимназия\nс тем же "
-                        "кратким именем' AND adress IS NULL AND phone IS NULL AND email='g5@x.ru' "
+                        "кратким именем' AND adress='' AND phone='' AND email='g5@x.ru' "
                         "AND schoolstatusID=2 AND isActive=0"),
         1);
     // Two schools of that short name: the cursor stands on the first.
@@ -185,7 +186,7 @@ TEST_F(SchoolListsTest, AddingChecksBothNamesThenStoresTheSchoolAndFindsIt)
     EXPECT_EQ(w->list()->current(), 0);
 }
 
-TEST_F(SchoolListsTest, EditingShowsWhatIsStoredAndKeepsEmptyFieldsEmpty)
+TEST_F(SchoolListsTest, EditingShowsWhatIsStoredAndStoresEmptyFieldsAsEmptyTexts)
 {
     WindowFixture<TFormListSchoolAdmin> w;
     w->list()->locate("name", "Лицей №2");
@@ -196,7 +197,7 @@ TEST_F(SchoolListsTest, EditingShowsWhatIsStoredAndKeepsEmptyFieldsEmpty)
     EXPECT_EQ(seen,
         QStringList(
             {"Изменение реквизитов ОО", "Изменить", "Внести изменения в БД", "Лицей №2", "", "", "", "0", "1"}));
-    EXPECT_EQ(db->count("tkz_schools WHERE id=2 AND adress IS NULL AND phone='2-22-22' AND name='Лицей №2' "
+    EXPECT_EQ(db->count("tkz_schools WHERE id=2 AND adress='' AND email='' AND phone='2-22-22' AND name='Лицей №2' "
                         "AND fullname='МБОУ Лицей №2'"),
         1);
     EXPECT_EQ(db->count("tkz_schools WHERE adress='Не определен' OR phone='Не определен' OR email='Не определен'"), 0);
@@ -207,6 +208,44 @@ TEST_F(SchoolListsTest, EditingShowsWhatIsStoredAndKeepsEmptyFieldsEmpty)
     GridDriver(w->DBGrid1).doubleClickRow(row);
     EXPECT_EQ(seen.value(3), "Лицей №2");
     EXPECT_EQ(db->scalar("SELECT name FROM tkz_schools WHERE id=2").toString(), "Лицей №2");
+}
+
+// The server refuses the statement: the message of the add or the edit with
+// the server's reason after it, nothing stored, the list read again.
+TEST_F(SchoolListsTest, ARefusedAddOrEditIsToldWithItsReasonAndStoresNothing)
+{
+    db->exec("CREATE TRIGGER refuse_add BEFORE INSERT ON tkz_schools FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no new schools today'");
+    db->exec("CREATE TRIGGER refuse_edit BEFORE UPDATE ON tkz_schools FOR EACH ROW "
+             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='no changes today'");
+    WindowFixture<TFormListSchoolAdmin> w;
+    DialogRecorder& rec = w.dialogs();
+    const QString before = rowsOf(w->list(), {"name", "fullname", "adress", "phone", "email"}).join("\n");
+
+    answerDialog(
+        [](TFormListSchoolAdminEdit* d) {
+            d->Memo1->setPlainText("Школа №5");
+            d->Memo2->setPlainText("МБОУ Школа №5");
+        },
+        true);
+    button(w.get(), "BitBtn3")->click();
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(rec.last().text.startsWith("При добавлении ОО возникла ошибка\n\r")) << rec.last().text.toStdString();
+    EXPECT_TRUE(rec.last().text.contains("no new schools today")) << rec.last().text.toStdString();
+    EXPECT_EQ(db->count("tkz_schools"), 5);
+
+    w->list()->locate("name", "Лицей №2");
+    answerDialog([](TFormListSchoolAdminEdit* d) { d->Edit2->setText("2-22-22"); }, true);
+    button(w.get(), "BitBtn5")->click();
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(rec.last().text.startsWith("При изменении реквизитов ОО возникла ошибка\n\r"))
+        << rec.last().text.toStdString();
+    EXPECT_TRUE(rec.last().text.contains("no changes today")) << rec.last().text.toStdString();
+    EXPECT_TRUE(db->scalar("SELECT phone FROM tkz_schools WHERE id=2").isNull());
+    EXPECT_EQ(rowsOf(w->list(), {"name", "fullname", "adress", "phone", "email"}).join("\n"), before);
+    EXPECT_EQ(w->list()->text("name"), "Лицей №2");
 }
 
 TEST_F(SchoolListsTest, ToggleTwiceRestoresAndAnOddActivityBecomesInactive)

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "DialogRecorder.h"
 #include "PreviewAnswer.h"
@@ -349,7 +350,20 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
         (QStringList {
             "Анина Анна Андреевна", "Борин Борис Борисович", "Верина Вера Викторовна", "Глебов Глеб Глебович"}));
     w->rating()->setCurrent(2);
+    // The status texts as the coordinator sees them go by.
+    QStringList stages;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString t = w->ProgressBar1->label()->text();
+        if (!t.isEmpty() && (stages.isEmpty() || stages.last() != t))
+            stages << t;
+    });
+    watch.start();
     w->BitBtn4->click();
+    watch.stop();
+    EXPECT_TRUE(stages.contains("Импорт данных")) << stages.join("|").toStdString();
+    EXPECT_FALSE(stages.contains("Импорт данных...")) << stages.join("|").toStdString();
 
     const QString date = today();
     const QString expected = QDir(db.outputDir()).filePath("Рейтинги/(0) Окончательный_рейтинг_" + date + ".xlsx");

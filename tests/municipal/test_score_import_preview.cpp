@@ -2,8 +2,12 @@
 // misses offered for a name not found, and what the coordinator accepts.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -33,6 +37,12 @@ const QList<Pupil> kPupils = {
     {310, "Дубль", "Дина", "Дмитриевна", 11, 12, 3, kMath, -2, 0, 4, 1, 2},
     // Class 10 is not listed: never offered.
     {311, "Иванов", "Иван", "Иванович", 10, 9, 3},
+    // Written by juries without the patronymic or with initials.
+    {312, "Миронова", "Алиса", "Павловна", 11, 5, 3},
+    {313, "Миронова", "Анна", "Петровна", 11, 4, 3},
+    // "Ким Ян Лю" is a typing error of the first, the second begins with it.
+    {314, "Ким", "Ян", "Ли", 11, 3, 3},
+    {315, "Ким", "Яна", "Люба", 11, 2, 3},
 };
 
 // The rating of class 11 on the fixture, open as its coordinator sees it.
@@ -75,23 +85,54 @@ Line lineOf(const TFormScoreImportPreview* p, int line)
     l.pupil = p->GridPreview->item(line, TFormScoreImportPreview::ColPupil)->text();
     l.stored = p->GridPreview->item(line, TFormScoreImportPreview::ColStored)->text();
     l.change = p->GridPreview->item(line, TFormScoreImportPreview::ColChange)->text();
-    if (const QComboBox* c = p->acceptCombo(line))
-        for (int i = 0; i < c->count(); ++i)
-            l.choices << c->itemText(i).section(QStringLiteral(" ("), 0, 0);
+    for (const QString& c : p->choiceTexts(line))
+        l.choices << c.section(QStringLiteral(" ("), 0, 0);
     return l;
 }
 
-// Picks the choice of a line whose text begins with the name and detail given.
+void press(QWidget* w, Qt::Key key)
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
+    QApplication::processEvents();
+}
+
+// Accepts the choice of a line whose text begins with the name and detail
+// given, by keyboard: the line made current (on its first cell), F2 opens the
+// cell's own editor, the arrows move to the choice, Enter takes it.
 void accept(TFormScoreImportPreview* p, int line, const QString& choice)
 {
-    QComboBox* c = p->acceptCombo(line);
-    ASSERT_NE(c, nullptr) << line;
-    for (int i = 0; i < c->count(); ++i)
-        if (c->itemText(i).startsWith(choice)) {
-            c->setCurrentIndex(i);
-            return;
-        }
-    FAIL() << "no choice " << choice.toStdString() << " in line " << line;
+    QTableWidget* grid = p->GridPreview;
+    grid->setCurrentCell(line, TFormScoreImportPreview::ColRow);
+    press(grid, Qt::Key_F2);
+    const QModelIndex cell = grid->model()->index(line, TFormScoreImportPreview::ColAccept);
+    auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(cell));
+    ASSERT_NE(combo, nullptr) << "no choice opened on line " << line;
+    EXPECT_EQ(
+        combo->accessibleName(), "Принять для строки " + grid->item(line, TFormScoreImportPreview::ColRow)->text());
+    int wanted = -1;
+    for (int i = 0; i < combo->count() && wanted < 0; ++i)
+        if (combo->itemText(i).startsWith(choice))
+            wanted = i;
+    ASSERT_GE(wanted, 0) << "no choice " << choice.toStdString() << " in line " << line;
+    while (combo->currentIndex() != wanted) {
+        const int before = combo->currentIndex();
+        press(combo, wanted > before ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_NE(combo->currentIndex(), before);
+    }
+    const QString chosen = combo->itemText(wanted);
+    press(combo, Qt::Key_Return);
+    EXPECT_EQ(grid->indexWidget(cell), nullptr) << "the choice stays open on line " << line;
+    ASSERT_TRUE(p->isVisible()) << "Enter in the choice closed the preview";
+    // The choice is the cell's own text, as a screen reader reads the table.
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(table->tableInterface(), nullptr);
+    QAccessibleInterface* acc = table->tableInterface()->cellAt(line, TFormScoreImportPreview::ColAccept);
+    ASSERT_NE(acc, nullptr);
+    EXPECT_EQ(acc->text(QAccessible::Name), chosen);
 }
 
 }   // namespace
@@ -136,6 +177,30 @@ TEST(NameMatch, NearMissesAmongTheEntries)
     EXPECT_EQ(three[1].index, 3);
     EXPECT_EQ(three[2].index, 1);
     EXPECT_TRUE(three[2].reordered);
+}
+
+TEST(NameMatch, ShortenedNamesByThePartsTyped)
+{
+    const NameMatch::Matcher m({"Миронова Алиса Павловна", "Миронова Анна Петровна", "Миронов Алексей Павлович",
+        "Фёдорова Ольга Ивановна", "Миронова Алиса Павловна"});
+    struct Case {
+        const char* typed;
+        QList<int> expected;   // in the order given
+    };
+    const Case cases[] = {
+        {"Миронова Алиса", {0, 4}},   // no patronymic: namesakes both
+        {"Миронова А. П.", {0, 1, 4}},   // initials with a blank
+        {"Миронова А.П.", {0, 1, 4}},   // initials without one
+        {"миронова ал п", {0, 4}},   // cut short, letter case
+        {"Миронов А.П.", {0, 1, 2, 4}},   // each part a beginning: the surname too
+        {"Федорова О. И.", {3}},   // е for ё
+        {"Миронова П. А.", {}},   // the parts in the typed order only
+        {"Миронова", {}},   // one part offers no list
+        {"А.", {}}, {"Миронова Алиса Павловна Ивановна", {}},   // more parts than the name has
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m.startingWith(QString::fromUtf8(c.typed), 10), c.expected) << c.typed;
+    EXPECT_EQ(m.startingWith("Миронова А", 2), QList<int>({0, 1}));
 }
 
 TEST(ScoreImportPreview, ShowsEveryRowAndStoresWhatIsAccepted)
@@ -206,12 +271,70 @@ TEST(ScoreImportPreview, ShowsEveryRowAndStoresWhatIsAccepted)
 
     // The accepted near misses are stored on the pupils chosen; the rest as before.
     for (const auto& [id, score] : {std::pair {301, 21.5}, {302, 12.5}, {303, 18.0}, {304, 17.0}, {305, 30.0},
-             {306, 12.5}, {309, 14.0}, {310, 8.0}, {311, 9.0}})
+             {306, 12.5}, {309, 14.0}, {310, 8.0}, {311, 9.0}, {312, 5.0}, {313, 4.0}, {314, 3.0}, {315, 2.0}})
         EXPECT_DOUBLE_EQ(resultOf(db, id), score) << id;
     ASSERT_EQ(rec.count(), 2) << rec.texts().join("|").toStdString();
     EXPECT_EQ(rec.last().text, "Не найдены участник(и):\n\rСмирнова  Анна Олеговна\n\rПетров Пётр Петрович\n\r");
     EXPECT_TRUE(w->DBGrid1->isEnabled());
     EXPECT_DOUBLE_EQ(w->rating()->value(rowOf(w, 305), "result").toDouble(), 30);
+}
+
+// Names without the patronymic or with initials find no pupil whole; the
+// pupils whose name parts begin with the parts typed are offered below the
+// near misses, and only what the coordinator accepts is stored.
+TEST(ScoreImportPreview, ShortenedNamesOfferThePupilsTheyBeginAndStoreOnlyTheAccepted)
+{
+    QTemporaryDir tmp;
+    const QString book = scoreBook(tmp.path(),
+        {
+            {"Миронова Алиса", "11"},   // 0: accepted
+            {"Миронова А. П.", "12"},   // 1: both offered, left alone
+            {"Миронова А.П.", "13"},   // 2: the second accepted
+            {"Смирнова А. О.", "14"},   // 3: one pupil offered, left alone
+            {"Ким Ян Лю", "15"},   // 4: the near miss first, the shortened name below it
+        });
+    RatingOfClass11 opened;
+    const TestDb& db = opened.db;
+    DialogRecorder& rec = opened.window.dialogs();
+    TFormCreateRatingFinal* w = opened.window.get();
+
+    QList<Line> seen;
+    PreviewAnswer preview([&](TFormScoreImportPreview* p) {
+        for (int line = 0; line < p->GridPreview->rowCount(); ++line)
+            seen << lineOf(p, line);
+        accept(p, 0, "Миронова Алиса Павловна");
+        accept(p, 2, "Миронова Анна Петровна");
+        EXPECT_EQ(p->plan().rows[0].target, rowOf(w, 312));
+        EXPECT_EQ(p->plan().rows[1].target, -1);
+        EXPECT_EQ(p->plan().rows[2].target, rowOf(w, 313));
+        // The choice can be taken back the same way.
+        accept(p, 4, "Ким Яна Люба");
+        accept(p, 4, "не принимать");
+        EXPECT_EQ(p->plan().rows[4].target, -1);
+        p->BitBtnImport->click();
+    });
+    rec.choose(book);
+    w->BitBtn5->click();
+
+    ASSERT_EQ(preview.shown(), 1);
+    const QString none = "не принимать";
+    const QList<QStringList> expected = {
+        {none, "Миронова Алиса Павловна"},
+        {none, "Миронова Алиса Павловна", "Миронова Анна Петровна"},
+        {none, "Миронова Алиса Павловна", "Миронова Анна Петровна"},
+        {none, "Смирнова Анна Олеговна"},
+        {none, "Ким Ян Ли", "Ким Яна Люба"},
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(seen[i].pupil, "не найден") << i;
+        EXPECT_EQ(seen[i].choices, expected[i]) << i;
+    }
+    for (const auto& [id, score] : {std::pair {312, 11.0}, {313, 13.0}, {303, 18.0}, {314, 3.0}, {315, 2.0}})
+        EXPECT_DOUBLE_EQ(resultOf(db, id), score) << id;
+    ASSERT_EQ(rec.count(), 2) << rec.texts().join("|").toStdString();
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
+    EXPECT_EQ(rec.last().text, "Не найдены участник(и):\n\rМиронова А. П.\n\rСмирнова А. О.\n\rКим Ян Лю\n\r");
 }
 
 TEST(ScoreImportPreview, CancelStoresNothing)

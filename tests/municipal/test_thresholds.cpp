@@ -78,6 +78,24 @@ TEST(Thresholds, LoadedFromTheAreaAndTheMaximumSuggestsTheWinner)
     EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
 }
 
+// Thresholds nobody stored (NULL, as the shared database allows) show
+// nothing, never a 0 that every pupil reaches; a stored one beside them shows.
+TEST(Thresholds, AThresholdNobodyStoredShowsEmpty)
+{
+    SignedInArea db(fixture(kPupils));
+    for (const char* column : {"prizeWinnerMin", "prizeWinnerMax", "Winner"})
+        db.exec(QStringLiteral("ALTER TABLE tkz_winnermo MODIFY %1 DOUBLE NULL").arg(column));
+    db.exec("INSERT INTO tkz_winnermo (areaID, eduID, classStudy, prizeWinnerMin, prizeWinnerMax, Winner) VALUES "
+            "(1, 1, 9, NULL, 8, NULL)");
+    RatingUnderTest window;
+    DialogRecorder& rec = window.dialogs();
+    TFormCreateRatingFinal* w = window.get();
+    EXPECT_EQ(w->PanelWinner->EditWinnerMin->text(), "");
+    EXPECT_EQ(w->PanelWinner->EditWinnerMax->text(), "8");
+    EXPECT_EQ(w->PanelWinner->EditWinner->text(), "");
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("\n").toStdString();
+}
+
 TEST(Thresholds, PreviewCountsTheListWithoutWriting)
 {
     SignedInArea db(fixture(kPupils, kThresholds));

@@ -12,9 +12,9 @@
 #include "TestSupport.h"
 #include "WindowFixture.h"
 #include "WorkbookOracle.h"
-#include "ui/RadioGroup.h"
 #include "regional/AppExportForms.h"
 #include "regional/UnitAppExport.h"
+#include "ui/RadioGroup.h"
 
 namespace {
 
@@ -296,16 +296,24 @@ TEST_F(AppExportTest, FederalStageAndFailures)
     EXPECT_EQ(rec.texts(), QStringList {"Вам не доступен федеральный этап"});
     w->RadioGroupLevel->setItemIndex(0);
 
-    // The folder leads where no file can be made: the workbook's error box, no file, no open.
+    // The folder leads where no file can be made: no file, no open, and a
+    // box about what failed: the page names its file, the workbook gives
+    // the spreadsheet's advice.
     rec.clear();
     ASSERT_TRUE(QDir(db->outputDir()).rmdir("Заявки"));
     ASSERT_TRUE(QFile::link("/proc/self", db->outputDir() + "/Заявки"));
-    for (int format : {1, 0}) {
-        EXPECT_TRUE(run(*w, "Химия", 0, format).isEmpty());
-        EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error) << format;
-        EXPECT_TRUE(rec.last().text.startsWith(QStringLiteral("Ошибка записи в MS Excel.\n\r"))) << format;
-    }
-    EXPECT_EQ(rec.count(), 2);
+    EXPECT_TRUE(run(*w, "Химия", 0, 1).isEmpty());
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+    const QString page = rec.last().text;
+    EXPECT_TRUE(page.startsWith(QStringLiteral("Не удалось записать файл HTML:\n\r"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("/Заявки/(0)Краткая_заявка_(Химия)_"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral(".html\n\r"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("MS Excel"))) << page.toStdString();
+    EXPECT_TRUE(run(*w, "Химия", 0, 0).isEmpty());
+    ASSERT_EQ(rec.count(), 2);
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(rec.last().text.startsWith(QStringLiteral("Ошибка записи в MS Excel.\n\r")));
     EXPECT_TRUE(desktop.requests().isEmpty());
     EXPECT_TRUE(w->BitBtn2->isEnabled());
 }

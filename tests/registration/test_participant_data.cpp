@@ -69,6 +69,10 @@ TEST_F(ParticipantDataTest, EditorsShowThePickedPupilAndSaveOnlyThen)
     DialogRecorder& rec = w.dialogs();
     QPushButton* save = button(w.get(), "BitBtn3");
     EXPECT_FALSE(save->isEnabled());
+    // The found pupils stand under their heading, which names the grid.
+    EXPECT_EQ(w->LabelParticipants->text(), "Участники");
+    EXPECT_EQ(w->LabelParticipants->buddy(), w->DBGrid1);
+    EXPECT_EQ(w->DBGrid1->accessibleName(), "Участники");
     button(w.get(), "BitBtn2")->click();   // empty text: every pupil
     ASSERT_EQ(w->list()->recordCount(), 2);
 
@@ -94,7 +98,8 @@ TEST_F(ParticipantDataTest, EditorsShowThePickedPupilAndSaveOnlyThen)
     EXPECT_EQ(w->ComboBoxovz->currentText(), "ДА");
     EXPECT_EQ(w->MaskEditsnils->text(), "-- ");   // nothing stored: the separators alone
 
-    // Saved untouched: an empty SNILS stays empty, not the blank mask.
+    // Saved untouched: the SNILS is stored as its blank mask, as the
+    // region's other programs read an untouched field.
     w->ComboBoxclassStudy->setCurrentIndex(10);
     save->click();
     ASSERT_EQ(rec.count(), 1);
@@ -107,9 +112,19 @@ TEST_F(ParticipantDataTest, EditorsShowThePickedPupilAndSaveOnlyThen)
     EXPECT_EQ(q.value(1).toInt(), 0);
     EXPECT_EQ(q.value(2).toInt(), 11);
     EXPECT_EQ(q.value(3).toDate(), QDate(2009, 1, 2));
-    EXPECT_EQ(q.value(4).toString(), "");
+    EXPECT_EQ(q.value(4).toString(), b64("   -   -      "));
     EXPECT_EQ(q.value(5).toString(), "");
     EXPECT_EQ(q.value(6).toInt(), 1);
+
+    // Shown again as nothing typed, and saved so again.
+    GridDriver(w->DBGrid1).clickRow(1);
+    EXPECT_EQ(w->MaskEditsnils->text(), "-- ");
+    save->click();
+    EXPECT_EQ(text("SELECT snils FROM tkz_users4add WHERE id=8"), b64("   -   -      "));
+    // Half typed: the free positions are blanks.
+    w->MaskEditsnils->setText("12345");
+    save->click();
+    EXPECT_EQ(text("SELECT snils FROM tkz_users4add WHERE id=8"), b64("123-45 -      "));
 
     // A typed SNILS is stored as the Base64 of the masked text.
     w->MaskEditsnils->setText("98765432100");

@@ -128,12 +128,14 @@ TEST_F(FederalList, ABadScoreOrAFailedInsertLeavesTheListAsItWas)
 {
     WindowFixture<TFormAppCreateFederal> w;
     {
+        // Told before anything is asked.
         DialogRecorder& rec = w.dialogs();
         rec.clear();
         w->EditPassingScore->setText("тридцать");
         w->BitBtn2->click();
-        ASSERT_EQ(rec.count(), 2);
-        EXPECT_TRUE(rec.last().text.contains("тридцать"));
+        ASSERT_EQ(rec.count(), 1);
+        EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+        EXPECT_EQ(rec.last().text, "Проходной балл \"тридцать\" не является числом");
         EXPECT_EQ(listedUsers(db), QList<int>({206}));
     }
     // The server refuses one of the new entries: nothing of the rebuild stays.
@@ -318,6 +320,55 @@ TEST_F(FederalList, GridsNamedByTheirLabels)
     check(federal.get());
     WindowFixture<TFormAppCreateRegion> region;
     check(region.get());
+}
+
+// An olympiad whose passing score nobody stored (NULL, as the shared
+// database allows): the edit shows nothing, never a 0 that every entry
+// reaches, and a rebuild from it asks nothing, removes nothing and leaves the
+// olympiad row every area shares as it was.  A class without a stored score
+// shows nothing either.
+TEST_F(FederalList, AScoreNobodyStoredIsEmptyAndRebuildsNothing)
+{
+    db.exec("ALTER TABLE tkz_educationallist MODIFY passingScore DOUBLE NULL");
+    db.exec("ALTER TABLE tkz_winnermo MODIFY prizeWinnerMin DOUBLE NULL");
+    db.exec("UPDATE tkz_educationallist SET passingScore=NULL WHERE id=1");
+    db.exec("UPDATE tkz_winnermo SET prizeWinnerMin=NULL WHERE id=2");
+    WindowFixture<TFormAppCreateFederal> w;
+    EXPECT_EQ(w->EditPassingScore->text(), "");
+    struct Case {
+        const char* typed;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"", "Не указан проходной балл"}, {"  ", "Не указан проходной балл"},
+        {"20.5", "Проходной балл \"20.5\" не является числом"},   // a point in a Russian locale
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        DialogRecorder& rec = w.dialogs();
+        rec.clear();
+        w->EditPassingScore->setText(c.typed);
+        w->BitBtn2->click();
+        ASSERT_EQ(rec.count(), 1) << rec.texts().join("|").toStdString();
+        EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+        EXPECT_EQ(rec.last().text, c.told);
+        EXPECT_EQ(listedUsers(db), QList<int>({206}));
+        EXPECT_TRUE(db.scalar("SELECT passingScore FROM tkz_educationallist WHERE id=1").isNull());
+    }
+
+    // The class's score: an empty cell in the panel and an empty edit in its dialog.
+    w->CheckWinNermo->click();
+    w->winNermo()->setCurrent(1);   // class 10
+    DbGrid* g = w->DBGrid3;
+    EXPECT_EQ(g->model()->index(1, w->winNermo()->fieldIndex("prizeWinnerMin")).data().toString(), "");
+    QString shown = "?";
+    whenShown<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
+        shown = d->Edit1->text();
+        d->BitBtn2->click();
+    });
+    w->BitBtn3->click();
+    EXPECT_EQ(shown, "");
+    EXPECT_TRUE(db.scalar("SELECT prizeWinnerMin FROM tkz_winnermo WHERE id=2").isNull());
 }
 
 TEST_F(FederalList, PassingScoreOfOneClass)

@@ -201,31 +201,28 @@ TEST_F(RegionList, AddAllKeepsTheRegistrationDateAndSkipsFilteredClasses)
     EXPECT_EQ(w->FiltrValue, "classStudy in (1,2,3,4,5,6,7,8,9,10)");
 }
 
-TEST_F(RegionList, RemoveAllAsksFirstAndRemovesOnlyTheShownEntries)
+TEST_F(RegionList, RemoveAllAsksNothingAndRemovesOnlyTheShownEntries)
 {
     WindowFixture<TFormAppCreateRegion> w;
     DialogRecorder& rec = w.dialogs();
-    rec.answer(QMessageBox::Cancel);
-    w->SpeedButton3->click();
-    ASSERT_EQ(rec.count(), 1);
-    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
-    EXPECT_EQ(rec.last().buttons, QMessageBox::Yes | QMessageBox::Cancel);
-    EXPECT_EQ(rec.last().text, "Существующая заявка будет обнулена и создана новая\n\rПродолжить?");
-    EXPECT_EQ(db.count("tkz_application WHERE levelolimpID=3"), 3);
 
-    // Class 10 hidden: only Зайцева's entry (class 9) goes.
+    // Class 10 hidden: only Зайцева's entry (class 9) goes, without a question.
     w->GroupBoxClass->box(10)->click();
     w->BitBtn7->click();
     ASSERT_EQ(names(w->StringGrid2), QStringList({"Зайцева Зоя Иванович"}));
     w->SpeedButton3->click();
+    EXPECT_EQ(rec.count(), 0) << rec.texts().join("|").toStdString();
     EXPECT_EQ(db.count("tkz_application WHERE id=1108"), 0);
     EXPECT_EQ(db.count("tkz_application WHERE id IN (1107, 1105)"), 2);
     EXPECT_EQ(w->StringGrid2->rows(), 0);
 
-    EXPECT_EQ(rec.count(), 2);
     // Nothing shown any more: nothing to remove.
     EXPECT_FALSE(w->SpeedButton3->isEnabled());
     EXPECT_FALSE(w->SpeedButton4->isEnabled());
+    w->SpeedButton3Click();
+    ASSERT_EQ(rec.count(), 1);
+    EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
+    EXPECT_EQ(rec.last().text, "Нет участников для исключения из заявки");
 }
 
 // Participation below the class of study is marked, compared as numbers

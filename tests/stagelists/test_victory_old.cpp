@@ -104,4 +104,31 @@ TEST_F(VictoryOld, NothingChosenIsTold)
     EXPECT_EQ(db.count(QString("tkz_application WHERE periodID=%1").arg(kNow)), 1);
 }
 
+// The server refuses the second of the chosen winners: the refusal is told,
+// the dialog stays open, and the first is not added alone.
+TEST_F(VictoryOld, ARefusedInsertAddsNobody)
+{
+    // This year's list holds one entry: the first insert passes, the second is refused.
+    db.exec(QString("CREATE TRIGGER refuse_second BEFORE INSERT ON tkz_application FOR EACH ROW "
+                    "BEGIN IF (SELECT COUNT(*) FROM tkz_application WHERE periodID=%1) >= 2 THEN "
+                    "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT='refused by the test'; END IF; END")
+                .arg(kNow));
+    {
+        WindowFixture<TFormVictoryOld> d(forMath);
+        d->RadioItem[1]->click();
+        d->DBGrid1->selectAll();
+        DialogRecorder& rec = d.dialogs();
+        d->BitBtn1->click();
+        ASSERT_EQ(rec.count(), 1) << rec.texts().join("|").toStdString();
+        EXPECT_EQ(rec.last().kind, Dialogs::Kind::Error);
+        EXPECT_TRUE(rec.last().text.contains("refused by the test")) << rec.last().text.toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_NE(d->result(), QDialog::Accepted);
+        EXPECT_TRUE(d->BitBtn1->isEnabled());
+    }
+    EXPECT_EQ(entries(db, 301, 2), 0);
+    EXPECT_EQ(entries(db, 302, 2), 0);
+    EXPECT_EQ(db.count(QString("tkz_application WHERE periodID=%1").arg(kNow)), 1);
+}
+
 }   // namespace

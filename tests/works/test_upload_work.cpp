@@ -185,8 +185,8 @@ TEST_F(UploadWorkTest, BatchMatchesWholeDecodedNamesAndGoesOnPastBadFiles)
     const QStringList texts = rec.texts();
     ASSERT_EQ(texts.size(), 5) << texts.join(" | ").toStdString();
     EXPECT_EQ(texts[0],
-        "Не найден участник для файла Неизвестный Некто Никто\n\rЗагрузите для него работу в обычном режиме.");
-    EXPECT_EQ(texts[1], "Не найден участник для файла Ким\n\rЗагрузите для него работу в обычном режиме.");
+        "Не найден участник для файла Неизвестный Некто Никто\n\rЗагрузите для него работу в обыччном режиме.");
+    EXPECT_EQ(texts[1], "Не найден участник для файла Ким\n\rЗагрузите для него работу в обыччном режиме.");
     EXPECT_TRUE(texts[2].startsWith("Не удалось открыть файл")) << texts[2].toStdString();
     EXPECT_TRUE(texts[2].contains("Петров Пётр.pdf"));
     EXPECT_EQ(texts[3],
