@@ -2,6 +2,7 @@
 // The data module: one per run, created after the main window.  It owns the
 // database connection, the signed-in identity, the endpoints of the selected
 // network profile and the helpers every window uses.
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -179,12 +180,21 @@ private:
     // A statement whose link timed out (or broke) may still run on the
     // server: it is stopped with KILL QUERY over a short second link.
     void stopOrphanedStatement();
+    // After a move to a later server of the profile, an earlier one may be
+    // back: looked for (at most every few seconds) before a transaction, and
+    // taken again, so that all workstations write through one node again.
+    void returnToEarlierServer();
+    // The profile's link with short time-outs, for the second links above.
+    std::optional<MariaDbLink> briefLink() const;
+    // A second link of the program's account and database, closed after work.
+    void withSideLink(const QString& role, const std::function<void(QSqlDatabase&)>& work);
 
     Settings m_settings;
     int m_profile = 0;
     QList<DbHost> m_hosts;   // the profile's servers, in the order tried
     int m_hostIndex = -1;   // the one the open link goes to
     unsigned long m_linkThreadId = 0;   // the server's id of the link's session
+    QElapsedTimer m_lastEarlierLook;   // when earlier servers were last tried
     bool m_transaction = false;
     bool m_transactionLost = false;   // the link went while it was open
     std::optional<DbError> m_outage;   // reconnection failed in this action

@@ -352,45 +352,83 @@ void TDataMC::dropLink(int lostCode)
     disconnectDB();
 }
 
+std::optional<MariaDbLink> TDataMC::briefLink() const
+{
+    try {
+        MariaDbLink link = linkOptions(m_settings.profile[m_profile]);
+        // A server that does not answer at once would only add its wait to
+        // the action's.
+        const int brief = 3;
+        link.connectTimeoutSec = qMin(link.connectTimeoutSec, brief);
+        link.readTimeoutSec = qMin(link.readTimeoutSec, brief);
+        link.writeTimeoutSec = qMin(link.writeTimeoutSec, brief);
+        return link;
+    } catch (const DbError&) {
+        return std::nullopt;   // the CA went since the link opened: nothing to open
+    }
+}
+
+void TDataMC::withSideLink(const QString& role, const std::function<void(QSqlDatabase&)>& work)
+{
+    const QString name = connectionName() + QLatin1Char('-') + role;
+    {
+        const QSqlDatabase main = QSqlDatabase::database(connectionName(), false);
+        QSqlDatabase side = MariaDb::addDatabase(name);
+        side.setUserName(main.userName());
+        side.setPassword(main.password());
+        side.setDatabaseName(main.databaseName());
+        work(side);
+        side.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void TDataMC::stopOrphanedStatement()
 {
     if (m_linkThreadId == 0 || m_hostIndex < 0 || m_hostIndex >= m_hosts.size())
         return;
     const unsigned long session = m_linkThreadId;
     m_linkThreadId = 0;
-    MariaDbLink link;
-    try {
-        link = linkOptions(m_settings.profile[m_profile]);
-    } catch (const DbError&) {
-        return;   // the CA went since the link opened: nothing to open
-    }
-    // Brief: a server that does not answer at once would only add its wait
-    // to the action's.
-    const int brief = 3;
-    link.connectTimeoutSec = qMin(link.connectTimeoutSec, brief);
-    link.readTimeoutSec = qMin(link.readTimeoutSec, brief);
-    link.writeTimeoutSec = qMin(link.writeTimeoutSec, brief);
-    const QString name = connectionName() + QStringLiteral("-stop");
-    {
-        const QSqlDatabase main = QSqlDatabase::database(connectionName(), false);
-        QSqlDatabase side = MariaDb::addDatabase(name);
-        side.setUserName(main.userName());
-        side.setPassword(main.password());
+    const std::optional<MariaDbLink> link = briefLink();
+    if (!link)
+        return;
+    // Same server, same account (a session may stop its own account's
+    // statements), the same checked TLS, whatever the node's state; a
+    // session already gone is no error worth a word.
+    withSideLink(QStringLiteral("stop"), [&](QSqlDatabase& side) {
         side.setHostName(m_hosts.at(m_hostIndex).name);
         side.setPort(m_hosts.at(m_hostIndex).port);
-        MariaDb::setLink(side, link);
-        // Same server, same account (a session may stop its own account's
-        // statements), the same checked TLS; a session already gone is no
-        // error worth a word.
-        if (side.open()) {
-            if (!insecure(side, link.tls)) {
-                QSqlQuery kill(side);
-                kill.exec(QStringLiteral("KILL QUERY %1").arg(session));
-            }
-            side.close();
+        MariaDb::setLink(side, *link);
+        if (side.open() && !insecure(side, link->tls))
+            QSqlQuery(side).exec(QStringLiteral("KILL QUERY %1").arg(session));
+    });
+}
+
+void TDataMC::returnToEarlierServer()
+{
+    if (m_hostIndex <= 0 || !connected())
+        return;
+    // A look costs a connection attempt per earlier server: not more often
+    // than this, while the earlier ones stay down.
+    constexpr qint64 kLookEveryMs = 10000;
+    if (m_lastEarlierLook.isValid() && m_lastEarlierLook.elapsed() < kLookEveryMs)
+        return;
+    m_lastEarlierLook.start();
+    const std::optional<MariaDbLink> link = briefLink();
+    if (!link)
+        return;
+    bool back = false;
+    withSideLink(QStringLiteral("look"), [&](QSqlDatabase& probe) {
+        try {
+            openWriter(probe, m_hosts.mid(0, m_hostIndex), *link);
+            back = true;
+        } catch (const AppError&) {
+            // Still none of them: the link stays where it is.
         }
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
+    // The next statement connects again and takes the earlier server.
+    if (back)
+        disconnectDB();
 }
 
 void TDataMC::startOutage(const DbError& e)
@@ -490,6 +528,10 @@ void TDataMC::beginTransaction()
 {
     if (m_transaction)
         throw AppError(QStringLiteral("Вложенная транзакция не поддерживается"));
+    // The guards of a transaction (locks, the check before the insert) hold
+    // only where every workstation writes: when the earlier server they left
+    // is back, this one goes back to it too.
+    returnToEarlierServer();
     // Nothing is written yet: a link lost before the start is reconnected
     // and the start tried once more, like any statement.
     try {

@@ -54,9 +54,14 @@ class Db:
         self.database = database
 
     def rows(self, sql):
-        out = subprocess.run(self.client + ["-N", "-B", self.database], input=sql, capture_output=True,
-                             text=True, check=True).stdout
-        return [line.split("\t") for line in out.splitlines() if line]
+        # Once more when the client fails: a node of a cluster may refuse a
+        # read for a moment while it catches up with the others.
+        for attempt in range(2):
+            run = subprocess.run(self.client + ["-N", "-B", self.database], input=sql, capture_output=True,
+                                 text=True)
+            if run.returncode == 0:
+                return [line.split("\t") for line in run.stdout.splitlines() if line]
+        raise RuntimeError("%s\n%s" % (sql, run.stderr))
 
 
 def ids_sql(ids):

@@ -130,8 +130,10 @@ std::pair<int, QString> connectWriter(const QString& name, const QString& databa
     }
 }
 
-// A connection that reads what the whole cluster has committed (a causality
-// wait before each read), as the checks need; the program's own do not wait.
+// A connection that reads and writes on what the whole cluster has committed
+// (a causality wait before each statement: another workstation's change
+// through it must meet the rows the test wrote elsewhere), as the checks
+// need; the program's own do not wait.
 QSqlDatabase observer(const QString& name, const QString& database, int port)
 {
     const QString failed = connect(name, database, port);
@@ -139,7 +141,7 @@ QSqlDatabase observer(const QString& name, const QString& database, int port)
         throw std::runtime_error(failed.toStdString());
     QSqlDatabase d = QSqlDatabase::database(name);
     QSqlQuery q(d);
-    q.exec("SET SESSION wsrep_sync_wait=1");   // the single server has no cluster to wait for
+    q.exec("SET SESSION wsrep_sync_wait=15");   // the single server has no cluster to wait for
     return d;
 }
 
@@ -393,8 +395,10 @@ TEST_F(ClusterTest, ANodeThatIsNotSyncedIsSkippedForTheNext)
 }
 
 // The writing node stops: the statement that meets the lost link reconnects
-// to the next node and runs there, and the work goes on through it.
-TEST_F(ClusterTest, WhenTheWritingNodeStopsTheReconnectTakesTheNext)
+// to the next node and runs there, and the work goes on through it.  Once the
+// first node is back, the next transaction goes back to it (after the few
+// seconds between two looks for it).
+TEST_F(ClusterTest, WhenTheWritingNodeStopsTheReconnectTakesTheNextAndComesBack)
 {
     const Cluster& c = cluster();
     startOnThreeNodes(*db);
@@ -422,8 +426,19 @@ TEST_F(ClusterTest, WhenTheWritingNodeStopsTheReconnectTakesTheNext)
     a.schoolID = 1;
     const int id = Registration::insertAccount(a);
     EXPECT_GT(id, 0);
+    EXPECT_EQ(DataMC->currentHost().port, c.ports.at(1));
     EXPECT_EQ(value(m_node2, "SELECT COUNT(*) FROM tkz_users WHERE email='second-node@x.ru'"), 1);
     EXPECT_EQ(value(m_node2, QString("SELECT COUNT(*) FROM tkz_users3add WHERE user_id=%1").arg(id)), 1);
+
+    QElapsedTimer sinceLook;
+    sinceLook.start();
+    ASSERT_EQ(runStack({"cluster", "start-node", "1"}, &out), 0) << out.toStdString();
+    QThread::msleep(quint64(qMax<qint64>(0, 10500 - sinceLook.elapsed())));
+    a.person.login = "first-node-again@x.ru";
+    EXPECT_GT(Registration::insertAccount(a), 0);
+    EXPECT_EQ(DataMC->currentHost().port, c.ports.at(0));
+    EXPECT_EQ(serverPort(), c.ports.at(0));
+    EXPECT_EQ(value(m_node2, "SELECT COUNT(*) FROM tkz_users WHERE email='first-node-again@x.ru'"), 1);
 }
 
 // ---- one login registered twice at the same moment
