@@ -35,6 +35,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 UNKNOWN = "lost link, outcome unknown"
 STORED = "stored, lists not read again"
@@ -54,13 +55,15 @@ class Db:
         self.database = database
 
     def rows(self, sql):
-        # Once more when the client fails: a node of a cluster may refuse a
-        # read for a moment while it catches up with the others.
-        for attempt in range(2):
+        # Again when the client fails: a node of a cluster may refuse a read
+        # for a moment while it catches up, and a server whose temporary
+        # files sit in a /tmp that other work clears fails a grouping read.
+        for attempt in range(3):
             run = subprocess.run(self.client + ["-N", "-B", self.database], input=sql, capture_output=True,
                                  text=True)
             if run.returncode == 0:
                 return [line.split("\t") for line in run.stdout.splitlines() if line]
+            time.sleep(1)
         raise RuntimeError("%s\n%s" % (sql, run.stderr))
 
 
@@ -193,13 +196,14 @@ def check(actions, db, pristine):
         # A "<" whose lists could not be read again names the entries it
         # removed but not their candidates: a pupil moved earlier in that
         # olympiad may have gone with it.
-        blind = [(a["proc"], a["wrote"].get("olympiad"), a["start"]) for a in actions
+        # (Either coordinator of the area: a pair shares its lists.)
+        blind = [(a["area"], a["wrote"].get("olympiad"), a["start"]) for a in actions
                  if a["kind"] == "remove_one" and a.get("class", "").startswith(STORED)]
         for c in cand.keys():
             wants, a = cand.accepted(c)
             n = listed.get(pairs.get(c), 0)
-            if wants == [True] and n == 0 and any(o == a["wrote"].get("olympiad") and t > a["start"]
-                                                  for p, o, t in blind):
+            if wants == [True] and n == 0 and any(area == a["area"] and o == a["wrote"].get("olympiad")
+                                                  and t > a["start"] for area, o, t in blind):
                 continue
             if n > 1 or (n == 1) not in wants:
                 v.append("%s %s (%s): municipal entry %d has %d regional entries, expected %s"
