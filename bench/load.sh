@@ -16,8 +16,19 @@
 #   bench/run load [--processes N] [--seconds S] [--single-seconds S1]
 #                  [--restart-seconds S2] [--cluster]
 #
-# --cluster: the servers of .run/cluster.env (scripts/stack cluster up);
-# process i works on node i % 3; the restart round restarts node 2.
+# --cluster: the nodes of .run/cluster.env (scripts/stack cluster up); every
+# process is given the three as its profile's servers, in order, and writes
+# through the first synced one; the restart round restarts node 2.  Two more
+# rounds there (BENCH_LOAD_ROUNDS names the rounds to run; with --cluster
+# the default is "single load restart shared writer-stop"):
+#   shared       N processes in pairs, each pair two coordinators of one
+#                area on the same random course: they race on the same
+#                pupils (">", "<", ">>", choices, scores) and register the
+#                same logins;
+#                  load-shared-area: processes=N nodes=3 actions=... violations=...
+#   writer-stop  N processes; the writing node (node 1) stops halfway and
+#                stays down to the end: every process must move to node 2;
+#                  load-writer-stop: processes=N nodes=3 actions=... violations=... moved=...
 #
 # Environment: VELMORA_BUILD, VELMORA_STACK_ENV (the stack, default
 # <repo>/.run/stack.env: never the shared stack, this benchmark writes and
@@ -52,7 +63,9 @@ if [ "$cluster" = 1 ]; then
   demo=$(grep -h '^VELMORA_DEMO_' "$root/.run/stack.env" 2>/dev/null || true)
   # shellcheck disable=SC1090
   (set -a; . "$cenv"; set +a
-   echo "$demo"
+   [ -n "${VELMORA_DEMO_PASSWORD:-}" ] || echo "$demo"
+   [ -z "${VELMORA_DEMO_PASSWORD:-}" ] \
+     || printf 'VELMORA_DEMO_LOGIN=%s\nVELMORA_DEMO_PASSWORD=%s\n' "$VELMORA_DEMO_LOGIN" "$VELMORA_DEMO_PASSWORD"
    read -r -a p <<<"$VELMORA_CLUSTER_PORTS"
    printf 'VELMORA_DB_HOST=%s\nVELMORA_DB_PORT=%s\nVELMORA_DB_USER=%s\nVELMORA_DB_PASSWORD=%s\nVELMORA_DB_CA=%s\nVELMORA_CLUSTER_PORTS="%s"\n' \
      "${VELMORA_CLUSTER_HOST:-127.0.0.1}" "${p[0]}" "$VELMORA_DB_USER" "$VELMORA_DB_PASSWORD" \
@@ -72,6 +85,9 @@ if [ "$cluster" = 1 ]; then
 else
   ports=("$VELMORA_DB_PORT")
 fi
+# What each process's profile names as its servers.
+servers=""
+for p in "${ports[@]}"; do servers+="${servers:+,}$VELMORA_DB_HOST:$p"; done
 large_region_load "$(large_region_entries_sql)" 100000 "tkz_application, tkz_users"
 sql() { "${client[@]}" -N -B "$dbname" "$@"; }
 
@@ -124,42 +140,47 @@ reset_data() {
 bench_binary bench_load
 export QT_QPA_PLATFORM=offscreen
 
-# run_round NAME PROCESSES SECONDS RESTART(0|1)
+# run_round NAME PROCESSES SECONDS EVENT(none|restart|stop-writer) [PAIRED(0|1)]
 run_round() {
-  local name=$1 n=$2 secs=$3 restart=$4 i area pids=() dir=$work/$1
+  local name=$1 n=$2 secs=$3 event=$4 paired=${5:-0} i k area pids=() dir=$work/$1 extra
   mkdir -p "$dir"
   reset_data
   echo "load: round $name, $n processes, $secs s ..." >&2
   for i in $(seq 0 $((n - 1))); do
-    area=${areas[$((i % ${#areas[@]}))]}
-    VELMORA_DB_PORT=${ports[$((i % ${#ports[@]}))]} "$bin" --area "$area" --login "${logins[$area]}" \
-      --password "$VELMORA_DEMO_PASSWORD" --seconds "$secs" --seed "$((i + 1))" --log "$dir/$i.jsonl" \
-      >"$dir/$i.out" 2>&1 &
+    # Paired: processes 2k and 2k+1 are two coordinators of one area on one course.
+    k=$i extra=()
+    [ "$paired" = 0 ] || { k=$((i / 2)); extra=(--pair "$k"); }
+    area=${areas[$((k % ${#areas[@]}))]}
+    VELMORA_DB_HOST=$servers VELMORA_DB_PORT=${ports[0]} "$bin" --area "$area" --login "${logins[$area]}" \
+      --password "$VELMORA_DEMO_PASSWORD" --seconds "$secs" --seed "$((k + 1))" --log "$dir/$i.jsonl" \
+      "${extra[@]}" >"$dir/$i.out" 2>&1 &
     pids+=($!)
   done
   echo "" >"$dir/restart"
-  if [ "$restart" = 1 ]; then
+  if [ "$event" != none ]; then
     sleep $((secs / 2))
     local from to
     from=$(date +%s%3N)
-    if [ "$cluster" = 1 ]; then
-      if grep -q "restart-node" "$root/scripts/stack"; then
-        "$root/scripts/stack" cluster restart-node 2 >"$dir/restart.log" 2>&1 || echo "failed" >"$dir/restart.fail"
-      else
-        echo "load: scripts/stack has no cluster restart-node: the restart round restarts nothing" >&2
-        echo "skipped" >"$dir/restart.fail"
-      fi
+    if [ "$event" = stop-writer ]; then
+      "$root/scripts/stack" cluster stop-node 1 >"$dir/restart.log" 2>&1 || echo "failed" >"$dir/restart.fail"
+    elif [ "$cluster" = 1 ]; then
+      "$root/scripts/stack" cluster restart-node 2 >"$dir/restart.log" 2>&1 || echo "failed" >"$dir/restart.fail"
     else
       "$root/scripts/stack" restart-db >"$dir/restart.log" 2>&1 || echo "failed" >"$dir/restart.fail"
     fi
     to=$(date +%s%3N)
     echo "$from $to" >"$dir/restart"
-    [ -f "$dir/restart.fail" ] || echo "load: server restarted ($(( (to - from) / 1000 )) s down)" >&2
+    [ -f "$dir/restart.fail" ] || echo "load: $event done ($(( (to - from) / 1000 )) s)" >&2
   fi
   local rc=0
   for i in "${!pids[@]}"; do
     wait "${pids[$i]}" || { rc=$?; echo "exit $rc" >>"$dir/$i.out"; }
   done
+  if [ "$event" = stop-writer ]; then
+    # Node 1 back (it rejoins from the others) for the checks and the next round.
+    "$root/scripts/stack" cluster start-node 1 >>"$dir/restart.log" 2>&1 || echo "node 1 did not come back" >&2
+    echo "${ports[0]} ${ports[1]}" >"$dir/writer"
+  fi
   if [ -n "${BENCH_LOAD_KEEP:-}" ]; then mkdir -p "$BENCH_LOAD_KEEP" && cp -r "$dir" "$BENCH_LOAD_KEEP/"; fi
 }
 
@@ -167,12 +188,19 @@ check_round() {
   /usr/bin/python3 "$here/load/check.py" "$work/$1" "$1" "$dbname" "$pristine" "${client[@]}"
 }
 
-for r in ${BENCH_LOAD_ROUNDS:-single load restart}; do
+default_rounds="single load restart"
+[ "$cluster" = 0 ] || default_rounds="$default_rounds shared writer-stop"
+for r in ${BENCH_LOAD_ROUNDS:-$default_rounds}; do
   case $r in
-    single) run_round single 1 "$single_seconds" 0 ;;
-    load) run_round load "$processes" "$seconds" 0 ;;
-    restart) run_round restart "$processes" "$restart_seconds" 1 ;;
+    single) run_round single 1 "$single_seconds" none ;;
+    load) run_round load "$processes" "$seconds" none ;;
+    restart) run_round restart "$processes" "$restart_seconds" restart ;;
+    shared) run_round shared "$processes" "$seconds" none 1 ;;
+    writer-stop)
+      [ "$cluster" = 1 ] || { echo "load: the writer-stop round needs --cluster" >&2; continue; }
+      run_round writer-stop "$processes" "$restart_seconds" stop-writer ;;
+    *) echo "load: unknown round $r" >&2; continue ;;
   esac
   check_round "$r" >"$work/$r.txt"
 done
-/usr/bin/python3 "$here/load/check.py" --summary "$processes" "$work"
+/usr/bin/python3 "$here/load/check.py" --summary "$processes" "$work" "${#ports[@]}"

@@ -78,12 +78,14 @@ bool TDataMC::changeNET(int idNET)
     disconnectDB();
     m_profile = idNET;
     const TparamConnect& c = ConnectSRV[idNET];
+    m_hosts = parseDbHosts(c.value(QStringLiteral("Server")), c.value(QStringLiteral("Port")).toInt());
+    m_hostIndex = -1;
     QSqlDatabase db = MariaDb::addDatabase(connectionName());
-    db.setHostName(c.value(QStringLiteral("Server")));
+    db.setHostName(m_hosts.first().name);
     db.setDatabaseName(c.value(QStringLiteral("Database")));
     db.setUserName(c.value(QStringLiteral("User_Name")));
     db.setPassword(c.value(QStringLiteral("Password")));
-    db.setPort(c.value(QStringLiteral("Port")).toInt());
+    db.setPort(m_hosts.first().port);
     return connectDB();
 }
 

@@ -2,6 +2,8 @@
 // The data module: one per run, created after the main window.  It owns the
 // database connection, the signed-in identity, the endpoints of the selected
 // network profile and the helpers every window uses.
+#include <QElapsedTimer>
+#include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -41,6 +43,19 @@ using StatementFn = std::function<StatementAttempt(const QSqlDatabase&)>;
 // driver (or Qt's MySQL driver); null for any other connection.
 st_mysql* mysqlHandle(const QSqlDatabase& db);
 
+// One database server of a profile.  A profile's Server may name several,
+// "host[:port],host[:port],..." (the port defaults to the profile's Port):
+// the servers of one cluster, in the order the workstation tries them.
+struct DbHost {
+    QString name;
+    int port = 0;
+    QString text() const { return name + QLatin1Char(':') + QString::number(port); }
+    bool operator==(const DbHost& o) const { return name == o.name && port == o.port; }
+};
+// The servers a profile's Server text names, in order; a host in brackets
+// ("[::1]:3306") may hold colons.  Throws AppError on a port that is not one.
+QList<DbHost> parseDbHosts(const QString& server, int defaultPort);
+
 // The five parameter lines of one network profile.
 struct TparamConnect {
     QStringList lines;   // User_Name=, Password=, Server=, Database=, Port=
@@ -63,8 +78,18 @@ public:
     // Opens the connection: TLS with the server's certificate checked unless
     // the profile switches it off explicitly, the session's cipher checked,
     // LOCAL INFILE refused.  Failures throw connectDB's classified errors.
+    // With several servers it takes the first of them, in order, that answers,
+    // passes those checks and, where it is a node of a cluster, is a synced
+    // member of the primary component: every workstation then writes through
+    // the same node, whose locks hold for all of them.
     bool connectDB();
     bool connected() const;
+    // The server the open link goes to (empty name while closed).
+    DbHost currentHost() const;
+    // What connectDB does, on any connection of the program's driver: opens
+    // db on the first of hosts that qualifies and returns its index, or
+    // throws connectDB's classified error (one for all the hosts).
+    static int openWriter(QSqlDatabase& db, const QList<DbHost>& hosts, const MariaDbLink& link);
     void disconnectDB();
 
     // ---- the lost link
@@ -144,19 +169,32 @@ signals:
     void identityChanged();
 
 private:
-    void dropLink();
+    // Closes a link that was lost (lostCode: the failure that showed it).
+    void dropLink(int lostCode);
     void startOutage(const DbError& e);
     void endOutageWhenIdle();
     [[noreturn]] void throwLost(const QSqlError& e);
     // How the profile's link is opened (TLS, CA, time-outs); throws
     // connectDB's error when the CA file is missing.
     MariaDbLink linkOptions(const NetProfileSettings& p) const;
-    void secureSession(QSqlDatabase& db, const NetProfileSettings& p);
-    // Sets the session's sql_mode right after the connection opens.
-    static void applySessionMode(QSqlDatabase& db);
+    // A statement whose link timed out (or broke) may still run on the
+    // server: it is stopped with KILL QUERY over a short second link.
+    void stopOrphanedStatement();
+    // After a move to a later server of the profile, an earlier one may be
+    // back: looked for (at most every few seconds) before a transaction, and
+    // taken again, so that all workstations write through one node again.
+    void returnToEarlierServer();
+    // The profile's link with short time-outs, for the second links above.
+    std::optional<MariaDbLink> briefLink() const;
+    // A second link of the program's account and database, closed after work.
+    void withSideLink(const QString& role, const std::function<void(QSqlDatabase&)>& work);
 
     Settings m_settings;
     int m_profile = 0;
+    QList<DbHost> m_hosts;   // the profile's servers, in the order tried
+    int m_hostIndex = -1;   // the one the open link goes to
+    unsigned long m_linkThreadId = 0;   // the server's id of the link's session
+    QElapsedTimer m_lastEarlierLook;   // when earlier servers were last tried
     bool m_transaction = false;
     bool m_transactionLost = false;   // the link went while it was open
     std::optional<DbError> m_outage;   // reconnection failed in this action

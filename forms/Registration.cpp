@@ -26,17 +26,20 @@ namespace {
 
 const QString kRecordFolder = QStringLiteral("Экстренная регистрация");
 
-// Two workstations registering one login must not both find it free: on one
-// server the check and the insert of one registration run while it holds a
-// server lock named after the login, so the second waits and then finds the
-// account.  A cluster's node grants its own locks only: there the login's
-// claim (below) decides.
+// Two workstations registering one login must not both find it free: the
+// check and the insert of one registration run while it holds a server lock
+// named after the login (as the server compares logins: case and accents
+// aside), so the second waits and then finds the account.  A
+// cluster's node grants its own locks only; every workstation writes through
+// the same node (the profile's first synced server), so the lock holds there
+// as on one server.
 class LoginLock {
 public:
     LoginLock(const QString& connection, const QString& login) : m_connection(connection)
     {
         Dataset q(nullptr, connection);
-        q.setSqlText(QStringLiteral("SELECT GET_LOCK(CONCAT('velmora.login.', SHA1(LOWER(:login))), 30) AS got"));
+        q.setSqlText(QStringLiteral(
+            "SELECT GET_LOCK(CONCAT('velmora.login.', SHA1(WEIGHT_STRING(CONVERT(:login USING utf8mb4) COLLATE utf8mb4_general_ci))), 30) AS got"));
         q.setParam(QStringLiteral("login"), login);
         q.open();
         if (q.recordCount() == 0 || q.value(0, QStringLiteral("got")).toInt() != 1)
@@ -47,7 +50,8 @@ public:
     {
         try {
             Dataset q(nullptr, m_connection);
-            q.setSqlText(QStringLiteral("SELECT RELEASE_LOCK(CONCAT('velmora.login.', SHA1(LOWER(:login)))) AS done"));
+            q.setSqlText(QStringLiteral(
+                "SELECT RELEASE_LOCK(CONCAT('velmora.login.', SHA1(WEIGHT_STRING(CONVERT(:login USING utf8mb4) COLLATE utf8mb4_general_ci)))) AS done"));
             q.setParam(QStringLiteral("login"), m_login);
             q.open();
         } catch (...) {
@@ -61,37 +65,6 @@ private:
     QString m_connection;
     QString m_login;
 };
-
-// A server lock holds on one server only: nodes of a cluster each grant it.
-// What they share is certification, which refuses the later of two
-// transactions that wrote the same row.  So every registration of a login
-// writes one row named after it, and deletes it again before its commit, in
-// the one table of the schema whose key the program chooses: the place of
-// work of the account -1 - (the login's hash), an account that never exists.
-// Logins the server compares as equal (case, accents) have one key; two
-// other logins sharing one only make one of them run once more.
-int loginClaimKey(const QString& login, const QString& connection)
-{
-    Dataset q(nullptr, connection);
-    q.setSqlText(QStringLiteral(
-        "SELECT -1 - CAST(CRC32(WEIGHT_STRING(CONVERT(:login USING utf8mb4) COLLATE utf8mb4_general_ci)) >> 1 AS "
-        "SIGNED) AS k"));
-    q.setParam(QStringLiteral("login"), login);
-    q.open();
-    const int key = q.value(0, QStringLiteral("k")).toInt();
-    if (key >= 0)
-        throw AppError(QStringLiteral("Не удалось вычислить ключ логина"));
-    return key;
-}
-
-void claimLogin(int key, const QString& connection)
-{
-    Dataset q(nullptr, connection);
-    q.setSqlText(QStringLiteral("INSERT INTO `tkz_users3add`(`user_id`) VALUES (%1)").arg(key));
-    q.exec();
-    q.setSqlText(QStringLiteral("DELETE FROM `tkz_users3add` WHERE `user_id`=%1").arg(key));
-    q.exec();
-}
 
 int insertedId(const Dataset& q, const QString& connection)
 {
@@ -240,19 +213,15 @@ int insertAccount(const Account& a, const QString& connection, const std::functi
     const QString login = p.login.trimmed();
     // Hashing takes a while: done before the lock, so the lock is held briefly.
     const QString hash = TBCrypt::HashPassword(p.password.trimmed());
-    const int claim = loginClaimKey(login, connection);
 
     LoginLock lock(connection, login);
     int id = 0;
-    // A registration refused at commit by a cluster's certification lost to
-    // one of the same login: run again, it finds that account and stops.
+    // A deadlock (or a cluster's node refusing the commit for a write through
+    // another node) rolls the whole registration back: run again, it reads
+    // the accounts afresh and stops on one of the same login.
     Transaction::run(
         [&] {
             id = 0;
-            // First, before anything is read: the transaction's view of the
-            // accounts is taken after the claim, so a registration that
-            // committed before it is seen, one that commits after it collides.
-            claimLogin(claim, connection);
             if (loginExists(login, connection))
                 return;
             id = writeAccount(a, hash, connection, afterAccountInsert);

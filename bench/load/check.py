@@ -2,8 +2,8 @@
 
     check.py DIR NAME DATABASE PRISTINE CLIENT...   one round: prints its
         report and writes DIR/../NAME.json for the summary
-    check.py --summary PROCESSES WORK                 the ratio table and the
-        closing "load: ..." line
+    check.py --summary PROCESSES WORK [NODES]         the ratio table, the
+        lines of the shared and writer-stop rounds, and the closing "load: ..."
 
 DIR holds one log per process (N.jsonl, a JSON object per action: kind,
 start, ms, outcome, class, wrote) and N.out (its output; "exit C" when it
@@ -21,6 +21,13 @@ The invariants are read from the database with the mariadb client:
 A failure that says its outcome is unknown (the link went during the commit)
 binds nothing but the duplicates and half-written rows; a move whose box says
 it is stored (reading the lists again failed) must be stored whole.
+Where two processes work on the same key (the shared round's pairs), the
+last action on it decides, and an action of the other process that ran at
+the same time may have won instead: either outcome is accepted, a third one
+is a violation.  A login registered by both of a pair: exactly one account
+(with its additional row), at most one process told it succeeded, the other
+told the login is taken or failed with nothing stored; no pupil holds one
+olympiad twice among the choices.
 """
 import glob
 import json
@@ -28,6 +35,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 UNKNOWN = "lost link, outcome unknown"
 STORED = "stored, lists not read again"
@@ -47,9 +55,16 @@ class Db:
         self.database = database
 
     def rows(self, sql):
-        out = subprocess.run(self.client + ["-N", "-B", self.database], input=sql, capture_output=True,
-                             text=True, check=True).stdout
-        return [line.split("\t") for line in out.splitlines() if line]
+        # Again when the client fails: a node of a cluster may refuse a read
+        # for a moment while it catches up, and a server whose temporary
+        # files sit in a /tmp that other work clears fails a grouping read.
+        for attempt in range(3):
+            run = subprocess.run(self.client + ["-N", "-B", self.database], input=sql, capture_output=True,
+                                 text=True)
+            if run.returncode == 0:
+                return [line.split("\t") for line in run.stdout.splitlines() if line]
+            time.sleep(1)
+        raise RuntimeError("%s\n%s" % (sql, run.stderr))
 
 
 def ids_sql(ids):
@@ -71,6 +86,33 @@ def load_actions(folder):
     return actions
 
 
+def overlap(a, b):
+    return a["start"] < b["start"] + b["ms"] and b["start"] < a["start"] + a["ms"]
+
+
+class Expect:
+    """What each key should hold at the end: the last action's want, or that
+    of another process's action running at the same time as it."""
+
+    def __init__(self):
+        self.by_key = {}
+
+    def set(self, key, want, action):
+        self.by_key.setdefault(key, []).append((want, action))
+
+    def keys(self):
+        return self.by_key.keys()
+
+    def accepted(self, key):
+        entries = sorted(self.by_key[key], key=lambda e: e[1]["start"])
+        last_want, last = entries[-1]
+        wants = [last_want]
+        for want, a in entries[:-1]:
+            if a["proc"] != last["proc"] and overlap(a, last) and want not in wants:
+                wants.append(want)
+        return wants, last
+
+
 def check(actions, db, pristine):
     """The violations, each a line of text."""
     v = []
@@ -90,8 +132,11 @@ def check(actions, db, pristine):
     def binding(a):
         return a["outcome"] == "ok" or a.get("class") != UNKNOWN
 
-    # Registrations.
-    regs = [a for a in actions if a["kind"] == "register"]
+    # Registrations: a login may be tried by both processes of a pair.
+    regs = {}
+    for a in actions:
+        if a["kind"] == "register":
+            regs.setdefault(a["wrote"]["login"], []).append(a)
     if regs:
         found = {}
         for email, n, add, role, area in db.rows(
@@ -99,103 +144,120 @@ def check(actions, db, pristine):
                 "MIN(U.roleID), MIN(U.areaID) FROM tkz_users U WHERE U.email LIKE 'load-%@load.local' "
                 "GROUP BY U.email"):
             found[email] = (int(n), int(add or 0), int(role), int(area))
-        for a in regs:
-            login = a["wrote"]["login"]
+        for login, tries in regs.items():
             n, add, role, area = found.get(login, (0, 0, 0, 0))
-            if n and (n != 1 or add != 1 or role != 4 or area != a["area"]):
+            done = [a for a in tries if a["outcome"] == "ok"]
+            unknown = [a for a in tries if not binding(a)]
+            classes = ", ".join(a.get("class", "ok") for a in tries)
+            if n and (n != 1 or add != 1 or role != 4 or area != tries[0]["area"]):
                 v.append("registration %s: %d accounts, %d additional rows, role %d, area %d (%s)"
-                         % (login, n, add, role, area, a.get("class", "ok")))
-            elif a["outcome"] == "ok" and n != 1:
+                         % (login, n, add, role, area, classes))
+            elif len(done) > 1:
+                v.append("registration %s reported done %d times, %d accounts" % (login, len(done), n))
+            elif done and n != 1:
                 v.append("registration %s reported done, no account" % login)
-            elif failed(a) and binding(a) and n != 0:
-                v.append("registration %s reported failed (%s), the account exists" % (login, a.get("class")))
+            elif not done and not unknown and n != 0:
+                v.append("registration %s reported failed (%s), the account exists" % (login, classes))
 
     # Moves between the stage lists: what each key should be at the end.
-    cand, entry = {}, {}  # municipal entry id -> (listed?, action); list entry id -> (exists?, action)
+    cand, entry = Expect(), Expect()  # municipal entry id -> listed?; list entry id -> exists?
     for a in actions:
         if a["kind"] not in ("move_one", "remove_one", "move_all"):
             continue
         w = a["wrote"]
         if a["outcome"] == "ok":
             for c in w.get("added", []):
-                cand[c] = (True, a)
+                cand.set(c, True, a)
             for c in w.get("returned", []):
-                cand[c] = (False, a)
+                cand.set(c, False, a)
             for e in w.get("removed", []):
-                entry[e] = (False, a)
+                entry.set(e, False, a)
         elif a.get("class", "").startswith(STORED):
             # The change is committed; only reading the lists again failed.
             # Candidates that came back were read: their pupils left the list.
             for c in w.get("chosen", []) if a["kind"] != "remove_one" else []:
-                cand[c] = (True, a)
+                cand.set(c, True, a)
             for c in w.get("returned", []):
-                cand[c] = (False, a)
+                cand.set(c, False, a)
             for e in w.get("chosen", []) if a["kind"] == "remove_one" else []:
-                entry[e] = (False, a)
+                entry.set(e, False, a)
         elif binding(a):
             for c in w.get("chosen", []) if a["kind"] != "remove_one" else []:
-                cand[c] = (False, a)
+                cand.set(c, False, a)
             for e in w.get("chosen", []) if a["kind"] == "remove_one" else []:
-                entry[e] = (True, a)
-    if cand:
+                entry.set(e, True, a)
+    if cand.keys():
         pairs = {int(r[0]): (r[1], r[2]) for r in db.rows(
-            "SELECT id, userID, educationlListID FROM tkz_application WHERE id IN (%s)" % ids_sql(cand))}
+            "SELECT id, userID, educationlListID FROM tkz_application WHERE id IN (%s)" % ids_sql(cand.keys()))}
         listed = {(r[0], r[1]): int(r[2]) for r in db.rows(
             "SELECT userID, educationlListID, COUNT(*) FROM tkz_application WHERE levelolimpID=3 AND periodID=%s "
             "AND userID IN (SELECT userID FROM tkz_application WHERE id IN (%s)) GROUP BY userID, educationlListID"
-            % (period, ids_sql(cand)))}
+            % (period, ids_sql(cand.keys())))}
         # A "<" whose lists could not be read again names the entries it
         # removed but not their candidates: a pupil moved earlier in that
         # olympiad may have gone with it.
-        blind = [(a["proc"], a["wrote"].get("olympiad"), a["start"]) for a in actions
+        # (Either coordinator of the area: a pair shares its lists.)
+        blind = [(a["area"], a["wrote"].get("olympiad"), a["start"]) for a in actions
                  if a["kind"] == "remove_one" and a.get("class", "").startswith(STORED)]
-        for c, (want, a) in cand.items():
+        for c in cand.keys():
+            wants, a = cand.accepted(c)
             n = listed.get(pairs.get(c), 0)
-            if want and n == 0 and any(p == a["proc"] and o == a["wrote"].get("olympiad") and t > a["start"]
-                                       for p, o, t in blind):
+            if wants == [True] and n == 0 and any(area == a["area"] and o == a["wrote"].get("olympiad")
+                                                  and t > a["start"] for area, o, t in blind):
                 continue
-            if (want and n != 1) or (not want and n != 0):
-                v.append("%s %s (%s): municipal entry %d has %d regional entries, expected %d"
-                         % (a["kind"], a["outcome"], a.get("class", "ok"), c, n, 1 if want else 0))
-    if entry:
-        there = {int(r[0]) for r in db.rows("SELECT id FROM tkz_application WHERE id IN (%s)" % ids_sql(entry))}
-        for e, (want, a) in entry.items():
-            if (e in there) != want:
+            if n > 1 or (n == 1) not in wants:
+                v.append("%s %s (%s): municipal entry %d has %d regional entries, expected %s"
+                         % (a["kind"], a["outcome"], a.get("class", "ok"), c, n,
+                            " or ".join("1" if w else "0" for w in wants)))
+    if entry.keys():
+        there = {int(r[0]) for r in db.rows("SELECT id FROM tkz_application WHERE id IN (%s)"
+                                            % ids_sql(entry.keys()))}
+        for e in entry.keys():
+            wants, a = entry.accepted(e)
+            if (e in there) not in wants:
                 v.append("%s %s (%s): list entry %d %s" % (a["kind"], a["outcome"], a.get("class", "ok"), e,
-                                                           "is gone" if want else "is still there"))
+                                                           "is gone" if True in wants else "is still there"))
 
     # Scores: typed and imported.
-    score = {}
+    score = Expect()
     for a in actions:
         if a["kind"] not in ("score", "import") or not binding(a):
             continue
         w = a["wrote"]
         for k, s in (w.get("scores", {}) if a["outcome"] == "ok" else w.get("before", {})).items():
-            score[int(k)] = (float(s), a)
-    if score:
+            score.set(int(k), float(s), a)
+    if score.keys():
         stored = {int(r[0]): float(r[1] or 0) for r in db.rows(
-            "SELECT id, result FROM tkz_application WHERE id IN (%s)" % ids_sql(score))}
-        for k, (want, a) in score.items():
-            if abs(stored.get(k, float("nan")) - want) > 1e-6:
+            "SELECT id, result FROM tkz_application WHERE id IN (%s)" % ids_sql(score.keys()))}
+        for k in score.keys():
+            wants, a = score.accepted(k)
+            if not any(abs(stored.get(k, float("nan")) - want) <= 1e-6 for want in wants):
                 v.append("%s %s (%s): entry %d holds %s, expected %s" % (a["kind"], a["outcome"],
-                         a.get("class", "ok"), k, stored.get(k), want))
+                         a.get("class", "ok"), k, stored.get(k), " or ".join(str(w) for w in wants)))
 
-    # Olympiad choices.
-    chosen = {}
+    # Olympiad choices: none twice, and the last saved.
+    twice = ("SELECT usersID, educationListID, COUNT(*) FROM %%s WHERE periodsID=%s "
+             "GROUP BY usersID, educationListID HAVING COUNT(*) > 1" % period)
+    before = {tuple(r[:2]) for r in db.rows(twice % ("`%s`.tkz_userseducation" % pristine))}
+    for r in db.rows(twice % "tkz_userseducation"):
+        if tuple(r[:2]) not in before:
+            v.append("choices: pupil %s holds olympiad %s %s times" % tuple(r))
+    chosen = Expect()
     for a in actions:
         if a["kind"] != "choices" or not binding(a) or "pupil" not in a["wrote"]:
             continue
         w = a["wrote"]
-        chosen[int(w["pupil"])] = (sorted(w["after"] if a["outcome"] == "ok" else w["before"]), a)
-    if chosen:
+        chosen.set(int(w["pupil"]), sorted(w["after"] if a["outcome"] == "ok" else w["before"]), a)
+    if chosen.keys():
         now = {}
         for pupil, edu in db.rows("SELECT usersID, educationListID FROM tkz_userseducation WHERE periodsID=%s "
-                                  "AND usersID IN (%s)" % (period, ids_sql(chosen))):
+                                  "AND usersID IN (%s)" % (period, ids_sql(chosen.keys()))):
             now.setdefault(int(pupil), []).append(int(edu))
-        for p, (want, a) in chosen.items():
-            if sorted(now.get(p, [])) != want:
-                v.append("choices %s (%s): pupil %d has %s, expected %s" % (a["outcome"], a.get("class", "ok"), p,
-                                                                           sorted(now.get(p, [])), want))
+        for p in chosen.keys():
+            wants, a = chosen.accepted(p)
+            if sorted(now.get(p, [])) not in wants:
+                v.append("choices %s (%s): pupil %d has %s, expected %s" % (
+                    a["outcome"], a.get("class", "ok"), p, sorted(now.get(p, [])), " or ".join(map(str, wants))))
     return v
 
 
@@ -242,18 +304,37 @@ def round_report(folder, name, database, pristine, client):
             restart = "ok" if not missing and not crashed else "processes-stuck:%s" % ",".join(missing + crashed)
             print("  restart: server down %.1f s, %d actions met it, every process went on: %s"
                   % ((up - int(span[0])) / 1000.0, hit, "yes" if restart == "ok" else restart))
+    moved = None
+    writer = os.path.join(folder, "writer")
+    if span and os.path.exists(writer):
+        first, second = (int(p) for p in open(writer).read().split())
+        stop_from, stop_to = int(span[0]), int(span[1])
+        before = {a["port"] for a in actions if a["start"] + a["ms"] < stop_from and a.get("port")}
+        after = {a["port"] for a in actions if a["start"] > stop_to and a.get("port")}
+        went_on = {a["proc"] for a in actions if a["start"] > stop_to and a["outcome"] == "ok"
+                   and a.get("port") == second}
+        stuck = [os.path.basename(p).split(".")[0] for p in procs
+                 if os.path.basename(p).split(".")[0] not in went_on]
+        moved = "yes" if before <= {first} and after == {second} and not stuck else (
+            "no: before %s, after %s, processes not on %d: %s" % (sorted(before), sorted(after), second,
+                                                                ",".join(stuck) or "-"))
+        print("  writer stop: node %d stopped after %.1f s of stopping, processes wrote through %s before and "
+              "through %s after; every process went on through %d: %s"
+              % (first, (stop_to - stop_from) / 1000.0, sorted(before), sorted(after), second,
+                 "yes" if not stuck else ",".join(stuck)))
     if crashed:
         print("  processes that failed: " + ", ".join(crashed))
     errors = sum(sum(k["errors"].values()) for k in kinds.values())
     out = {"name": name, "processes": len(procs), "actions": len(actions), "errors": errors,
-           "violations": len(violations), "crashed": crashed, "restart": restart, "kinds": summary}
+           "violations": len(violations), "crashed": crashed, "restart": restart, "moved": moved,
+           "kinds": summary}
     with open(os.path.join(os.path.dirname(folder), name + ".json"), "w") as f:
         json.dump(out, f)
 
 
-def summary(processes, work):
+def summary(processes, work, nodes):
     rounds = {}
-    for name in ("single", "load", "restart"):
+    for name in ("single", "load", "restart", "shared", "writer-stop"):
         path = os.path.join(work, name + ".json")
         if os.path.exists(path):
             with open(path) as f:
@@ -273,6 +354,13 @@ def summary(processes, work):
                 ratios.append((r, kind))
         if ratios:
             ratio_max, worst = max(ratios)
+    shared, stop = rounds.get("shared"), rounds.get("writer-stop")
+    if shared:
+        print("load-shared-area: processes=%d nodes=%d actions=%d violations=%d"
+              % (shared["processes"], nodes, shared["actions"], shared["violations"]))
+    if stop:
+        print("load-writer-stop: processes=%d nodes=%d actions=%d violations=%d moved=%s"
+              % (stop["processes"], nodes, stop["actions"], stop["violations"], stop.get("moved")))
     violations = sum(r["violations"] for r in rounds.values())
     errors = sum(r["errors"] for r in rounds.values() if r["name"] != "single")
     restart = rounds.get("restart", {}).get("restart", "not run")
@@ -282,6 +370,6 @@ def summary(processes, work):
 
 if __name__ == "__main__":
     if sys.argv[1] == "--summary":
-        summary(int(sys.argv[2]), sys.argv[3])
+        summary(int(sys.argv[2]), sys.argv[3], int(sys.argv[4]) if len(sys.argv) > 4 else 1)
     else:
         round_report(sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5:])

@@ -8,8 +8,14 @@
 // what it wrote, so that bench/load.sh can check the database against it.
 //
 //   bench_load --area A --login L --password P --seconds S --log FILE [--seed N]
+//              [--pair K]
 //
-// The server and database come from VELMORA_DB_* and BENCH_LOAD_DB.
+// The server and database come from VELMORA_DB_* and BENCH_LOAD_DB; the
+// server may name several, "host:port,host:port,...", as a profile does.
+// Workstations given the same --pair (and seed) work as two coordinators of
+// one area: the same random course, so they race on the same pupils, and the
+// same logins for the pupils they register.  Each log line names the server
+// the action ended on ("port").
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
@@ -83,6 +89,8 @@ QString errorClass(const QString& text)
         if (text.contains(QLatin1String(k), Qt::CaseInsensitive) || text.contains(QString::fromUtf8(k)))
             return text.contains(QStringLiteral("неизвестно")) ? QStringLiteral("lost link, outcome unknown")
                                                                : QStringLiteral("lost link");
+    if (text.startsWith(QStringLiteral("Такой логин уже существует в БД!")))
+        return QStringLiteral("login taken");
     if (text.contains(QLatin1String("Deadlock")))
         return QStringLiteral("deadlock");
     if (text.contains(QLatin1String("Lock wait")))
@@ -155,8 +163,8 @@ void idle(int ms)
 
 class Driver {
 public:
-    Driver(int area, QString logPath, QString outDir)
-        : m_area(area), m_log(std::move(logPath)), m_outDir(std::move(outDir))
+    Driver(int area, QString logPath, QString outDir, QString loginKey)
+        : m_area(area), m_log(std::move(logPath)), m_outDir(std::move(outDir)), m_loginKey(std::move(loginKey))
     {
         m_log.open(QIODevice::WriteOnly | QIODevice::Append);
     }
@@ -194,6 +202,7 @@ private:
     std::unique_ptr<TFormCreateRatingFinal> m_rating;
     std::unique_ptr<TFormSetEduUser> m_choices;
     QStringList m_surnames;   // of the area's rated pupils, for the searches
+    QString m_loginKey;   // what the logins of this workstation's registrations share
     int m_registered = 0;
     int m_imports = 0;
 };
@@ -225,7 +234,8 @@ bool Driver::action(const QString& kind, const std::function<bool(QJsonObject& w
         cls = QStringLiteral("no success box: ") + m_boxes.texts().join(QLatin1Char('|')).left(80);
     if (!cls.isEmpty())
         outcome = QStringLiteral("error");
-    QJsonObject line {{"kind", kind}, {"start", start}, {"ms", ms}, {"outcome", outcome}, {"area", m_area}};
+    QJsonObject line {{"kind", kind}, {"start", start}, {"ms", ms}, {"outcome", outcome}, {"area", m_area},
+        {"port", DataMC->currentHost().port}};
     if (!cls.isEmpty()) {
         line[QStringLiteral("class")] = cls;
         QStringList texts = m_boxes.texts();
@@ -507,10 +517,7 @@ void Driver::importScores()
 // A pupil registered by the coordinator in the registration window.
 void Driver::registerPupil()
 {
-    const QString login = QStringLiteral("load-%1-%2-%3@load.local")
-                              .arg(m_area)
-                              .arg(QCoreApplication::applicationPid())
-                              .arg(++m_registered);
+    const QString login = QStringLiteral("load-%1-%2-%3@load.local").arg(m_area).arg(m_loginKey).arg(++m_registered);
     action(QStringLiteral("register"), [&](QJsonObject& wrote) {
         wrote[QStringLiteral("login")] = login;
         TFormEmergencyAppend w;
@@ -597,13 +604,15 @@ int main(int argc, char** argv)
             failure = QString::fromUtf8(e.what());
         }
         if (!signedIn) {
-            std::fprintf(stderr, "bench_load: sign-in as %s failed: %s\n", qPrintable(arg("--login")),
-                qPrintable(failure));
+            std::fprintf(
+                stderr, "bench_load: sign-in as %s failed: %s\n", qPrintable(arg("--login")), qPrintable(failure));
             return 1;
         }
     }
     {
-        Driver d(area, logPath, out.path());
+        const QString pair = arg("--pair");
+        Driver d(area, logPath, out.path(),
+            pair.isEmpty() ? QString::number(QCoreApplication::applicationPid()) : QStringLiteral("p") + pair);
         d.run(arg("--seconds", QStringLiteral("180")).toInt());
     }
     delete DataMC;

@@ -8,10 +8,17 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 
+#include <arpa/inet.h>
 #include <functional>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "DialogRecorder.h"
 #include "ScratchServer.h"
@@ -22,6 +29,8 @@
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
+#include "data/Dataset.h"
+#include "data/Errors.h"
 #include "security/Bcrypt.h"
 
 namespace {
@@ -177,6 +186,151 @@ TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)
     EXPECT_EQ(rec.last().text, kLatest);
     EXPECT_EQ(main->lampPicture(), 1);
     EXPECT_EQ(DataMC->userID, 10);
+}
+
+// A port of 127.0.0.1 where nothing listens (bound for a moment, then freed).
+int silentPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a {};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0;
+    ::close(fd);
+    return bound ? ntohs(a.sin_port) : 1;
+}
+
+// The data module alone on the test's server, with the given settings.
+struct OwnDataModule {
+    explicit OwnDataModule(const Settings& s)
+    {
+        delete DataMC;
+        DataMC = new TDataMC(s);
+        DataMC->DataModuleCreate();
+    }
+    ~OwnDataModule()
+    {
+        delete DataMC;
+        DataMC = nullptr;
+    }
+};
+
+// Of the servers a profile names, the first that answers is taken; none
+// answering gives one classified box that names each.
+TEST_F(LostLinkTest, AProfileOfSeveralServersTakesTheFirstThatAnswers)
+{
+    const int silent = silentPort();
+    Settings s = server->settings("arm");
+    for (NetProfileSettings& p : s.profile)
+        p.server = b64(QString("127.0.0.1:%1, 127.0.0.1:%2").arg(silent).arg(server->port()));
+    {
+        OwnDataModule dm(s);
+        EXPECT_EQ(DataMC->currentHost().port, server->port());
+        Dataset q;
+        q.setSqlText("SELECT @@port AS p");
+        q.open();
+        EXPECT_EQ(q.value(0, "p").toInt(), server->port());
+    }
+    server->stop();
+    try {
+        OwnDataModule dm(s);
+        FAIL() << "connected with no server answering";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(kNotAccessible)) << e.message().toStdString();
+        for (int port : {silent, server->port()})
+            EXPECT_TRUE(e.message().contains(QString("\r\n127.0.0.1:%1: ").arg(port))
+                || e.message().contains(QString(" : 127.0.0.1:%1: ").arg(port)))
+                << e.message().toStdString();
+    }
+}
+
+// A statement that outlives the read time-out is stopped on the server before
+// the action reports: a read does not keep running there, and a write waiting
+// for a lock does not happen after its outcome was reported unknown.
+TEST_F(LostLinkTest, AStatementPastTheReadTimeOutIsStoppedOnTheServer)
+{
+    Settings s = server->settings("arm");
+    s.dbTimeouts = DbTimeouts {5, 2, 2};
+    OwnDataModule dm(s);
+    QSqlDatabase watch = QSqlDatabase::addDatabase("QMYSQL", "watch-timeout");
+    watch.setHostName("127.0.0.1");
+    watch.setPort(server->port());
+    watch.setUserName(server->user());
+    watch.setPassword(server->password());
+    watch.setDatabaseName("arm");
+    ASSERT_TRUE(watch.open()) << watch.lastError().text().toStdString();
+    const auto running = [&](const QString& start) {
+        QSqlQuery q(watch);
+        q.prepare("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE CONCAT(?, '%')");
+        q.addBindValue(start);
+        return q.exec() && q.next() ? q.value(0).toInt() : -1;
+    };
+    struct Case {
+        const char* sql;
+        bool write;
+    };
+    for (const Case& c :
+        {Case {"SELECT SLEEP(40)", false}, Case {"UPDATE tkz_areas SET name='Перезаписано' WHERE id=5", true}}) {
+        SCOPED_TRACE(c.sql);
+        // The row the write needs is held by another session meanwhile.
+        QSqlQuery hold(watch);
+        ASSERT_TRUE(hold.exec("START TRANSACTION"));
+        ASSERT_TRUE(hold.exec("SELECT name FROM tkz_areas WHERE id=5 FOR UPDATE"));
+        QString error;
+        try {
+            Dataset q;
+            q.setSqlText(c.sql);
+            if (c.write)
+                q.exec();
+            else
+                q.open();
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        EXPECT_FALSE(error.isEmpty());
+        if (c.write) {
+            EXPECT_TRUE(error.contains("неизвестно")) << error.toStdString();
+        }
+        // KILL QUERY returns before the statement has ended: a moment for it.
+        int left = running(QString::fromUtf8(c.sql).left(12));
+        for (int i = 0; i < 30 && left != 0; ++i) {
+            QThread::msleep(100);
+            left = running(QString::fromUtf8(c.sql).left(12));
+        }
+        EXPECT_EQ(left, 0);
+        ASSERT_TRUE(hold.exec("ROLLBACK"));
+    }
+    QSqlQuery name(watch);
+    ASSERT_TRUE(name.exec("SELECT name FROM tkz_areas WHERE id=5") && name.next());
+    EXPECT_EQ(name.value(0).toString(), "Район");
+    // The link is back for the next action.
+    Dataset q;
+    q.setSqlText("SELECT 1 AS one");
+    q.open();
+    EXPECT_EQ(q.value(0, "one").toInt(), 1);
+    watch = QSqlDatabase();
+    QSqlDatabase::removeDatabase("watch-timeout");
+}
+
+TEST(DbHosts, AProfilesServerTextNamesItsServersInOrder)
+{
+    struct Case {
+        QString text;
+        QList<DbHost> hosts;
+    };
+    const Case cases[] = {
+        {"db.example", {{"db.example", 3306}}},
+        {"10.0.0.1:17001", {{"10.0.0.1", 17001}}},
+        {" a:1, b ,c:3 ", {{"a", 1}, {"b", 3306}, {"c", 3}}},
+        {"[::1]:4000,[fe80::1],::2", {{"::1", 4000}, {"fe80::1", 3306}, {"::2", 3306}}},
+        {"", {{"", 3306}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseDbHosts(c.text, 3306), c.hosts) << c.text.toStdString();
+    for (const char* bad : {"a:", "a:x", "a:70000", "[::1"})
+        EXPECT_THROW(parseDbHosts(bad, 3306), AppError) << bad;
 }
 
 }   // namespace

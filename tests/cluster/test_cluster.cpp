@@ -1,7 +1,9 @@
 // What a three-node cluster changes, on a real one: the suite starts its own
 // (scripts/stack cluster up, in a folder of the build and on ports of its
 // own) and stops it at the end.  A commit that loses to a write through
-// another node, and two registrations of one login through two nodes.
+// another node; the writing node chosen from the profile's three (a node
+// that is not synced skipped, the next taken when the writer stops); and two
+// workstations registering one login at once, each given the three nodes.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,11 +17,14 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "TestDb.h"
 #include "TestSupport.h"
+#include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/MariaDbDriver.h"
 #include "data/Transaction.h"
 #include "forms/Registration.h"
 #include "security/Bcrypt.h"
@@ -103,8 +108,32 @@ QString connect(const QString& name, const QString& database, int port)
     return d.open() ? QString() : d.lastError().text();
 }
 
-// A connection that reads what the whole cluster has committed (a causality
-// wait before each read), as the checks need; the program's own do not wait.
+// A workstation's link: the first of the given servers that is a synced
+// member (the single server qualifies by answering), chosen as the program
+// chooses.  Returns the port taken, or the error's text.
+std::pair<int, QString> connectWriter(const QString& name, const QString& database, const QList<int>& ports)
+{
+    QSqlDatabase d = MariaDb::addDatabase(name);
+    d.setUserName(TestDb::user());
+    d.setPassword(TestDb::password());
+    d.setDatabaseName(database);
+    MariaDbLink link;
+    link.tls = !TestDb::caFile().isEmpty();
+    link.caFile = TestDb::caFile();
+    QList<DbHost> hosts;
+    for (int port : ports)
+        hosts << DbHost {TestDb::host(), port};
+    try {
+        return {hosts.at(TDataMC::openWriter(d, hosts, link)).port, QString()};
+    } catch (const DbError& e) {
+        return {0, e.message()};
+    }
+}
+
+// A connection that reads and writes on what the whole cluster has committed
+// (a causality wait before each statement: another workstation's change
+// through it must meet the rows the test wrote elsewhere), as the checks
+// need; the program's own do not wait.
 QSqlDatabase observer(const QString& name, const QString& database, int port)
 {
     const QString failed = connect(name, database, port);
@@ -112,7 +141,7 @@ QSqlDatabase observer(const QString& name, const QString& database, int port)
         throw std::runtime_error(failed.toStdString());
     QSqlDatabase d = QSqlDatabase::database(name);
     QSqlQuery q(d);
-    q.exec("SET SESSION wsrep_sync_wait=1");   // the single server has no cluster to wait for
+    q.exec("SET SESSION wsrep_sync_wait=15");   // the single server has no cluster to wait for
     return d;
 }
 
@@ -287,18 +316,144 @@ TEST_F(ClusterTest, TransactionEndedWithoutWordStoresNothingOfWhatFollows)
     EXPECT_EQ(value(m_node2, "SELECT COUNT(*) FROM tkz_permission WHERE educationlListID=9"), 1);
 }
 
+// ---- the writing node
+
+// Statements as the administrator of node n (1..3), through its socket.
+void nodeRoot(int n, const QString& sql)
+{
+    QProcess p;
+    p.start("mariadb",
+        {"--no-defaults", QString("--socket=%1/node%2/mysqld.sock").arg(cluster().dir).arg(n), "-uroot", "-e", sql});
+    p.waitForFinished(60000);
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(
+            ("node " + QString::number(n) + ": " + sql + ": " + p.readAllStandardError()).toStdString());
+}
+
+// The data module on this test's database with the three nodes as the
+// profile's servers, in order.
+void startOnThreeNodes(const TestDb& db)
+{
+    Settings s = db.settings();
+    QStringList servers;
+    for (int port : cluster().ports)
+        servers << QString("%1:%2").arg(cluster().host).arg(port);
+    for (NetProfileSettings& p : s.profile)
+        p.server = b64(servers.join(','));
+    delete DataMC;
+    DataMC = new TDataMC(s);
+    DataMC->DataModuleCreate();
+}
+
+int serverPort()
+{
+    Dataset q;
+    q.setSqlText("SELECT @@port AS p");
+    q.open();
+    return q.value(0, "p").toInt();
+}
+
+// A node that answers but is desynced from the cluster is passed over for
+// the next; with none synced the one box names each node and why.
+TEST_F(ClusterTest, ANodeThatIsNotSyncedIsSkippedForTheNext)
+{
+    const Cluster& c = cluster();
+    struct Case {
+        QList<int> desynced;   // nodes 1..3
+        int taken;   // node index, -1: none
+    };
+    for (const Case& k : {Case {{}, 0}, Case {{1}, 1}, Case {{1, 2}, 2}, Case {{1, 2, 3}, -1}}) {
+        SCOPED_TRACE(k.taken);
+        for (int n : k.desynced)
+            nodeRoot(n, "SET GLOBAL wsrep_desync=ON");
+        QString error;
+        try {
+            startOnThreeNodes(*db);
+        } catch (const DbError& e) {
+            error = e.message();
+        }
+        for (int n : k.desynced)
+            nodeRoot(n, "SET GLOBAL wsrep_desync=OFF");
+        if (k.taken >= 0) {
+            EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+            EXPECT_EQ(DataMC->currentHost().port, c.ports.at(k.taken));
+            EXPECT_EQ(serverPort(), c.ports.at(k.taken));
+        } else {
+            EXPECT_TRUE(error.startsWith("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n"))
+                << error.toStdString();
+            for (int port : c.ports)
+                EXPECT_TRUE(error.contains(QString("%1:%2: Сервер %1:%2 отвечает, но не является синхронизированным "
+                                                   "узлом кластера")
+                                               .arg(c.host)
+                                               .arg(port)))
+                    << error.toStdString();
+            EXPECT_FALSE(DataMC->connected());
+        }
+        delete DataMC;
+        DataMC = nullptr;
+    }
+}
+
+// The writing node stops: the statement that meets the lost link reconnects
+// to the next node and runs there, and the work goes on through it.  Once the
+// first node is back, the next transaction goes back to it (after the few
+// seconds between two looks for it).
+TEST_F(ClusterTest, WhenTheWritingNodeStopsTheReconnectTakesTheNextAndComesBack)
+{
+    const Cluster& c = cluster();
+    startOnThreeNodes(*db);
+    ASSERT_EQ(DataMC->currentHost().port, c.ports.at(0));
+    QString out;
+    ASSERT_EQ(runStack({"cluster", "stop-node", "1"}, &out), 0) << out.toStdString();
+    // Node 1 back whatever happens below; the test's database then goes
+    // through node 2, as the link to node 1 that made it is gone.
+    struct Restart {
+        QString database;
+        QSqlDatabase through;
+        ~Restart()
+        {
+            QString out;
+            EXPECT_EQ(runStack({"cluster", "start-node", "1"}, &out), 0) << out.toStdString();
+            QSqlQuery(through).exec(QString("DROP DATABASE IF EXISTS `%1`").arg(database));
+        }
+    } restart {db->name(), m_node2};
+    EXPECT_EQ(serverPort(), c.ports.at(1));
+    EXPECT_EQ(DataMC->currentHost().port, c.ports.at(1));
+    Registration::Account a;
+    a.roleID = 7;
+    a.person = {"Узлов", "Узел", "Узлович", "", "second-node@x.ru", "pw"};
+    a.areaID = 1;
+    a.schoolID = 1;
+    const int id = Registration::insertAccount(a);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(DataMC->currentHost().port, c.ports.at(1));
+    EXPECT_EQ(value(m_node2, "SELECT COUNT(*) FROM tkz_users WHERE email='second-node@x.ru'"), 1);
+    EXPECT_EQ(value(m_node2, QString("SELECT COUNT(*) FROM tkz_users3add WHERE user_id=%1").arg(id)), 1);
+
+    QElapsedTimer sinceLook;
+    sinceLook.start();
+    ASSERT_EQ(runStack({"cluster", "start-node", "1"}, &out), 0) << out.toStdString();
+    QThread::msleep(quint64(qMax<qint64>(0, 10500 - sinceLook.elapsed())));
+    a.person.login = "first-node-again@x.ru";
+    EXPECT_GT(Registration::insertAccount(a), 0);
+    EXPECT_EQ(DataMC->currentHost().port, c.ports.at(0));
+    EXPECT_EQ(serverPort(), c.ports.at(0));
+    EXPECT_EQ(value(m_node2, "SELECT COUNT(*) FROM tkz_users WHERE email='first-node-again@x.ru'"), 1);
+}
+
 // ---- one login registered twice at the same moment
 
 struct Attempt {
     int id = -1;
+    int port = 0;   // the server the workstation wrote through
     QString error;
     double ms = 0;
 };
 
-// Two threads, each with its own connection to its own server, pass a barrier
-// and register the same login.
+// Two threads, each a workstation with its own link to the first synced of
+// its servers, pass a barrier and register the same login.
 std::pair<Attempt, Attempt> registerTwice(
-    const QString& database, const QList<int>& ports, const QString& login, int roleID, int round)
+    const QString& database, const QList<int>& servers, const QString& login, int roleID, int round)
 {
     Attempt results[2];
     QSemaphore ready, go;
@@ -306,7 +461,8 @@ std::pair<Attempt, Attempt> registerTwice(
     for (int t = 0; t < 2; ++t) {
         threads << QThread::create([&, t] {
             const QString conn = QString("reg-%1-%2").arg(round).arg(t);
-            const QString failed = connect(conn, database, ports.at(t));
+            QString failed;
+            std::tie(results[t].port, failed) = connectWriter(conn, database, servers);
             ready.release();
             go.acquire();
             if (!failed.isEmpty()) {
@@ -390,13 +546,14 @@ qlonglong counter(const QSqlDatabase& d, const char* name)
     return q.value(1).toLongLong();
 }
 
-// Rounds of two registrations of one login through the given servers: one
-// account with its dependent rows results, the other is told the login is
-// taken, and nothing of it remains.  Which way the loser lost is read from
-// the servers' counters: refused at commit by certification, aborted by the
-// winner's rows arriving while it ran, or its check found the account.
-Figures registrationRounds(
-    const QString& database, const QList<int>& ports, const QList<QSqlDatabase>& watch, const QString& tag, int rounds)
+// Rounds of two registrations of one login, both workstations given the same
+// servers: both write through the first of them, one account with its
+// dependent rows results, the other is told the login is taken, and nothing
+// of it remains.  Which way the loser lost is read from the servers'
+// counters: refused at commit by certification, aborted by the winner's rows
+// arriving while it ran, or (as on one server) its check found the account.
+Figures registrationRounds(const QString& database, const QList<int>& servers, const QList<QSqlDatabase>& watch,
+    const QString& tag, int rounds)
 {
     Figures f;
     for (int round = 0; round < rounds; ++round) {
@@ -406,11 +563,13 @@ Figures registrationRounds(
         qlonglong cert = 0, aborted = 0;
         for (const QSqlDatabase& d : watch)
             cert -= counter(d, "wsrep_local_cert_failures"), aborted -= counter(d, "wsrep_local_bf_aborts");
-        const auto [a, b] = registerTwice(database, ports, login, roleID, round);
+        const auto [a, b] = registerTwice(database, servers, login, roleID, round);
         for (const QSqlDatabase& d : watch)
             cert += counter(d, "wsrep_local_cert_failures"), aborted += counter(d, "wsrep_local_bf_aborts");
 
         EXPECT_TRUE(a.error.isEmpty() && b.error.isEmpty()) << a.error.toStdString() << b.error.toStdString();
+        EXPECT_EQ(a.port, servers.first());
+        EXPECT_EQ(b.port, servers.first());
         EXPECT_TRUE((a.id > 0) != (b.id > 0)) << a.id << " " << b.id;
         EXPECT_EQ(std::min(a.id, b.id), 0);
         if (std::max(a.id, b.id) <= 0)
@@ -426,7 +585,8 @@ Figures registrationRounds(
             EXPECT_EQ(value(d, "SELECT COUNT(*) FROM " + dependent.arg(id)), 1);
         }
     }
-    // Nothing of a loser: no dependent row without its account, no claim left.
+    // Nothing of a loser: no dependent row without its account (none of an
+    // account that never exists, either).
     for (const QSqlDatabase& d : watch) {
         EXPECT_EQ(value(d,
                       "SELECT COUNT(*) FROM tkz_users3add A LEFT JOIN tkz_users U ON U.id=A.user_id"
@@ -448,10 +608,10 @@ int roundsToRun()
         : 50;
 }
 
-TEST_F(ClusterTest, SameLoginThroughTwoNodesAtOnceMakesOneAccount)
+TEST_F(ClusterTest, SameLoginFromTwoWorkstationsOfTheClusterAtOnceMakesOneAccount)
 {
     const int rounds = roundsToRun();
-    const Figures f = registrationRounds(db->name(), cluster().ports.mid(0, 2), {m_node1, m_node2}, "cluster", rounds);
+    const Figures f = registrationRounds(db->name(), cluster().ports, {m_node1, m_node2}, "cluster", rounds);
     std::printf("%s\n", qPrintable(f.line("cluster", rounds)));
 }
 
@@ -466,8 +626,7 @@ TEST_F(ClusterTest, SameLoginTwiceAtOnceOnTheSingleServer)
     const int rounds = roundsToRun();
     {
         const QSqlDatabase watch = observer("watch-single", single.name(), TestDb::port());
-        const Figures f =
-            registrationRounds(single.name(), {TestDb::port(), TestDb::port()}, {watch}, "single", rounds);
+        const Figures f = registrationRounds(single.name(), {TestDb::port()}, {watch}, "single", rounds);
         std::printf("%s\n", qPrintable(f.line("single server", rounds)));
     }
 }
