@@ -15,6 +15,7 @@
 #include "account/UpdateCheck.h"
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
+#include "data/Settings.h"
 
 namespace {
 
@@ -238,8 +239,12 @@ TEST_F(UpdateCheckTest, UpdaterIsTakenFromBesideTheProgramOrPathNeverTheCurrentF
 TEST_F(UpdateCheckTest, StartWithTheDatabaseDownAddsNoSecondError)
 {
     // The server gone: nothing listens where the profile points.
-    DataMC->disconnectDB();
-    QSqlDatabase::database(TDataMC::connectionName(), false).setPort(freeLoopbackPort());
+    Settings gone = db->settings();
+    for (NetProfileSettings& p : gone.profile)
+        p.port = b64(QString::number(freeLoopbackPort()));
+    delete DataMC;
+    DataMC = new TDataMC(gone);
+    EXPECT_THROW(DataMC->DataModuleCreate(), std::exception);
     DialogRecorder rec;
     DesktopRecorder desk;
     UpdateCheck::AutoRenewal(&window);
