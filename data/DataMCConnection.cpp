@@ -42,6 +42,7 @@ QString connectMessage(const QString& head, const QString& text)
 }
 
 const QString kUnknownMistake = QStringLiteral("DBConnection Error. UnknownMistake\r\n\r\n");
+const QString kPasswordExpired = QStringLiteral("DBConnection Error. User password is expired\r\n\r\n");
 
 DbError notEncrypted(const QString& refusal)
 {
@@ -132,7 +133,7 @@ bool TDataMC::connectDB()
         switch (code) {
         case 1045: head = QStringLiteral("DBConnection Error. User name or password are incorrect\r\n\r\n"); break;
         case 1820:
-        case 1862: head = QStringLiteral("DBConnection Error. User password is expired\r\n\r\n"); break;
+        case 1862: head = kPasswordExpired; break;
         case 2003:
         case 2006:
         case 2013:
@@ -165,12 +166,20 @@ const char* const TDataMC::kSessionSqlMode = "STRICT_TRANS_TABLES,ERROR_FOR_DIVI
 void TDataMC::applySessionMode(QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(kSessionSqlMode)))) {
-        const QSqlError e = q.lastError();
+    const auto fail = [&db](const QSqlError& e) {
         db.close();
-        throw DbError(
-            QStringLiteral("Не удалось установить режим SQL сеанса: ") + e.text(), e.nativeErrorCode().toInt());
-    }
+        const int code = e.nativeErrorCode().toInt();
+        if (code == 1820 || code == 1862)
+            throw DbError(connectMessage(kPasswordExpired, e.databaseText()), code);
+        throw DbError(QStringLiteral("Не удалось установить режим SQL сеанса: ") + e.text(), code);
+    };
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(kSessionSqlMode))))
+        fail(q.lastError());
+    // A server that does not refuse an expired password opens a session in
+    // which it refuses every statement but setting a new password (and
+    // settings like the one above): the first read tells.
+    if (!q.exec(QStringLiteral("SELECT 1")))
+        fail(q.lastError());
 }
 
 void TDataMC::disconnectDB()

@@ -11,15 +11,14 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
 #include "TestSupport.h"
-#include "Version.h"
 #include "account/UpdateCheck.h"
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
 
 namespace {
 
-const QString kOwnVersion = QString::asprintf(
-    "v%d.%d.%d build %d", VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH, VELMORA_VERSION_BUILD);
+// The release this program is, as the published-version table names it.
+const QString kOwnVersion = QStringLiteral("v5.0.0 build 22");
 const char* const kAsk = "Опубликована более новая версия программного продукта.\n\rОбновить сейчас?";
 const char* const kLatest = "У Вас установлена последняя версии программы.\n\rОбновление не требуется";
 
@@ -239,7 +238,7 @@ TEST_F(UpdateCheckTest, StartWithTheDatabaseDownAddsNoSecondError)
 {
     // The server gone: nothing listens where the profile points.
     DataMC->disconnectDB();
-    QSqlDatabase::database(TDataMC::connectionName(), false).setPort(freeLoopbackPort());
+    QSqlDatabase::database(TDataMC::connectionName(), false).setPort(closedPort());
     DialogRecorder rec;
     DesktopRecorder desk;
     UpdateCheck::AutoRenewal(&window);

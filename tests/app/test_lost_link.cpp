@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTimer>
 
@@ -16,9 +17,11 @@
 #include "DialogRecorder.h"
 #include "ScratchServer.h"
 #include "TestDb.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 #include "account/UnitCheckauthorization.h"
 #include "account/UpdateCheck.h"
+#include "app/MenuTree.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
@@ -54,29 +57,26 @@ protected:
         QApplication::processEvents();
     }
 
-    // Chooses the menu item as the user does; when the sign-in dialog opens,
-    // fills it and presses OK.  Returns whether the dialog was shown.
-    bool choose(const char* item)
+    // Chooses the menu item as the user does; the sign-in dialog, when the
+    // test expects it, is filled with the login and password and OK pressed.
+    void choose(const char* item, bool signInDialog = false, const QString& login = QStringLiteral("coord@x.ru"),
+        const QString& password = QStringLiteral("Secret-1"))
     {
-        bool shown = false;
-        QTimer watcher;
-        watcher.setInterval(5);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* dialog = openWindow<TFormCheckauthorization>();
-            if (dialog && dialog->isVisible()) {
-                shown = true;
-                dialog->Edit1->setText("coord@x.ru");
-                dialog->Edit2->setText("Secret-1");
+        if (signInDialog)
+            ModalDialog::next<TFormCheckauthorization>([=](TFormCheckauthorization* dialog) {
+                dialog->Edit1->setText(login);
+                dialog->Edit2->setText(password);
                 dialog->BitBtn1->click();
-            }
-        });
-        watcher.start();
-        QAction* a = main->FindMnuItem(main->MainMenu1(), item);
-        QMetaObject::invokeMethod(a, "trigger", Qt::QueuedConnection);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        watcher.stop();
-        return shown;
+            });
+        chooseFromMenu(main->MainMenu1(), item);
+    }
+    // Which items of the menu are enabled.
+    QMap<QString, bool> menuState() const
+    {
+        QMap<QString, bool> state;
+        for (const MenuItemDef& d : menuTree())
+            state.insert(d.name, main->FindMnuItem(main->MainMenu1(), d.name)->isEnabled());
+        return state;
     }
     bool enabled(const char* item) { return main->FindMnuItem(main->MainMenu1(), item)->isEnabled(); }
 
@@ -98,7 +98,7 @@ TEST_F(LostLinkTest, SignInAfterAFailedStartConnectsFirst)
     {
         // Still down: one box, and no dialog asking for a password in vain.
         DialogRecorder rec;
-        EXPECT_FALSE(choose("N2"));
+        choose("N2");
         ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
         EXPECT_TRUE(rec.last().text.startsWith(kNotAccessible)) << rec.last().text.toStdString();
         EXPECT_EQ(DataMC->userID, -1);
@@ -106,7 +106,7 @@ TEST_F(LostLinkTest, SignInAfterAFailedStartConnectsFirst)
     }
     server->start();
     DialogRecorder rec;
-    EXPECT_TRUE(choose("N2"));
+    choose("N2", true);
     EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(DataMC->userID, 10);
     EXPECT_EQ(main->lampPicture(), 1);
@@ -116,7 +116,7 @@ TEST_F(LostLinkTest, SignInAfterAFailedStartConnectsFirst)
 TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)
 {
     start();
-    ASSERT_TRUE(choose("N2"));
+    choose("N2", true);
     ASSERT_EQ(DataMC->userID, 10);
     server->stop();
     {
@@ -136,6 +136,30 @@ TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)
     EXPECT_EQ(rec.last().text, kLatest);
     EXPECT_EQ(main->lampPicture(), 1);
     EXPECT_EQ(DataMC->userID, 10);
+}
+
+TEST_F(LostLinkTest, ASignInTriedWhileTheServerIsDownLeavesTheCoordinatorAndTheMenu)
+{
+    start();
+    choose("N2", true);
+    ASSERT_EQ(DataMC->userID, 10);
+    const QMap<QString, bool> menu = menuState();
+    ASSERT_TRUE(menu.value("N32"));
+    server->stop();
+    {
+        // Another login, which would sign the coordinator out were it read as refused.
+        DialogRecorder rec;
+        choose("N2", true, QStringLiteral("nobody@x.ru"), QStringLiteral("whatever"));
+        ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
+        EXPECT_TRUE(rec.last().text.startsWith(kNotAccessible)) << rec.last().text.toStdString();
+        EXPECT_EQ(rec.last().title, QString("Velmora"));
+    }
+    EXPECT_EQ(DataMC->userID, 10);
+    EXPECT_EQ(DataMC->areaID, 5);
+    EXPECT_EQ(DataMC->FIO, QString("Сидорова Анна Петровна"));
+    EXPECT_EQ(DataMC->LoginUser, QString("coord@x.ru"));
+    EXPECT_EQ(main->statusPanel(0)->text(), QString("МK: Сидорова Анна Петровна"));
+    EXPECT_EQ(menuState(), menu);
 }
 
 }   // namespace

@@ -188,9 +188,7 @@ TEST_F(ParticipantDataTest, AdditionalDataChecks)
 // Cancel when OK was refused).
 void answerCorrection(const std::function<void(TFormGeneralDataPart*)>& edit, QString* seenLogin = nullptr)
 {
-    QTimer::singleShot(0, [=] {
-        auto* dlg = qobject_cast<TFormGeneralDataPart*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    ModalDialog::next<TFormGeneralDataPart>([=](TFormGeneralDataPart* dlg) {
         if (seenLogin)
             *seenLogin = dlg->LabelEmail->text() + "|" + dlg->Editsurname->text() + "|" + dlg->EditPhone->text() + "|"
                 + QString::number(dlg->RadioClassStudy->classStudy()) + "|" + dlg->DBLookupComboBox3->currentText();

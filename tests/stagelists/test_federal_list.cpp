@@ -234,7 +234,7 @@ TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
         w->readCandidateSet();
         DialogRecorder& rec = w.dialogs();
         rec.clear();
-        whenShown<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
+        ModalDialog::next<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
             EXPECT_EQ(d->Panel2->text(), "Ершова Ева Иванович");
             EXPECT_EQ(d->RadioGroup1->itemIndex(), 9);
             d->RadioGroup1->button(c.chosen - 1)->click();
@@ -276,7 +276,7 @@ TEST_F(FederalList, ClassOfParticipationForTheRowClickedLast)
         click(c.last, Qt::ShiftModifier);
         ASSERT_EQ(g->selectedIds().size(), 3);
         QString panel;
-        whenShown<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
+        ModalDialog::next<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
             panel = d->Panel2->text();
             d->BitBtn2->click();
         });
@@ -334,7 +334,7 @@ TEST_F(FederalList, PassingScoreOfOneClass)
         SCOPED_TRACE(c.typed);
         DialogRecorder& rec = w.dialogs();
         rec.clear();
-        whenShown<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
+        ModalDialog::next<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
             EXPECT_EQ(d->Label1->text(), "Класс обучения - 10");
             EXPECT_EQ(d->Label2->text(), "Олимпиада: Математика");
             EXPECT_EQ(d->BitBtn1->toolTip(), "Изменить проходной балл для 10 класса обучения");
@@ -369,7 +369,7 @@ TEST_F(FederalList, PastWinnersAddedFromTheDialog)
 {
     db.execScript(entry({2501, 201, 2, 8, 8, 70, 6, 2}));   // won last year
     WindowFixture<TFormAppCreateFederal> w;
-    whenShown<TFormVictoryOld>([](TFormVictoryOld* d) {
+    ModalDialog::next<TFormVictoryOld>([](TFormVictoryOld* d) {
         EXPECT_EQ(d->eduID, kMath);
         EXPECT_EQ(d->Label1->text(), "Математика. Победители");
         ASSERT_EQ(d->winners()->recordCount(), 1);
