@@ -84,12 +84,13 @@ struct Opens {
     const char* window;   // the class, for messages
     std::function<bool(QWidget*)> is;
     Kind kind;
+    QStringList boxes;   // what the window tells as it opens on this area's data
 };
 
 template <class W>
-Opens opens(const char* item, const char* window, Kind kind)
+Opens opens(const char* item, const char* window, Kind kind, const QStringList& boxes = {})
 {
-    return {item, window, [](QWidget* w) { return dynamic_cast<W*>(w) != nullptr; }, kind};
+    return {item, window, [](QWidget* w) { return dynamic_cast<W*>(w) != nullptr; }, kind, boxes};
 }
 
 const char* const kSite = "https://tavelin.example/";
@@ -158,7 +159,8 @@ TEST_F(MenuItemsTest, EveryItemDoesItsOwnWork)
         opens<TFormChangeGenData>("N39", "TFormChangeGenData", Kind::MdiChild),
         opens<TFormSetEduUser>("N20", "TFormSetEduUser", Kind::MdiChild),
         opens<TFormMentors>("N38", "TFormMentors", Kind::MdiChild),
-        opens<TFormSetEventUser>("N37", "TFormSetEventUser", Kind::MdiChild),
+        opens<TFormSetEventUser>("N37", "TFormSetEventUser", Kind::MdiChild,
+            {"Отсутствуют зарегистрированные региональные мероприятия"}),
         opens<TFormDeleteUser>("N23", "TFormDeleteUser", Kind::MdiChild),
         opens<TFormChangeRole>("N24", "TFormChangeRole", Kind::MdiChild),
         opens<TFormParticipantNoApp>("N25", "TFormParticipantNoApp", Kind::MdiChild),
@@ -237,12 +239,16 @@ TEST_F(MenuItemsTest, EveryItemDoesItsOwnWork)
                 ModalDialog::kTimeoutMs);
             chooseFromMenu(main->MainMenu1(), o.item);
             EXPECT_TRUE(shown) << o.window;
+            EXPECT_EQ(rec.texts(), o.boxes);
+            rec.clear();
             EXPECT_TRUE(children().isEmpty());
             break;
         }
         case Kind::MdiChild:
             for (int click = 1; click <= 2; ++click) {   // a new window at each choice
                 chooseFromMenu(main->MainMenu1(), o.item);
+                EXPECT_EQ(rec.texts(), o.boxes);
+                rec.clear();
                 const QList<QWidget*> open = children();
                 ASSERT_EQ(open.size(), click);
                 EXPECT_TRUE(o.is(open.last())) << open.last()->metaObject()->className() << ", not " << o.window;
@@ -251,6 +257,8 @@ TEST_F(MenuItemsTest, EveryItemDoesItsOwnWork)
             break;
         case Kind::Plain: {
             chooseFromMenu(main->MainMenu1(), o.item);
+            EXPECT_EQ(rec.texts(), o.boxes);
+            rec.clear();
             EXPECT_TRUE(children().isEmpty());
             QPointer<QWidget> plain;
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -290,7 +298,7 @@ TEST_F(MenuItemsTest, EveryItemDoesItsOwnWork)
     {
         covered << "N17";
         chooseFromMenu(main->MainMenu1(), "N17");
-        ASSERT_EQ(rec.count(), 1);
+        ASSERT_EQ(rec.count(), 1) << rec.texts().join(" | ").toStdString();
         EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
         EXPECT_EQ(rec.last().text, kLatest);
         rec.clear();

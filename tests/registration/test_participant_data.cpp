@@ -116,6 +116,7 @@ TEST_F(ParticipantDataTest, EditorsShowThePickedPupilAndSaveOnlyThen)
     w->Datebirthday->setDate(QDate(2008, 2, 3));
     rec.clear();
     save->click();
+    EXPECT_EQ(rec.texts(), QStringList {"Данные обновлены."});
     EXPECT_EQ(text("SELECT snils FROM tkz_users4add WHERE id=8"), b64("987-654-321 00"));
     EXPECT_EQ(db->scalar("SELECT birthday FROM tkz_users4add WHERE id=8").toDate(), QDate(2008, 2, 3));
 
