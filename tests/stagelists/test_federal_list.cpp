@@ -117,7 +117,7 @@ TEST_F(FederalList, RebuildBySingleScore)
         rec.clear();
         w->EditPassingScore->setText(c.typed);
         w->BitBtn2->click();
-        EXPECT_EQ(rec.texts(), QStringList {"Существующая заявка будет обнулена и создана новая"});
+        EXPECT_EQ(rec.texts(), QStringList {"Существующая заявка будет обнулена и создана новая\n\rПродолжить?"});
         EXPECT_EQ(listedUsers(db), c.listed);
         EXPECT_EQ(db.scalar("SELECT passingScore FROM tkz_educationallist WHERE id=1").toDouble(), c.stored);
         EXPECT_EQ(entries(db, 206, 2), 1);

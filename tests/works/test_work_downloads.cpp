@@ -122,8 +122,9 @@ TEST_F(WorkDownloadsTest, ANamesakesFileNameDoesNotDependOnTheChosenRows)
     EXPECT_EQ(rec.records().at(0).kind, Dialogs::Kind::Error);
     EXPECT_TRUE(rec.records().at(0).text.startsWith("Не удалось скачать файлы:"))
         << rec.records().at(0).text.toStdString();
-    EXPECT_EQ(rec.records().at(1).text, "Скачивание файлов завершено.");
-    EXPECT_EQ(rec.records().at(2).text, "Скачивание файлов завершено.");
+    const QString done = "Скачивание файлов завершено.\n\rФайлы сохранены в папке:\n\r" + folder();
+    EXPECT_EQ(rec.records().at(1).text, done);
+    EXPECT_EQ(rec.records().at(2).text, done);
     EXPECT_EQ(readAll(folder() + "/" + plain), kSmirnov106);
     EXPECT_EQ(readAll(folder() + "/" + numbered), kSmirnov107);
 }
