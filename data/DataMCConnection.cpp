@@ -202,11 +202,22 @@ std::optional<HostFailure> insecure(const QSqlDatabase& db, bool tls)
 std::optional<HostFailure> sessionModeRefused(const QSqlDatabase& db)
 {
     QSqlQuery q(db);
-    if (q.exec(QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(TDataMC::kSessionSqlMode))))
-        return std::nullopt;
-    const QSqlError e = q.lastError();
-    const QString detail = QStringLiteral("Не удалось установить режим SQL сеанса: ") + e.text();
-    return HostFailure {DbError(detail, e.nativeErrorCode().toInt()), kUnknownMistake, detail, true};
+    // A server that does not refuse an expired password opens a session in
+    // which it refuses every statement but setting a new password (and
+    // settings like the mode): the first read tells.
+    for (const QString& sql :
+        {QStringLiteral("SET SESSION sql_mode='%1'").arg(QLatin1String(TDataMC::kSessionSqlMode)),
+            QStringLiteral("SELECT 1")}) {
+        if (q.exec(sql))
+            continue;
+        const QSqlError e = q.lastError();
+        const int code = e.nativeErrorCode().toInt();
+        if (code == 1820 || code == 1862)
+            return failure(headOf(code), e.databaseText(), code, true);
+        const QString detail = QStringLiteral("Не удалось установить режим SQL сеанса: ") + e.text();
+        return HostFailure {DbError(detail, code), kUnknownMistake, detail, true};
+    }
+    return std::nullopt;
 }
 
 // Rows of a SHOW statement run on the client handle, name -> value.
@@ -281,9 +292,9 @@ int TDataMC::openWriter(QSqlDatabase& db, const QList<DbHost>& hosts, const Mari
         // The TLS check first: nothing is sent over a link that failed it.
         std::optional<HostFailure> refused = insecure(db, link.tls);
         if (!refused)
-            refused = notSynced(db, h);
-        if (!refused)
             refused = sessionModeRefused(db);
+        if (!refused)
+            refused = notSynced(db, h);
         if (!refused)
             return i;
         db.close();

@@ -18,7 +18,8 @@ request with that status, --redirect answers each first request with a 307 to
 the same address (marked so the second one is served), --redirect-to BASE
 sends it to BASE + the same path instead (another scheme, host or port),
 --slow S waits S seconds before answering requests whose path contains
---slow-match (all when empty), --login-page S answers a GET whose path
+--slow-match (all when empty), --hold FILE holds those requests until FILE
+exists (for two minutes at most), --login-page S answers a GET whose path
 contains S with a sign-in page in HTML and status 200, as a web server in
 front of the files may do, --close-after N closes each connection after its
 Nth reply without announcing it (as a server's keep-alive limit or idle
@@ -161,8 +162,13 @@ class Handler(BaseHTTPRequestHandler):
     def faults(self, raw_path):
         """Answers with the configured fault; True when the request is done."""
         opts = self.server.opts
-        if opts.slow > 0 and (not opts.slow_match or opts.slow_match in urllib.parse.unquote(raw_path)):
+        matched = not opts.slow_match or opts.slow_match in urllib.parse.unquote(raw_path)
+        if opts.slow > 0 and matched:
             time.sleep(opts.slow)
+        if opts.hold and matched:
+            deadline = time.monotonic() + 120
+            while not os.path.exists(opts.hold) and time.monotonic() < deadline:
+                time.sleep(0.02)
         if opts.status:
             self.reply(opts.status, b"<html><body>fault</body></html>")
             return True
@@ -285,6 +291,7 @@ def main():
     ap.add_argument("--login-page", default="")
     ap.add_argument("--slow", type=float, default=0)
     ap.add_argument("--slow-match", default="")
+    ap.add_argument("--hold", default="")
     ap.add_argument("--close-after", type=int, default=0)
     opts = ap.parse_args()
 

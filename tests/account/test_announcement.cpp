@@ -333,9 +333,7 @@ TEST_F(AnnouncementWindow, OpensModallyWithTheStoredAnnouncementAndClosesOnOk)
     QString shown;
     QColor background;
     bool readOnly = false;
-    QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<TFormAnnPrewiew*>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
+    ModalDialog::next<TFormAnnPrewiew>([&](TFormAnnPrewiew* w) {
         auto* edit = w->findChild<QTextEdit*>("RichEdit1");
         ASSERT_NE(edit, nullptr);
         shown = edit->toPlainText();

@@ -41,31 +41,8 @@ const char* const kCoordMail = "coord@area.test";
 const char* const kPupilMail = "pupil@school.test";
 const char* const kOldPassword = "Old-Secret-1";
 
-// Runs fn on the modal dialog of type D as soon as it is shown.  fn acts as
-// the user: fills fields and clicks; if the dialog is still open afterwards
-// the test has left it open on purpose and must close it itself.
-template <class D>
-void whenShown(std::function<void(D*)> fn, int attempts = 200)
-{
-    QTimer::singleShot(attempts == 200 ? 0 : 10, [fn, attempts] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (d && d->isVisible()) {
-            fn(d);
-            return;
-        }
-        if (attempts > 0) {
-            whenShown<D>(fn, attempts - 1);
-            return;
-        }
-        ADD_FAILURE() << "the dialog was not shown";
-        if (QWidget* w = QApplication::activeModalWidget())
-            w->close();
-    });
-}
-
-// A menu action, and a port where no mail server listens.
+// A menu action.
 const auto& fromMenu = runAsMenuAction;
-const auto& closedPort = freeLoopbackPort;
 
 class OwnAccountTest : public ::testing::Test {
 protected:
@@ -175,7 +152,7 @@ TEST_F(OwnAccountTest, PersonalDataAreShownDecodedAndStoredEncodedWithCapitals)
 {
     DialogRecorder rec;
     QStringList shown;
-    whenShown<TFormGeneralData>([&](TFormGeneralData* d) {
+    ModalDialog::next<TFormGeneralData>([&](TFormGeneralData* d) {
         EXPECT_EQ(d->windowTitle(), "Редактирование основных личных данных муниципального координатора");
         EXPECT_EQ(d->focusWidget()->objectName(), "Editsurname");
         for (const char* name : {"Editsurname", "Editname", "Editpatronymic", "EditPhone"})
@@ -207,7 +184,7 @@ TEST_F(OwnAccountTest, LatinLetterInSurnameKeepsTheDialogOpen)
     bool stayedOpen = false;
     QString focused;
     bool savingWhileRed = true, redShown = false;
-    whenShown<TFormGeneralData>([&](TFormGeneralData* d) {
+    ModalDialog::next<TFormGeneralData>([&](TFormGeneralData* d) {
         auto* surname = d->findChild<QLineEdit*>("Editsurname");
         auto* save = d->findChild<QPushButton*>("BitBtn1");
         surname->setText("Петрoв");   // the "o" is Latin
@@ -287,7 +264,7 @@ TEST_F(OwnAccountTest, PlaceOfWorkIsStoredAsTypedAndConfirmedEvenWithoutARow)
         db->signIn(c.user, 5);
         DialogRecorder rec;
         QString shown;
-        whenShown<TFormWorkPost>([&](TFormWorkPost* d) {
+        ModalDialog::next<TFormWorkPost>([&](TFormWorkPost* d) {
             shown = d->findChild<QLineEdit*>("EditplaceWork")->text();
             EXPECT_EQ(d->focusWidget()->objectName(), "EditplaceWork");
             d->findChild<QLineEdit*>("EditplaceWork")->setText("  Лицей \"Интеллект\" ");
@@ -311,7 +288,7 @@ TEST_F(OwnAccountTest, PlaceOfWorkIsStoredAsTypedAndConfirmedEvenWithoutARow)
 TEST_F(OwnAccountTest, NewPasswordIsStoredHashedAndMailedToTheLogin)
 {
     DialogRecorder rec;
-    whenShown<TFormChangePassword>([](TFormChangePassword* d) {
+    ModalDialog::next<TFormChangePassword>([](TFormChangePassword* d) {
         auto* edit = d->findChild<QLineEdit*>("EditPassword");
         EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
         EXPECT_EQ(edit->maxLength(), 25);
@@ -353,7 +330,7 @@ TEST_F(OwnAccountTest, BlankOrCancelledNewPasswordChangesNothing)
     for (const Case& c : {Case {"    ", "BitBtn1", 1}, Case {"Другой1", "BitBtn2", 0}}) {
         SCOPED_TRACE(c.button);
         DialogRecorder rec;
-        whenShown<TFormChangePassword>([&](TFormChangePassword* d) {
+        ModalDialog::next<TFormChangePassword>([&](TFormChangePassword* d) {
             d->findChild<QLineEdit*>("EditPassword")->setText(QString::fromUtf8(c.typed));
             d->findChild<QPushButton*>(c.button)->click();
         });
@@ -376,7 +353,7 @@ TEST_F(OwnAccountTest, NewPasswordStaysStoredWhenTheLetterFails)
         f.arrange(this);
         const QString typed = QStringLiteral("Kept-After-Failure-%1").arg(++n);
         DialogRecorder rec;
-        whenShown<TFormChangePassword>([typed](TFormChangePassword* d) {
+        ModalDialog::next<TFormChangePassword>([typed](TFormChangePassword* d) {
             d->findChild<QLineEdit*>("EditPassword")->setText(typed);
             d->findChild<QPushButton*>("BitBtn1")->click();
         });
@@ -395,7 +372,7 @@ TEST_F(OwnAccountTest, NewPasswordStaysStoredWhenTheLetterFails)
 
 void resetFor(const QString& typed)
 {
-    whenShown<TFormForgotPassword>([typed](TFormForgotPassword* d) {
+    ModalDialog::next<TFormForgotPassword>([typed](TFormForgotPassword* d) {
         EXPECT_EQ(d->findChild<QLineEdit*>("Edit1")->maxLength(), 256);
         EXPECT_EQ(d->focusWidget(), d->findChild<QLineEdit*>("Edit1"));
         d->findChild<QLineEdit*>("Edit1")->setText(typed);

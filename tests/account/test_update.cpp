@@ -11,7 +11,6 @@
 #include "DialogRecorder.h"
 #include "TestDb.h"
 #include "TestSupport.h"
-#include "Version.h"
 #include "account/UpdateCheck.h"
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
@@ -19,8 +18,8 @@
 
 namespace {
 
-const QString kOwnVersion = QString::asprintf(
-    "v%d.%d.%d build %d", VELMORA_VERSION_MAJOR, VELMORA_VERSION_MINOR, VELMORA_VERSION_PATCH, VELMORA_VERSION_BUILD);
+// The release this program is, as the published-version table names it.
+const QString kOwnVersion = QStringLiteral("v5.0.0 build 22");
 const char* const kAsk = "Опубликована более новая версия программного продукта.\n\rОбновить сейчас?";
 const char* const kLatest = "У Вас установлена последняя версии программы.\n\rОбновление не требуется";
 
@@ -241,7 +240,7 @@ TEST_F(UpdateCheckTest, StartWithTheDatabaseDownAddsNoSecondError)
     // The server gone: nothing listens where the profile points.
     Settings gone = db->settings();
     for (NetProfileSettings& p : gone.profile)
-        p.port = b64(QString::number(freeLoopbackPort()));
+        p.port = b64(QString::number(closedPort()));
     delete DataMC;
     DataMC = new TDataMC(gone);
     EXPECT_THROW(DataMC->DataModuleCreate(), std::exception);

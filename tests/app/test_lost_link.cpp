@@ -7,25 +7,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 #include <QTimer>
 
-#include <arpa/inet.h>
 #include <functional>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "DialogRecorder.h"
 #include "ScratchServer.h"
 #include "TestDb.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 #include "account/UnitCheckauthorization.h"
 #include "account/UpdateCheck.h"
+#include "app/MenuTree.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
@@ -63,29 +62,26 @@ protected:
         QApplication::processEvents();
     }
 
-    // Chooses the menu item as the user does; when the sign-in dialog opens,
-    // fills it and presses OK.  Returns whether the dialog was shown.
-    bool choose(const char* item)
+    // Chooses the menu item as the user does; the sign-in dialog, when the
+    // test expects it, is filled with the login and password and OK pressed.
+    void choose(const char* item, bool signInDialog = false, const QString& login = QStringLiteral("coord@x.ru"),
+        const QString& password = QStringLiteral("Secret-1"))
     {
-        bool shown = false;
-        QTimer watcher;
-        watcher.setInterval(5);
-        QObject::connect(&watcher, &QTimer::timeout, [&] {
-            auto* dialog = openWindow<TFormCheckauthorization>();
-            if (dialog && dialog->isVisible()) {
-                shown = true;
-                dialog->Edit1->setText("coord@x.ru");
-                dialog->Edit2->setText("Secret-1");
+        if (signInDialog)
+            ModalDialog::next<TFormCheckauthorization>([=](TFormCheckauthorization* dialog) {
+                dialog->Edit1->setText(login);
+                dialog->Edit2->setText(password);
                 dialog->BitBtn1->click();
-            }
-        });
-        watcher.start();
-        QAction* a = main->FindMnuItem(main->MainMenu1(), item);
-        QMetaObject::invokeMethod(a, "trigger", Qt::QueuedConnection);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        watcher.stop();
-        return shown;
+            });
+        chooseFromMenu(main->MainMenu1(), item);
+    }
+    // Which items of the menu are enabled.
+    QMap<QString, bool> menuState() const
+    {
+        QMap<QString, bool> state;
+        for (const MenuItemDef& d : menuTree())
+            state.insert(d.name, main->FindMnuItem(main->MainMenu1(), d.name)->isEnabled());
+        return state;
     }
     bool enabled(const char* item) { return main->FindMnuItem(main->MainMenu1(), item)->isEnabled(); }
 
@@ -111,7 +107,7 @@ TEST_F(LostLinkTest, SignInAfterAFailedStartConnectsFirst)
     {
         // Still down: one box, and no dialog asking for a password in vain.
         DialogRecorder rec;
-        EXPECT_FALSE(choose("N2"));
+        choose("N2");
         ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
         EXPECT_TRUE(rec.last().text.startsWith(kNotAccessible)) << rec.last().text.toStdString();
         EXPECT_EQ(DataMC->userID, -1);
@@ -119,7 +115,7 @@ TEST_F(LostLinkTest, SignInAfterAFailedStartConnectsFirst)
     }
     server->start();
     DialogRecorder rec;
-    EXPECT_TRUE(choose("N2"));
+    choose("N2", true);
     EXPECT_EQ(rec.count(), 0) << rec.texts().join('\n').toStdString();
     EXPECT_EQ(DataMC->userID, 10);
     EXPECT_EQ(main->lampPicture(), 1);
@@ -166,7 +162,7 @@ TEST_F(LostLinkTest, APermissionTableThatCannotBeReadIsTold)
 TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)
 {
     start();
-    ASSERT_TRUE(choose("N2"));
+    choose("N2", true);
     ASSERT_EQ(DataMC->userID, 10);
     server->stop();
     {
@@ -188,20 +184,6 @@ TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)
     EXPECT_EQ(DataMC->userID, 10);
 }
 
-// A port of 127.0.0.1 where nothing listens (bound for a moment, then freed).
-int silentPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0;
-    ::close(fd);
-    return bound ? ntohs(a.sin_port) : 1;
-}
-
 // The data module alone on the test's server, with the given settings.
 struct OwnDataModule {
     explicit OwnDataModule(const Settings& s)
@@ -221,7 +203,7 @@ struct OwnDataModule {
 // answering gives one classified box that names each.
 TEST_F(LostLinkTest, AProfileOfSeveralServersTakesTheFirstThatAnswers)
 {
-    const int silent = silentPort();
+    const int silent = closedPort();
     Settings s = server->settings("arm");
     for (NetProfileSettings& p : s.profile)
         p.server = b64(QString("127.0.0.1:%1, 127.0.0.1:%2").arg(silent).arg(server->port()));
@@ -331,6 +313,30 @@ TEST(DbHosts, AProfilesServerTextNamesItsServersInOrder)
         EXPECT_EQ(parseDbHosts(c.text, 3306), c.hosts) << c.text.toStdString();
     for (const char* bad : {"a:", "a:x", "a:70000", "[::1"})
         EXPECT_THROW(parseDbHosts(bad, 3306), AppError) << bad;
+}
+
+TEST_F(LostLinkTest, ASignInTriedWhileTheServerIsDownLeavesTheCoordinatorAndTheMenu)
+{
+    start();
+    choose("N2", true);
+    ASSERT_EQ(DataMC->userID, 10);
+    const QMap<QString, bool> menu = menuState();
+    ASSERT_TRUE(menu.value("N32"));
+    server->stop();
+    {
+        // Another login, which would sign the coordinator out were it read as refused.
+        DialogRecorder rec;
+        choose("N2", true, QStringLiteral("nobody@x.ru"), QStringLiteral("whatever"));
+        ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
+        EXPECT_TRUE(rec.last().text.startsWith(kNotAccessible)) << rec.last().text.toStdString();
+        EXPECT_EQ(rec.last().title, QString("Velmora"));
+    }
+    EXPECT_EQ(DataMC->userID, 10);
+    EXPECT_EQ(DataMC->areaID, 5);
+    EXPECT_EQ(DataMC->FIO, QString("Сидорова Анна Петровна"));
+    EXPECT_EQ(DataMC->LoginUser, QString("coord@x.ru"));
+    EXPECT_EQ(main->statusPanel(0)->text(), QString("МK: Сидорова Анна Петровна"));
+    EXPECT_EQ(menuState(), menu);
 }
 
 }   // namespace

@@ -12,14 +12,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
+#include "TestSupport.h"
 #include "WindowFixture.h"
 #include "account/UpdateCheck.h"
+#include "app/About.h"
 #include "app/MenuTree.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
@@ -49,20 +48,6 @@ TestDb* MainWindowTest::db = nullptr;
 
 const char* kAlwaysOn[] = {"N1", "N2", "N3", "N10", "N146", "N22", "onLine1", "N137", "N139"};
 
-// A loopback port nobody listens on: bound for a moment, then released.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 TEST_F(MainWindowTest, WrongPasswordShowsOneClassifiedErrorAndLimitedMenu)
 {
     DialogRecorder rec;
@@ -80,16 +65,6 @@ TEST_F(MainWindowTest, WrongPasswordShowsOneClassifiedErrorAndLimitedMenu)
     EXPECT_TRUE(main->FindMnuItem(main->MainMenu1(), "N2")->isEnabled());
     EXPECT_EQ(DataMC->userID, -1);
     EXPECT_EQ(DataMC->areaID, 0);
-}
-
-TEST_F(MainWindowTest, UnreachableServerIsReportedAsNotAccessible)
-{
-    DialogRecorder rec;
-    main.open([&] { return createMainWindow(db->writeConfig(QString(), closedPort())); }, false);
-    ASSERT_EQ(rec.count(), 1);
-    EXPECT_TRUE(rec.last().text.startsWith("DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n"))
-        << rec.last().text.toStdString();
-    EXPECT_EQ(main->lampPicture(), 0);
 }
 
 TEST_F(MainWindowTest, MissingSettingsFileIsAClearErrorNotACrash)
@@ -331,9 +306,7 @@ TEST_F(MainWindowTest, AboutBoxOpensModallyAndClosesWithItsButton)
     main.open([&] { return createMainWindow(db->writeConfig()); });
     QString title, caption, hint;
     bool isDefault = false;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
+    ModalDialog::next<TAboutBox>([&](TAboutBox* box) {
         title = box->windowTitle();
         auto* ok = box->findChild<QPushButton*>("OKButton");
         ASSERT_NE(ok, nullptr);
@@ -342,7 +315,7 @@ TEST_F(MainWindowTest, AboutBoxOpensModallyAndClosesWithItsButton)
         isDefault = ok->isDefault();
         ok->click();
     });
-    main->trigger("N139");
+    chooseFromMenu(main->MainMenu1(), "N139");
     EXPECT_EQ(title, QString("О программе"));
     EXPECT_EQ(caption, QString("Закрыть"));
     EXPECT_EQ(hint, QString("Закрыть окно \"O программе\""));

@@ -51,38 +51,23 @@ protected:
         db.reset();
     }
 
-    // Types into the dialog and presses OK (or Cancel), as the user would after Alt+Z.
-    void signIn(const QString& login, const QString& password, bool ok = true)
+    // Types into the dialog and presses OK (or Cancel), as the user would
+    // after choosing "Авторизация"; the announcement, when the test expects
+    // one after the sign-in, is read and closed with its button.
+    void signIn(const QString& login, const QString& password, bool ok = true, bool announcement = false)
     {
-        // The dialog opens modally inside the click; act once it is on screen.
-        std::function<void()> fill = [=, &fill] {
-            auto* dialog = openWindow<TFormCheckauthorization>();
-            if (!dialog || !dialog->isVisible()) {
-                QTimer::singleShot(5, fill);
-                return;
-            }
+        ModalDialog::next<TFormCheckauthorization>([=](TFormCheckauthorization* dialog) {
             dialog->Edit1->setText(login);
             dialog->Edit2->setText(password);
             (ok ? dialog->BitBtn1 : dialog->BitBtn2)->click();
-        };
-        QTimer::singleShot(0, fill);
-        // The announcement, when one opens after the sign-in, is read and closed with its button.
-        QTimer watcher;
-        watcher.setInterval(5);
-        QObject::connect(&watcher, &QTimer::timeout, [this] {
-            auto* announcement = openWindow<TFormAnnPrewiew>();
-            if (announcement && announcement->isVisible()) {
-                ++announcements;
-                announcementText = announcement->RichEdit1->toPlainText();
-                announcement->BitBtn1->click();
-            }
         });
-        watcher.start();
-        QAction* n2 = main->FindMnuItem(main->MainMenu1(), "N2");
-        QMetaObject::invokeMethod(n2, "trigger", Qt::QueuedConnection);
-        QApplication::processEvents();
-        QApplication::processEvents();
-        watcher.stop();
+        if (announcement)
+            ModalDialog::next<TFormAnnPrewiew>([this](TFormAnnPrewiew* shown) {
+                ++announcements;
+                announcementText = shown->RichEdit1->toPlainText();
+                shown->BitBtn1->click();
+            });
+        chooseFromMenu(main->MainMenu1(), "N2");
     }
     bool enabled(const char* item) { return main->FindMnuItem(main->MainMenu1(), item)->isEnabled(); }
 
@@ -128,7 +113,7 @@ TEST_F(SignInTest, AnnouncementOnlyWhenActive)
         announcements = 0;
         announcementText.clear();
         DialogRecorder rec;
-        signIn("coord@x.ru", "Secret-1");
+        signIn("coord@x.ru", "Secret-1", true, c.shown);
         ASSERT_EQ(DataMC->userID, 10) << c.fixture.toStdString();
         EXPECT_EQ(announcements, c.shown) << c.fixture.toStdString();
         if (c.shown) {
@@ -171,16 +156,13 @@ TEST_F(SignInTest, ErrorsOnTheWayChangeNothing)
     struct {
         const char* name;
         const char* login;
-        bool dropConnection;
         QString message;
     } cases[] = {
-        {"stored 2y hash", "y@x.ru", false, "Invalid hash string"},
+        {"stored 2y hash", "y@x.ru", "Invalid hash string"},
     };
     for (const auto& c : cases) {
         signIn("coord@x.ru", "Secret-1");
         ASSERT_EQ(DataMC->userID, 10);
-        if (c.dropConnection)
-            DataMC->disconnectDB();
         DialogRecorder rec;
         signIn(c.login, "whatever");
         ASSERT_EQ(rec.count(), 1) << c.name;
@@ -304,6 +286,7 @@ TEST_F(SignInTest, ChildWindowsCloseWhenTheIdentityChanges)
     EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
 
     signIn("coord@x.ru", "wrong");   // a failed sign-in signs out
+    EXPECT_EQ(rec.texts(), QStringList {"Не верный пароль или учетная запись заблокирована"});
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(DataMC->userID, -1);
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());

@@ -157,7 +157,9 @@ TEST_F(ChoicesTest, SavingKeepsWhatStaysChosen)
 
     // Removing one of two leaves the other whole.
     tick(*w, "1. Математика", false);
+    rec.clear();
     w->BitBtn3->click();
+    EXPECT_EQ(rec.texts(), QStringList {"Данные обновленв в БД."});
     EXPECT_EQ(choices(100, 2), (QStringList {"3:9"}));
     EXPECT_EQ(mentors(100, 2), QStringList {after.at(1)});
 }

@@ -53,9 +53,7 @@ TEST_F(MentorContactsTest, ContactsReCheckThePositionAndAreNeverRefused)
         {"the position again", "EditpostWork", "Методист", false, true},
     };
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFormMentorEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    ModalDialog::next<TFormMentorEdit>([&](TFormMentorEdit* d) {
         for (const Step& s : steps) {
             SCOPED_TRACE(s.what);
             auto* edit = d->findChild<QLineEdit*>(s.field);

@@ -29,25 +29,6 @@
 
 namespace {
 
-// Runs fn on the next modal dialog once it is up; the dialog is closed with
-// cancel afterwards if fn left it open, so a failed step never hangs the test.
-template <class Dialog>
-void whenModal(std::function<void(Dialog*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* dlg = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        if (!dlg) {
-            ADD_FAILURE() << "no modal dialog of the expected kind";
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
-            return;
-        }
-        fn(dlg);
-        if (dlg->isVisible())
-            dlg->reject();
-    });
-}
-
 bool isRed(const QLineEdit* e)
 {
     return e->styleSheet().contains("background: red") && e->styleSheet().contains("color: white");
@@ -150,13 +131,13 @@ TEST_F(MentorsTest, EditWithTheSchoolPicker)
     QStringList schools;
     int pickerWidth = 0;
     int pickerRoom = 0;   // the screen's width less the picker's frame
-    whenModal<TFormMentorEdit>([&](TFormMentorEdit* d) {
+    ModalDialog::next<TFormMentorEdit>([&](TFormMentorEdit* d) {
         heading = d->Label2->text();
         EXPECT_EQ(d->windowTitle(), "Изменение сведений о наставнике");
         EXPECT_EQ(d->DBLookupComboBox1->currentText(), "Учитель образовательной организации");
         d->DBLookupComboBox1->setKeyValue(3);
         fill(d, {"  петрова ", "мария-анна", "ивановна", "", " учитель физики ", " +7 900 2 ", " p@x.ru "});
-        whenModal<TFormSchoolMO>([&](TFormSchoolMO* p) {
+        ModalDialog::next<TFormSchoolMO>([&](TFormSchoolMO* p) {
             pickerTitle = p->windowTitle();
             pickerWidth = p->width();
             pickerRoom = p->screen()->availableGeometry().width() - (p->frameGeometry().width() - p->width());
@@ -205,7 +186,7 @@ TEST_F(MentorsTest, LatinLettersAreCaughtLiveAndInOrder)
         {4, "В поле должности используются недопустимые символы"},
     };
     DialogRecorder& rec = w.dialogs();
-    whenModal<TFormMentorEdit>([&](TFormMentorEdit* d) {
+    ModalDialog::next<TFormMentorEdit>([&](TFormMentorEdit* d) {
         QLineEdit* edits[] = {d->Editsurname, d->Editname, d->Editpatronymic, d->EditplaceOfwork, d->EditpostWork};
         // Live: a phone with letters is not refused; it re-checks the position.
         fill(d, good);
@@ -261,7 +242,7 @@ TEST_F(MentorsTest, AFailedUpdateKeepsTheDialog)
     DialogRecorder& rec = w.dialogs();
     bool stayed = false;
     QString kept;
-    whenModal<TFormMentorEdit>([&](TFormMentorEdit* d) {
+    ModalDialog::next<TFormMentorEdit>([&](TFormMentorEdit* d) {
         d->Editsurname->setText("Кузнецова");
         d->EditPhone->setText("+7 902");
         d->BitBtn1->click();

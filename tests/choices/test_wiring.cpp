@@ -11,6 +11,7 @@
 #include "ChoicesSupport.h"
 #include "TestDb.h"
 #include "WindowFixture.h"
+#include "account/UpdateCheck.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
@@ -22,7 +23,9 @@
 
 TEST(Wiring, TheParticipantItemsOpenTheirWindows)
 {
-    TestDb db(participantsFixture());
+    // The program is up to date: no update offer when the main window shows.
+    TestDb db(participantsFixture()
+        + QString(";\nINSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%1')").arg(UpdateCheck::ownVersion()));
     WindowFixture<TFormMainMC> main([&] { return createMainWindow(db.writeConfig()); });
     ASSERT_NE(DataMC, nullptr);
     db.signIn(1, 1);
@@ -43,6 +46,8 @@ TEST(Wiring, TheParticipantItemsOpenTheirWindows)
     }
     EXPECT_TRUE(isOpen<TFormSetEduUser>() && isOpen<TFormSetEventUser>() && isOpen<TFormMentors>()
         && isOpen<TFormStatistic7M>());
+    // The area has no regional events to choose from, and says so.
+    EXPECT_EQ(main.dialogs().texts(), QStringList {"Отсутствуют зарегистрированные региональные мероприятия"});
 
     const int mdi = int(main->mdiArea()->subWindowList().size());
     main->trigger("N41");

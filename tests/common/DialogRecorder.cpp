@@ -1,5 +1,7 @@
 #include "DialogRecorder.h"
 
+#include <gtest/gtest.h>
+
 DialogRecorder::DialogRecorder() : m_previous(Dialogs::recorder()), m_previousFiles(Dialogs::fileRecorder())
 {
     Dialogs::setFileRecorder([this](const Dialogs::FileRequest& r) {
@@ -8,6 +10,7 @@ DialogRecorder::DialogRecorder() : m_previous(Dialogs::recorder()), m_previousFi
     });
     Dialogs::setRecorder([this](const Dialogs::Record& r) {
         m_records << r;
+        m_expected << !m_answers.isEmpty();
         if (!m_answers.isEmpty())
             return m_answers.dequeue();
         if (r.buttons & QMessageBox::Yes)
@@ -20,10 +23,15 @@ DialogRecorder::~DialogRecorder()
 {
     Dialogs::setRecorder(m_previous);
     Dialogs::setFileRecorder(m_previousFiles);
+    for (int i = m_seen; i < m_records.size(); ++i)
+        if (!m_expected.at(i))
+            ADD_FAILURE() << "a message box the test did not look at [" << m_records.at(i).title.toStdString()
+                          << "]: " << m_records.at(i).text.toStdString();
 }
 
 QStringList DialogRecorder::texts() const
 {
+    seeAll();
     QStringList t;
     for (const auto& r : m_records)
         t << r.text;

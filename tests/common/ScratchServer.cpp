@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QThread>
@@ -21,6 +22,11 @@ namespace {
 {
     throw std::runtime_error(("scratch server: " + what).toStdString());
 }
+
+// The port chosen was taken by another process before the server bound it.
+struct PortTaken : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 QString osUser()
 {
@@ -49,8 +55,18 @@ ScratchServer::ScratchServer(const QStringList& serverOptions) : m_options(serve
             QStringLiteral("--skip-test-db")});
     if (!install.waitForFinished(120000) || install.exitCode() != 0)
         fail(QStringLiteral("mariadb-install-db failed: ") + QString::fromLocal8Bit(install.readAll()));
-    m_port = freeLoopbackPort();
-    start();
+    // A free port is only free until someone binds it: another program may
+    // take it between the asking and the server's start; then another one.
+    for (int attempt = 1;; ++attempt) {
+        m_port = freeLoopbackPort();
+        try {
+            start();
+            break;
+        } catch (const PortTaken&) {
+            if (attempt == 5)
+                throw;
+        }
+    }
     // Anonymous accounts would shadow the test account from localhost.  The
     // password goes in on standard input.
     rootSql(QStringLiteral("DELETE FROM mysql.global_priv WHERE User=''; FLUSH PRIVILEGES;"
@@ -78,6 +94,8 @@ void ScratchServer::start()
         return;
     const QString pidFile = m_dir.filePath(QStringLiteral("mariadbd.pid"));
     QFile::remove(pidFile);
+    const QString logPath = m_dir.filePath(QStringLiteral("error.log"));
+    const qint64 logBefore = QFileInfo(logPath).size();
     qint64 pid = 0;
     const bool started = QProcess::startDetached(QStringLiteral("mariadbd"),
         QStringList {QStringLiteral("--no-defaults"),
@@ -85,7 +103,7 @@ void ScratchServer::start()
             QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
             QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
             QStringLiteral("--pid-file=") + pidFile,
-            QStringLiteral("--log-error=") + m_dir.filePath(QStringLiteral("error.log")),
+            QStringLiteral("--log-error=") + logPath,
             QStringLiteral("--user=") + osUser(), QStringLiteral("--skip-log-bin"),
             QStringLiteral("--skip-name-resolve"), QStringLiteral("--character-set-server=utf8mb4"),
             QStringLiteral("--collation-server=utf8mb4_general_ci"), QStringLiteral("--innodb-buffer-pool-size=16M"),
@@ -108,9 +126,16 @@ void ScratchServer::start()
             break;
         QThread::msleep(100);
     }
-    QFile log(m_dir.filePath(QStringLiteral("error.log")));
+    const bool died = ::kill(pid_t(m_pid), 0) != 0;
+    if (died)
+        m_pid = 0;
+    QFile log(logPath);
     log.open(QIODevice::ReadOnly);
-    fail(QStringLiteral("mariadbd did not answer: ") + QString::fromLocal8Bit(log.readAll().right(2000)));
+    log.seek(logBefore);
+    const QString said = QString::fromLocal8Bit(log.readAll().right(2000));
+    if (died && said.contains(QStringLiteral("Address already in use")))
+        throw PortTaken("scratch server: port taken");
+    fail(QStringLiteral("mariadbd did not answer: ") + said);
 }
 
 void ScratchServer::stop()

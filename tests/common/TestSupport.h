@@ -7,6 +7,7 @@
 #include <functional>
 #include <ostream>
 
+class QMenuBar;
 struct Settings;
 
 // GoogleTest prints a QString in a failure message as its text.
@@ -20,8 +21,21 @@ QString today();
 // runs once more, as it does before the user's next action.
 void runAsMenuAction(const std::function<void()>& fn);
 
-// A loopback port that nothing listens on: taken from the system, then freed.
+// Chooses the item of that objectName from the menu bar as the user does:
+// the item and every menu above it must be enabled (else the test fails and
+// nothing is triggered).  Returns whether it was triggered.
+bool chooseFromMenu(QMenuBar* bar, const QString& item);
+
+// A loopback port free at the moment of asking (taken from the system, then
+// freed): for a server about to bind it, which must cope with losing it.
 int freeLoopbackPort();
+
+// A loopback port where a connection is refused: held bound, never
+// listening, for the life of the test program, so nothing else takes it.
+int closedPort();
+
+// Runs the event loop until done() holds or timeoutMs passes; whether it held.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 30000);
 
 // Writes the settings the program reads at start (profiles, TLS, output
 // folder) to an INI file.

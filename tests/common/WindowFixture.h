@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "DialogRecorder.h"
+#include "ModalDialog.h"
 
 // Tag: the fixture's window is made later, by open().
 struct OpenLater { };

@@ -441,6 +441,74 @@ TEST_F(OwnServerTest, AHalfOpenLinkFailsAfterTheTimeOutInsteadOfFreezing)
     EXPECT_EQ(read, 3);
 }
 
+// Each way the first connection can fail, with the message the user reads.
+TEST_F(OwnServerTest, EachConnectionFailureHasItsOwnMessage)
+{
+    // An account whose password has lapsed, and a database granted but gone.
+    server->rootSql("CREATE USER IF NOT EXISTS 'lapsed'@'127.0.0.1' IDENTIFIED BY 'Lapsed-1';"
+                    "GRANT ALL PRIVILEGES ON `links`.* TO 'lapsed'@'127.0.0.1';"
+                    "ALTER USER 'lapsed'@'127.0.0.1' PASSWORD EXPIRE;"
+                    "GRANT ALL PRIVILEGES ON `gone`.* TO 'velmora'@'127.0.0.1';");
+    struct Case {
+        const char* what;
+        std::function<void(NetProfileSettings&)> change;
+        QString message;
+        bool systemErrorNumber = false;   // the client library adds the system's " (errno)"
+    };
+    const Case cases[] = {
+        {"wrong password", [](NetProfileSettings& p) { p.password = b64("not-the-password"); },
+            "DBConnection Error. User name or password are incorrect\r\n\r\n"
+            "DbError поднята ошибка, с сообщением : "
+            "Access denied for user 'velmora'@'127.0.0.1' (using password: YES)"},
+        {"expired password",
+            [](NetProfileSettings& p) {
+                p.userName = b64("lapsed");
+                p.password = b64("Lapsed-1");
+            },
+            "DBConnection Error. User password is expired\r\n\r\n"
+            "DbError поднята ошибка, с сообщением : "
+            "You must SET PASSWORD before executing this statement"},
+        {"unknown database", [](NetProfileSettings& p) { p.database = b64("gone"); },
+            "DBConnection Error. UnknownMistake\r\n\r\n"
+            "DbError поднята ошибка, с сообщением : "
+            "Unknown database 'gone'"},
+        {"unreachable server", [](NetProfileSettings& p) { p.port = b64(QString::number(closedPort())); },
+            "DBConnection Error. DBMS is not accessible due to some reason\r\n\r\n"
+            "DbError поднята ошибка, с сообщением : "
+            + QStringLiteral("Can't connect to server on '127.0.0.1'"),
+            true},
+        {"missing CA file",
+            [](NetProfileSettings& p) {
+                p.unsafeNoTls = false;
+                p.caFile = QStringLiteral("/nonexistent/velmora-ca.pem");
+            },
+            "DBConnection Error. UnknownMistake\r\n\r\n"
+            "DbError поднята ошибка, с сообщением : "
+            "Файл сертификатов ЦС недоступен: /nonexistent/velmora-ca.pem"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Settings s = server->settings("links");
+        c.change(s.profile[0]);
+        delete DataMC;
+        DataMC = new TDataMC(s);
+        try {
+            DataMC->DataModuleCreate();
+            ADD_FAILURE() << "connected";
+        } catch (const DbError& e) {
+            if (c.systemErrorNumber) {
+                EXPECT_TRUE(e.message().startsWith(c.message + " (")) << e.what();
+                EXPECT_TRUE(e.message().endsWith(")")) << e.what();
+            } else {
+                EXPECT_EQ(e.message(), c.message);
+            }
+        }
+        EXPECT_FALSE(DataMC->connected());
+        EXPECT_EQ(DataMC->userID, -1);
+        EXPECT_EQ(DataMC->areaID, 0);
+    }
+}
+
 // ------------------------------------------------------------ settings
 
 TEST(LinkSettings, TlsAndTimeOutsAreReadWithSafeDefaults)

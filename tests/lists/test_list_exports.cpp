@@ -284,22 +284,28 @@ TEST_F(ListExportsTest, AnEmptyListExportsItsTitlesAndHeadersUnlessItHasNothingT
         w->findChild<QPushButton*>("BitBtn5")->click();
         return w;
     };
-    const QList<QPair<const char*, std::function<QWidget*()>>> disabled = {
-        {"municipal experts", [] { return new TFormListExpertM; }},
-        {"school experts", [] { return new TFormListExpertS; }},
-        {"coordinators", [] { return new TFormListSchool; }},
-        {"without coordinators", [] { return new TFormSchoolNotBoss; }},
-        {"without participants", [] { return new TFormSchoolNotPart; }},
-        {"accompanying persons", [] { return new TFormMaintainer; }},
-        {"code table", [] { return new TFormEncodeWorkTable; }},
-        {"registered pupils", partRegion},
+    struct Disabled {
+        const char* name;
+        std::function<QWidget*()> open;
+        QStringList boxes;   // what the window says of its empty list
     };
-    for (const auto& c : disabled) {
-        SCOPED_TRACE(c.first);
-        WindowFixture<QWidget> w(c.second);
+    const QList<Disabled> disabled = {
+        {"municipal experts", [] { return new TFormListExpertM; }, {}},
+        {"school experts", [] { return new TFormListExpertS; }, {}},
+        {"coordinators", [] { return new TFormListSchool; }, {}},
+        {"without coordinators", [] { return new TFormSchoolNotBoss; }, {"Во всех ОО назначены координаторы"}},
+        {"without participants", [] { return new TFormSchoolNotPart; }, {}},
+        {"accompanying persons", [] { return new TFormMaintainer; }, {}},
+        {"code table", [] { return new TFormEncodeWorkTable; }, {}},
+        {"registered pupils", partRegion, {}},
+    };
+    for (const Disabled& c : disabled) {
+        SCOPED_TRACE(c.name);
+        WindowFixture<QWidget> w(c.open);
         auto* exportButton = w->findChild<QPushButton*>("BitBtn4");
         ASSERT_TRUE(exportButton);
         EXPECT_FALSE(exportButton->isEnabled());
+        EXPECT_EQ(w.dialogs().texts(), c.boxes);
     }
 
     struct Exported {

@@ -47,11 +47,10 @@ protected:
         w->show();
         return w;
     }
-    // Events run until the list's read has ended.
+    // Events run until the list's read has ended; a read that never ends fails the test.
     static void untilRead(Dataset* ds)
     {
-        while (ds->isReading())
-            QCoreApplication::processEvents();
+        ASSERT_TRUE(waitUntil([ds] { return !ds->isReading(); })) << "the list is still being read";
     }
     static QPushButton* exportButton(QWidget* w) { return w->findChild<QPushButton*>("BitBtn4"); }
     // A statement of the data module's on its own link.

@@ -107,9 +107,7 @@ TEST_F(SchoolListsTest, AListThatCannotBeReadLeavesAnEmptyWindowAndTheError)
 // Answers the next requisites dialog: fill() sets its fields, then OK or Cancel.
 void answerDialog(std::function<void(TFormListSchoolAdminEdit*)> fill, bool ok, QStringList* seen = nullptr)
 {
-    QTimer::singleShot(0, [=] {
-        auto* dlg = qobject_cast<TFormListSchoolAdminEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    ModalDialog::next<TFormListSchoolAdminEdit>([=](TFormListSchoolAdminEdit* dlg) {
         if (seen)
             *seen = {dlg->windowTitle(), dlg->BitBtn1->text(), dlg->BitBtn1->toolTip(), dlg->Memo1->toPlainText(),
                 dlg->Memo3->toPlainText(), dlg->Edit1->text(), dlg->Edit2->text(), QString::number(dlg->statusIndex()),

@@ -304,9 +304,7 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
     w->rating()->setCurrent(rowOf(w, 204));   // Глебов, 25 points, last of four
 
     QString seenStatus, seenName, seenResult;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<TFormCreateRatingFinalEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    ModalDialog::next<TFormCreateRatingFinalEdit>([&](TFormCreateRatingFinalEdit* dlg) {
         EXPECT_EQ(dlg->windowTitle(), "Редактирование (изменение) результата и статуса");
         seenStatus = dlg->LabelEdu->text();
         seenName = dlg->LabelFIO->text();
@@ -329,9 +327,7 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
 
     // A double click on a row opens the same dialog; cancelled, it writes nothing.
     QString opened;
-    QTimer::singleShot(0, [&opened] {
-        auto* dlg = qobject_cast<TFormCreateRatingFinalEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    ModalDialog::next<TFormCreateRatingFinalEdit>([&opened](TFormCreateRatingFinalEdit* dlg) {
         opened = dlg->LabelFIO->text();
         dlg->EditResult->setText("1");
         dlg->findChild<QPushButton*>("BitBtn2")->click();
@@ -344,9 +340,7 @@ TEST(RatingWindow, DialogStoresScoreAndStatusAndFollowsThePupil)
 
     // A score with a decimal point is no number in the user's locale: the
     // error is shown and neither score nor status is written.
-    QTimer::singleShot(0, [] {
-        auto* dlg = qobject_cast<TFormCreateRatingFinalEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    ModalDialog::next<TFormCreateRatingFinalEdit>([](TFormCreateRatingFinalEdit* dlg) {
         dlg->EditResult->setText("12.5");
         auto* status = dlg->findChild<DbLookupCombo*>("DBLookupComboBox1");
         status->setCurrentIndex(status->findText("Победитель муниципального этапа"));

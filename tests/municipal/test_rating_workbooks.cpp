@@ -452,4 +452,5 @@ TEST(RatingWorkbook, SheetWithFirstMentorsAsTheJuryExpectsIt)
     rec.clear();
     w->BitBtn4->click();
     EXPECT_EQ(QFileInfo(w->lastExportPath()).fileName(), "(1) Окончательный_рейтинг_" + date + ".xlsx");
+    EXPECT_EQ(rec.texts(), QStringList {"Таблица сохранена в файле:\n\r" + QDir::toNativeSeparators(w->lastExportPath())});
 }

@@ -14,9 +14,7 @@ namespace {
 // Answers the picker once it is shown modally: choose the row (or none) and press the button.
 void answerPicker(int row, const char* button, QStringList* seen)
 {
-    QTimer::singleShot(0, [=] {
-        auto* dlg = qobject_cast<TFormSchoolMO*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    ModalDialog::next<TFormSchoolMO>([=](TFormSchoolMO* dlg) {
         EXPECT_EQ(dlg->windowTitle(),
             QStringLiteral("Список ОО (школ) Вашего муниципального образования для выбора места работы"));
         auto* list = dlg->findChild<QListWidget*>(QStringLiteral("ListBox1"));

@@ -96,14 +96,4 @@ inline QString regionalFixture()
 class RegionalTest : public SignedInAreaTest {
 protected:
     RegionalTest() : SignedInAreaTest(regionalFixture()) { }
-    // Runs fn on the modal dialog of type D once it is shown.
-    template <class D>
-    static void onModal(std::function<void(D*)> fn)
-    {
-        QTimer::singleShot(0, [fn] {
-            auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr) << "no modal dialog";
-            fn(dlg);
-        });
-    }
 };

@@ -86,7 +86,7 @@ TEST_F(DetailsTest, OneEntryStartsFromItsRow)
     const int row = ids(ds).indexOf(1001);
     ds->setCurrent(row);
     select(*w, {row});
-    onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
+    ModalDialog::next<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Изменение реквизитов заявки"));
         EXPECT_EQ(d->Label1->text(), "Петров Иван Сергеевич");
         EXPECT_EQ(d->DateIn->date(), QDate(2026, 3, 1));
@@ -120,7 +120,7 @@ TEST_F(DetailsTest, GroupOfThreeGetsTheSameValuesAfterBothChecks)
     select(*w, {0, 1, 2});
     const QDate in(2026, 4, 10), out(2026, 4, 8);   // departure before arrival is accepted
     QStringList checks;
-    onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
+    ModalDialog::next<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
         EXPECT_EQ(d->Label1->text(), QStringLiteral("Групповое изменение - 3 чел."));
         EXPECT_EQ(d->DateIn->date(), QDate::currentDate());
         EXPECT_EQ(d->DateOut->date(), QDate::currentDate());
@@ -158,7 +158,7 @@ TEST_F(DetailsTest, GroupFailingOnTheThirdEntryChangesNothing)
         " BEGIN IF NEW.id = %1 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by test'; END IF; END")
                  .arg(third));
     const QString before1 = details(1001), before2 = details(1002), before3 = details(1008);
-    onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
+    ModalDialog::next<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
         d->DBLookupMaintainer->setKeyValue(3);
         d->DBLookupAreaAction->setKeyValue(3);
         d->BitBtn1->click();
@@ -177,7 +177,7 @@ TEST_F(DetailsTest, NothingSelectedIsReportedAfterApply)
     WindowFixture<TFormAppCreateEditReg> w;
     DialogRecorder& rec = w.dialogs();
     w->DBGrid1->selectionModel()->clearSelection();
-    onModal<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
+    ModalDialog::next<TFormAppCreateEditRegEdit>([&](TFormAppCreateEditRegEdit* d) {
         EXPECT_EQ(d->Label1->text(), QStringLiteral("Групповое изменение - 0 чел."));
         d->DBLookupMaintainer->setKeyValue(3);
         d->DBLookupAreaAction->setKeyValue(3);

@@ -81,7 +81,7 @@ TEST_F(MaintainerTest, AddChecksTheSixFieldsAndNormalisesNames)
     WindowFixture<TFormMaintainer> w;
     DialogRecorder& rec = w.dialogs();
     QStringList messages;
-    onModal<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
+    ModalDialog::next<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Добавление в БД сопровождающего"));
         EXPECT_EQ(d->DateIn->date(), QDate::currentDate());
         EXPECT_EQ(d->Editsurname->maxLength(), 32);
@@ -133,7 +133,7 @@ TEST_F(MaintainerTest, EditStartsFromTheRowAndPicksASchool)
     DialogRecorder& rec = w.dialogs();
     w->list()->setCurrent(rowOf(w->list(), 1));
     QStringList offered;
-    onModal<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
+    ModalDialog::next<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Редактирование реквизитов сопровождающего"));
         EXPECT_EQ(d->Editsurname->text(), "Андреев");
         EXPECT_EQ(d->EditplaceOfwork->text(), "СОШ №1");
@@ -144,7 +144,7 @@ TEST_F(MaintainerTest, EditStartsFromTheRowAndPicksASchool)
         EXPECT_EQ(d->DateIn->date(), QDate(2026, 3, 1));
         EXPECT_EQ(d->DateOut->date(), QDate(2026, 3, 5));
         // The picker offers the short names of the area's active schools.
-        onModal<TFormSchoolMO>([&](TFormSchoolMO* p) {
+        ModalDialog::next<TFormSchoolMO>([&](TFormSchoolMO* p) {
             for (int i = 0; i < p->ListBox1->count(); ++i)
                 offered << p->ListBox1->item(i)->text();
             p->ListBox1->setCurrentRow(1);
@@ -163,7 +163,7 @@ TEST_F(MaintainerTest, EditStartsFromTheRowAndPicksASchool)
 
     // A person without stored dates opens on today's.
     w->list()->setCurrent(rowOf(w->list(), 3));
-    onModal<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
+    ModalDialog::next<TFormMaintainerEdit>([&](TFormMaintainerEdit* d) {
         EXPECT_EQ(d->DateIn->date(), QDate::currentDate());
         button(d, "BitBtn2")->click();
     });

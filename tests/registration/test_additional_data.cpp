@@ -207,7 +207,9 @@ TEST_F(AdditionalDataTest, AnUnrecordedClassOrBirthDateIsNeverMadeUp)
     EXPECT_EQ(stored(9), "РФ|1|7|-||0");
 
     f->Datebirthday->setDate(QDate(2017, 3, 8));
+    rec.clear();
     f->BitBtn3->click();
+    EXPECT_EQ(rec.texts(), QStringList {"Данные обновлены."});
     EXPECT_EQ(stored(9), "РФ|1|7|2017-03-08||0");
     pick(42);
     EXPECT_EQ(f->Datebirthday->date(), QDate(2017, 3, 8));

@@ -59,9 +59,7 @@ TEST_F(CorrectionClassTest, NoClassIsRefusedUntilOneIsChosen)
     int chosenAtOpening = -1;
     bool stayedOpen = false;
     QString focused;
-    QTimer::singleShot(0, [&] {
-        auto* d = qobject_cast<TFormGeneralDataPart*>(QApplication::activeModalWidget());
-        ASSERT_NE(d, nullptr);
+    ModalDialog::next<TFormGeneralDataPart>([&](TFormGeneralDataPart* d) {
         chosenAtOpening = d->RadioClassStudy->classStudy();
         d->BitBtn1->click();
         stayedOpen = d->isVisible();

@@ -131,6 +131,7 @@ TEST_F(ParticipantDataTest, EditorsShowThePickedPupilAndSaveOnlyThen)
     w->Datebirthday->setDate(QDate(2008, 2, 3));
     rec.clear();
     save->click();
+    EXPECT_EQ(rec.texts(), QStringList {"Данные обновлены."});
     EXPECT_EQ(text("SELECT snils FROM tkz_users4add WHERE id=8"), b64("987-654-321 00"));
     EXPECT_EQ(db->scalar("SELECT birthday FROM tkz_users4add WHERE id=8").toDate(), QDate(2008, 2, 3));
 
@@ -203,9 +204,7 @@ TEST_F(ParticipantDataTest, AdditionalDataChecks)
 // Cancel when OK was refused).
 void answerCorrection(const std::function<void(TFormGeneralDataPart*)>& edit, QString* seenLogin = nullptr)
 {
-    QTimer::singleShot(0, [=] {
-        auto* dlg = qobject_cast<TFormGeneralDataPart*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    ModalDialog::next<TFormGeneralDataPart>([=](TFormGeneralDataPart* dlg) {
         if (seenLogin)
             *seenLogin = dlg->LabelEmail->text() + "|" + dlg->Editsurname->text() + "|" + dlg->EditPhone->text() + "|"
                 + QString::number(dlg->RadioClassStudy->classStudy()) + "|" + dlg->DBLookupComboBox3->currentText();

@@ -389,7 +389,7 @@ TEST_F(RegisterAccountTest, TypedNamesNeverLeaveTheRecordFolder)
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Information);
     const QStringList inFolder = QDir(folder()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     ASSERT_EQ(inFolder.size(), 1) << inFolder.join(",").toStdString();
-    EXPECT_EQ(inFolder.first(), Registration::recordFileName({"../../Петров", "a/b\\c", "..", "", "", ""}));
+    EXPECT_EQ(inFolder.first(), "____Петров a_b_c _.txt");
     EXPECT_FALSE(inFolder.first().contains('/'));
     EXPECT_FALSE(inFolder.first().contains(".."));
     // Nothing was written beside the folder or above the output base.
@@ -411,8 +411,9 @@ TEST_F(RegisterAccountTest, UnwritableFolderIsReportedNotSuccess)
     button(w.get(), "BitBtn2")->click();
     ASSERT_EQ(rec.count(), 1);
     EXPECT_EQ(rec.last().kind, Dialogs::Kind::Warning);
-    EXPECT_EQ(rec.last().text, Registration::recordNotWrittenText("Участник", "Сидоров"));
-    EXPECT_TRUE(rec.last().text.contains("зарегистрирован в БД, но файл"));
+    EXPECT_EQ(rec.last().text,
+        "Участник Сидоров зарегистрирован в БД, но файл с логином и паролем не записан в папку "
+        "\"Экстренная регистрация\".\n\rСообщите логин и пароль пользователю иным способом.");
     EXPECT_EQ(accounts("pupil@x.ru"), 1);
 }
 

@@ -241,9 +241,7 @@ TEST_F(SearchAndAccountsTest, RoleChangeOffersOtherActiveRolesAndCallsTheProcedu
         QStringList roles;
     } seen;
     const auto answer = [&](int roleID, bool accept) {
-        QTimer::singleShot(0, [&, roleID, accept] {
-            auto* dlg = qobject_cast<TFormSetNewRole*>(QApplication::activeModalWidget());
-            ASSERT_NE(dlg, nullptr);
+        ModalDialog::next<TFormSetNewRole>([&, roleID, accept](TFormSetNewRole* dlg) {
             seen.caption = dlg->windowTitle();
             seen.heading = dlg->Label1->text();
             seen.roles.clear();

@@ -81,7 +81,9 @@ TEST_F(ExportSheetTest, NamesCountFromZeroNeverOverwriteAndKeepTheBlanksOfThePre
 
     // The first free number is taken again once its file is gone.
     ASSERT_TRUE(QFile::remove(saved.at(0)));
+    rec.clear();
     EXPECT_EQ(xls.exportList(sheetOf(prefix), &areas, &grid), saved.at(0));
+    EXPECT_EQ(rec.texts(), QStringList {"Таблица сохранена в файле:\n\r" + saved.at(0)});
     EXPECT_EQ(QDir(listDir()).entryList(QDir::Files).size(), 3);
 
     // The label is put away and the bar is back at the start.

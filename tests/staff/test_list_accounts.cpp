@@ -310,9 +310,7 @@ struct PasswordDialogSeen {
 };
 void answerPasswordDialog(const QString& text, bool accept, PasswordDialogSeen* seen)
 {
-    QTimer::singleShot(0, [=] {
-        auto* dlg = qobject_cast<TFormPasswordEdit*>(QApplication::activeModalWidget());
-        ASSERT_NE(dlg, nullptr);
+    ModalDialog::next<TFormPasswordEdit>([=](TFormPasswordEdit* dlg) {
         seen->caption = dlg->windowTitle();
         seen->ok = dlg->findChild<QPushButton*>("BitBtn1")->text();
         seen->okHint = dlg->findChild<QPushButton*>("BitBtn1")->toolTip();

@@ -128,20 +128,4 @@ inline int entries(const TestDb& db, int user, int level, int edu = kMath)
                         .arg(edu));
 }
 
-// Answers the next modal dialog of type D (found when it is shown) with fn.
-template <class D>
-void whenShown(std::function<void(D*)> fn)
-{
-    QTimer::singleShot(0, [fn] {
-        auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (!d) {
-            ADD_FAILURE() << "the dialog was not shown";
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
-            return;
-        }
-        fn(d);
-    });
-}
-
 }   // namespace stage

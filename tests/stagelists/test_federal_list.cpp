@@ -117,6 +117,7 @@ TEST_F(FederalList, RebuildBySingleScore)
         rec.clear();
         w->EditPassingScore->setText(c.typed);
         w->BitBtn2->click();
+        EXPECT_EQ(rec.texts(), QStringList {"Существующая заявка будет обнулена и создана новая\n\rПродолжить?"});
         EXPECT_EQ(listedUsers(db), c.listed);
         EXPECT_EQ(db.scalar("SELECT passingScore FROM tkz_educationallist WHERE id=1").toDouble(), c.stored);
         EXPECT_EQ(entries(db, 206, 2), 1);
@@ -236,7 +237,7 @@ TEST_F(FederalList, ClassOfParticipationNeverBelowTheClassOfStudy)
         w->readCandidateSet();
         DialogRecorder& rec = w.dialogs();
         rec.clear();
-        whenShown<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
+        ModalDialog::next<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
             EXPECT_EQ(d->Panel2->text(), "Ершова Ева Иванович");
             EXPECT_EQ(d->RadioGroup1->itemIndex(), 9);
             d->RadioGroup1->button(c.chosen - 1)->click();
@@ -278,7 +279,7 @@ TEST_F(FederalList, ClassOfParticipationForTheRowClickedLast)
         click(c.last, Qt::ShiftModifier);
         ASSERT_EQ(g->selectedIds().size(), 3);
         QString panel;
-        whenShown<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
+        ModalDialog::next<TFormChangeClassPart>([&](TFormChangeClassPart* d) {
             panel = d->Panel2->text();
             d->BitBtn2->click();
         });
@@ -385,7 +386,7 @@ TEST_F(FederalList, PassingScoreOfOneClass)
         SCOPED_TRACE(c.typed);
         DialogRecorder& rec = w.dialogs();
         rec.clear();
-        whenShown<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
+        ModalDialog::next<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
             EXPECT_EQ(d->Label1->text(), "Класс обучения - 10");
             EXPECT_EQ(d->Label2->text(), "Олимпиада: Математика");
             EXPECT_EQ(d->BitBtn1->toolTip(), "Изменить проходной балл для 10 класса обучения");
@@ -420,7 +421,7 @@ TEST_F(FederalList, PastWinnersAddedFromTheDialog)
 {
     db.execScript(entry({2501, 201, 2, 8, 8, 70, 6, 2}));   // won last year
     WindowFixture<TFormAppCreateFederal> w;
-    whenShown<TFormVictoryOld>([](TFormVictoryOld* d) {
+    ModalDialog::next<TFormVictoryOld>([](TFormVictoryOld* d) {
         EXPECT_EQ(d->eduID, kMath);
         EXPECT_EQ(d->Label1->text(), "Математика. Победители");
         ASSERT_EQ(d->winners()->recordCount(), 1);

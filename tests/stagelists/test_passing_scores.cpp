@@ -76,7 +76,7 @@ TEST_F(PassingScore, DialogChecksTheOrderAndSuggestsTheWinnerScore)
     w->list()->setCurrent(0);
     DialogRecorder& rec = w.dialogs();
     bool reopened = false;
-    whenShown<TFormPassingScoreEdit>([&](TFormPassingScoreEdit* d) {
+    ModalDialog::next<TFormPassingScoreEdit>([&](TFormPassingScoreEdit* d) {
         EXPECT_EQ(d->Panel2->text(), "Математика, 11 класс");
         EXPECT_EQ(d->EditprizeWinnerMin->text(), "12,5");
         EXPECT_EQ(d->EditprizeWinnerMax->text(), "20");

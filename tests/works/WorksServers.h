@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "TestSupport.h"
 #include "data/AUnitDataMC.h"
 #include "tests/net/SmtpTestServer.h"
 
@@ -29,6 +30,7 @@ struct HttpFaults {
     QString loginPage;   // GETs of paths containing this get an HTML page, 200
     double slow = 0;   // seconds before the reply ...
     QString slowMatch;   // ... of the paths containing this (all when empty)
+    QString holdUntil;   // those replies wait until this file exists
     bool tls = false;
     int closeAfter = 0;   // each connection is closed unannounced after this many replies
 };
@@ -49,6 +51,15 @@ inline HttpFaults slowReply(double seconds, const QString& match = QString())
 {
     HttpFaults f;
     f.slow = seconds;
+    f.slowMatch = match;
+    return f;
+}
+
+// Replies to the paths containing match wait until the file gate exists.
+inline HttpFaults heldReply(const QString& gate, const QString& match)
+{
+    HttpFaults f;
+    f.holdUntil = gate;
     f.slowMatch = match;
     return f;
 }
@@ -77,9 +88,11 @@ public:
             http << QStringLiteral("--redirect-to") << faults.redirectTo;
         if (!faults.loginPage.isEmpty())
             http << QStringLiteral("--login-page") << faults.loginPage;
-        if (faults.slow > 0)
+        if (faults.slow > 0 || !faults.holdUntil.isEmpty())
             http << QStringLiteral("--slow") << QString::number(faults.slow) << QStringLiteral("--slow-match")
                  << faults.slowMatch;
+        if (!faults.holdUntil.isEmpty())
+            http << QStringLiteral("--hold") << faults.holdUntil;
         if (faults.tls)
             http << QStringLiteral("--tls");
         if (faults.closeAfter > 0)
@@ -180,21 +193,8 @@ private:
     QString m_scheme;
 };
 
-// A loopback port nothing listens on (taken and released).
-inline int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a {};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t len = sizeof a;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0
-        || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-        throw std::runtime_error("no free port");
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
+// A loopback port where connections are refused.
+using ::closedPort;
 
 // A file of the given size with recognisable content.
 inline QString makeFile(const QString& path, qint64 size)

@@ -75,7 +75,9 @@ TEST_F(UploadCheckWorkTest, UploadByNumberFilesTheWorkUnderItsArea)
     // Without an ungraded work the graded one is filed under area 10, out of this list.
     w->Edit1->setText("103");
     rec.choose(path);
+    rec.clear();
     w->BitBtn2Click();
+    EXPECT_EQ(rec.texts(), QStringList {"Файл отправлен на сервер."});
     EXPECT_EQ(records("`areas_id`=10 AND `user_id`=103 AND `bodyFile`='MAT_5_2_103.pdf'"), 1);
     EXPECT_EQ(w->list()->recordCount(), 1);
 }

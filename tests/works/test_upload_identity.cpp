@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "GridDriver.h"
 #include "WindowFixture.h"
@@ -22,17 +24,11 @@ namespace {
 // modally, the login and password are typed and OK is pressed.
 SignIn::Outcome signInAs(QWidget* parent, const QString& login, const QString& password)
 {
-    std::function<void()> fill = [&] {
-        auto* dialog = openWindow<TFormCheckauthorization>();
-        if (!dialog || !dialog->isVisible()) {
-            QTimer::singleShot(5, fill);
-            return;
-        }
+    ModalDialog::next<TFormCheckauthorization>([=](TFormCheckauthorization* dialog) {
         dialog->Edit1->setText(login);
         dialog->Edit2->setText(password);
         dialog->BitBtn1->click();
-    };
-    QTimer::singleShot(0, fill);
+    });
     return SignIn::run(parent);
 }
 
@@ -57,8 +53,11 @@ TEST(UploadIdentityTest, ASignInDuringTheTransferRecordsNothingAndSaysSo)
                                          "`email`,`password`,`areaID`,`isActive`) VALUES "
                                          "(202,3,'%1','%2','%3','other@x.ru','%4',2,1)")
                               .arg(b64("Другой"), b64("Координатор"), b64("Иванович"), hash));
-        // The reply waits, so the sign-in surely comes while the file is on its way.
-        FileServer server(slowReply(1.0, "hostUploadWork"), {}, false);
+        // The reply waits for the sign-in to end, which so surely comes
+        // while the file is on its way.
+        QTemporaryDir gates;
+        const QString signedIn = gates.filePath("signed-in");
+        FileServer server(heldReply(signedIn, "hostUploadWork"), {}, false);
         server.useInDataModule(10);
         DialogRecorder rec;
         TFormUploadWork w;
@@ -82,6 +81,7 @@ TEST(UploadIdentityTest, ASignInDuringTheTransferRecordsNothingAndSaysSo)
                 return;
             watch.stop();
             outcome = signInAs(&w, "other@x.ru", c.password);
+            QFile(signedIn).open(QIODevice::WriteOnly);
         });
         watch.start(20);
         w.BitBtn2->click();

@@ -95,7 +95,9 @@ TEST_F(UploadWorkTest, SingleUploadSendsTheScriptsFieldsThenRecordsTheWork)
     // A second upload for the pupil: same server name, a second record, red.
     selectUser(*w, 101);
     rec.choose(path);
+    rec.clear();
     w->BitBtn2Click();
+    EXPECT_EQ(rec.texts(), QStringList {"Файл отправлен на сервер."});
     EXPECT_EQ(records("`user_id`=101"), 2);
     EXPECT_EQ(colorOf(*w, 101), "#ff0000");
     EXPECT_EQ(colorOf(*w, 102), "");

@@ -112,10 +112,19 @@ TEST_F(WorkDownloadsTest, ANamesakesFileNameDoesNotDependOnTheChosenRows)
     }
 
     // "All" first, then the second namesake alone: the first one's file stays his.
+    // The pupils whose works the server does not hold are named.
     clearFolder();
+    rec.clear();
     w.BitBtn3->click();
     chooseRows(w, {107});
     w.BitBtn2->click();
+    ASSERT_EQ(rec.count(), 3) << rec.texts().join(" | ").toStdString();
+    EXPECT_EQ(rec.records().at(0).kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(rec.records().at(0).text.startsWith("Не удалось скачать файлы:"))
+        << rec.records().at(0).text.toStdString();
+    const QString done = "Скачивание файлов завершено.\n\rФайлы сохранены в папке:\n\r" + folder();
+    EXPECT_EQ(rec.records().at(1).text, done);
+    EXPECT_EQ(rec.records().at(2).text, done);
     EXPECT_EQ(readAll(folder() + "/" + plain), kSmirnov106);
     EXPECT_EQ(readAll(folder() + "/" + numbered), kSmirnov107);
 }
