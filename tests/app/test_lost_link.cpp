@@ -64,7 +64,7 @@ protected:
 
     // Chooses the menu item as the user does; the sign-in dialog, when the
     // test expects it, is filled with the login and password and OK pressed.
-    void choose(const char* item, bool signInDialog = false, const QString& login = QStringLiteral("coord@x.ru"),
+    bool choose(const char* item, bool signInDialog = false, const QString& login = QStringLiteral("coord@x.ru"),
         const QString& password = QStringLiteral("Secret-1"))
     {
         if (signInDialog)
@@ -73,7 +73,7 @@ protected:
                 dialog->Edit2->setText(password);
                 dialog->BitBtn1->click();
             });
-        chooseFromMenu(main->MainMenu1(), item);
+        return chooseFromMenu(main->MainMenu1(), item);
     }
     // Which items of the menu are enabled.
     QMap<QString, bool> menuState() const
@@ -130,7 +130,7 @@ TEST_F(LostLinkTest, APermissionTableThatCannotBeReadIsTold)
     server->rootSql("USE `arm`; DELETE FROM tkz_permissionuser; "
                     "INSERT INTO tkz_permissionuser (roleID, MenuItem, permission) VALUES (3, 'N45', 0);");
     start();
-    ASSERT_TRUE(choose("N2"));
+    ASSERT_TRUE(choose("N2", true));
     ASSERT_FALSE(enabled("N45"));
     server->stop();
     {

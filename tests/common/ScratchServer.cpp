@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QThread>
 
@@ -47,8 +48,17 @@ ScratchServer::ScratchServer(const QStringList& serverOptions) : m_options(serve
         fail(QStringLiteral("no temporary folder"));
     for (int i = 0; i < 20; ++i)
         m_password += QChar(u'a' + QRandomGenerator::system()->bounded(26));
+    // A starting server removes every "#sql*" file it finds in its temporary
+    // folder as left from a crash: in a shared /tmp those are the live
+    // temporary tables of the other servers of the run.  Each server here has
+    // a folder of its own.
+    if (!QDir().mkpath(m_dir.filePath(QStringLiteral("tmp"))))
+        fail(QStringLiteral("cannot make the server's temporary folder"));
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), m_dir.filePath(QStringLiteral("tmp")));
+    install.setProcessEnvironment(env);
     install.start(QStringLiteral("mariadb-install-db"),
         {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + m_dir.filePath(QStringLiteral("data")),
             QStringLiteral("--user=") + osUser(), QStringLiteral("--auth-root-authentication-method=socket"),
@@ -103,6 +113,7 @@ void ScratchServer::start()
             QStringLiteral("--socket=") + m_dir.filePath(QStringLiteral("mysqld.sock")),
             QStringLiteral("--port=%1").arg(m_port), QStringLiteral("--bind-address=127.0.0.1"),
             QStringLiteral("--pid-file=") + pidFile,
+            QStringLiteral("--tmpdir=") + m_dir.filePath(QStringLiteral("tmp")),
             QStringLiteral("--log-error=") + logPath,
             QStringLiteral("--user=") + osUser(), QStringLiteral("--skip-log-bin"),
             QStringLiteral("--skip-name-resolve"), QStringLiteral("--character-set-server=utf8mb4"),

@@ -363,7 +363,7 @@ TEST_F(FederalList, AScoreNobodyStoredIsEmptyAndRebuildsNothing)
     DbGrid* g = w->DBGrid3;
     EXPECT_EQ(g->model()->index(1, w->winNermo()->fieldIndex("prizeWinnerMin")).data().toString(), "");
     QString shown = "?";
-    whenShown<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
+    ModalDialog::next<TFormChangeMinWin>([&](TFormChangeMinWin* d) {
         shown = d->Edit1->text();
         d->BitBtn2->click();
     });
