@@ -7,6 +7,12 @@
 #   load     N processes for S seconds;
 #   restart  N processes while the database server is stopped and started
 #            again in the middle: each must carry on by itself.
+# and, where BENCH_LOAD_ROUNDS names them, two rounds of users who pause as
+# users do between actions (reading the screen: an exponential pause of mean
+# BENCH_LOAD_PAUSE_MS, default 3000 ms, seeded per process):
+#   paused-single  1 process with the pauses, the reference of each p95;
+#   paused         N processes with the pauses;
+#                    load-paused: processes=N actions=... violations=... p95-ratio-max=R (ACTION)
 # Each round starts from the same data (the tables the load writes are put
 # back from a pristine copy made once); the last round's writes stay until
 # the next run.  Per action kind: count, p50/p95/p99
@@ -140,9 +146,9 @@ reset_data() {
 bench_binary bench_load
 export QT_QPA_PLATFORM=offscreen
 
-# run_round NAME PROCESSES SECONDS EVENT(none|restart|stop-writer) [PAIRED(0|1)]
+# run_round NAME PROCESSES SECONDS EVENT(none|restart|stop-writer) [PAIRED(0|1)] [PAUSE_MS]
 run_round() {
-  local name=$1 n=$2 secs=$3 event=$4 paired=${5:-0} i k area pids=() dir=$work/$1 extra
+  local name=$1 n=$2 secs=$3 event=$4 paired=${5:-0} pause=${6:-0} i k area pids=() dir=$work/$1 extra
   mkdir -p "$dir"
   reset_data
   echo "load: round $name, $n processes, $secs s ..." >&2
@@ -150,6 +156,7 @@ run_round() {
     # Paired: processes 2k and 2k+1 are two coordinators of one area on one course.
     k=$i extra=()
     [ "$paired" = 0 ] || { k=$((i / 2)); extra=(--pair "$k"); }
+    [ "$pause" = 0 ] || extra+=(--pause-mean-ms "$pause")
     area=${areas[$((k % ${#areas[@]}))]}
     VELMORA_DB_HOST=$servers VELMORA_DB_PORT=${ports[0]} "$bin" --area "$area" --login "${logins[$area]}" \
       --password "$VELMORA_DEMO_PASSWORD" --seconds "$secs" --seed "$((k + 1))" --log "$dir/$i.jsonl" \
@@ -196,6 +203,8 @@ for r in ${BENCH_LOAD_ROUNDS:-$default_rounds}; do
     load) run_round load "$processes" "$seconds" none ;;
     restart) run_round restart "$processes" "$restart_seconds" restart ;;
     shared) run_round shared "$processes" "$seconds" none 1 ;;
+    paused-single) run_round paused-single 1 "$seconds" none 0 "${BENCH_LOAD_PAUSE_MS:-3000}" ;;
+    paused) run_round paused "$processes" "$seconds" none 0 "${BENCH_LOAD_PAUSE_MS:-3000}" ;;
     writer-stop)
       [ "$cluster" = 1 ] || { echo "load: the writer-stop round needs --cluster" >&2; continue; }
       run_round writer-stop "$processes" "$restart_seconds" stop-writer ;;

@@ -332,9 +332,24 @@ def round_report(folder, name, database, pristine, client):
         json.dump(out, f)
 
 
+def p95_ratios(single, many, title):
+    """Prints each action's p95 in `many` against `single`; returns the largest ratio and its action."""
+    if not (single and many):
+        return float("nan"), "-"
+    print(title)
+    ratios = []
+    for kind in sorted(many["kinds"]):
+        a, b = many["kinds"][kind]["p95"], single["kinds"].get(kind, {}).get("p95", float("nan"))
+        r = a / b if b == b and b > 0 and a == a else float("nan")
+        print("  %-13s %8.1f ms / %8.1f ms = %s" % (kind, a, b, "%.2f" % r if r == r else "-"))
+        if r == r:
+            ratios.append((r, kind))
+    return max(ratios) if ratios else (float("nan"), "-")
+
+
 def summary(processes, work, nodes):
     rounds = {}
-    for name in ("single", "load", "restart", "shared", "writer-stop"):
+    for name in ("single", "load", "restart", "shared", "writer-stop", "paused-single", "paused"):
         path = os.path.join(work, name + ".json")
         if os.path.exists(path):
             with open(path) as f:
@@ -342,18 +357,13 @@ def summary(processes, work, nodes):
             with open(os.path.join(work, name + ".txt")) as f:
                 sys.stdout.write(f.read())
     single, load = rounds.get("single"), rounds.get("load")
-    ratio_max, worst = float("nan"), "-"
-    if single and load:
-        print("p95 at %d processes against 1 process (goal <= 3):" % processes)
-        ratios = []
-        for kind in sorted(load["kinds"]):
-            a, b = load["kinds"][kind]["p95"], single["kinds"].get(kind, {}).get("p95", float("nan"))
-            r = a / b if b == b and b > 0 and a == a else float("nan")
-            print("  %-13s %8.1f ms / %8.1f ms = %s" % (kind, a, b, "%.2f" % r if r == r else "-"))
-            if r == r:
-                ratios.append((r, kind))
-        if ratios:
-            ratio_max, worst = max(ratios)
+    ratio_max, worst = p95_ratios(single, load, "p95 at %d processes against 1 process (goal <= 3):" % processes)
+    paused_single, paused = rounds.get("paused-single"), rounds.get("paused")
+    if paused_single and paused:
+        paused_max, paused_worst = p95_ratios(
+            paused_single, paused, "p95 at %d pausing processes against 1 pausing process (goal <= 2):" % processes)
+        print("load-paused: processes=%d actions=%d violations=%d p95-ratio-max=%.2f (%s)"
+              % (paused["processes"], paused["actions"], paused["violations"], paused_max, paused_worst))
     shared, stop = rounds.get("shared"), rounds.get("writer-stop")
     if shared:
         print("load-shared-area: processes=%d nodes=%d actions=%d violations=%d"

@@ -8,6 +8,7 @@
 // what it wrote, so that bench/load.sh can check the database against it.
 //
 //   bench_load --area A --login L --password P --seconds S --log FILE [--seed N]
+//              [--pause-mean-ms M]   (a user's exponential pause of mean M after each action)
 //              [--pair K]
 //
 // The server and database come from VELMORA_DB_* and BENCH_LOAD_DB; the
@@ -39,6 +40,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -74,6 +77,16 @@ QRandomGenerator rng;
 int pick(int n)
 {
     return n <= 0 ? 0 : int(rng.bounded(n));
+}
+
+// A user's pause between two actions (reading the screen): exponential with
+// the given mean, from the process's seeded generator, at most ten means.
+int pauseMs(int meanMs)
+{
+    if (meanMs <= 0)
+        return 0;
+    const double u = 1.0 - rng.generateDouble();   // (0, 1]
+    return int(std::min(-std::log(u) * meanMs, 10.0 * meanMs));
 }
 
 // The error class of a box, as the program worded it.  A link that went
@@ -169,7 +182,9 @@ public:
         m_log.open(QIODevice::WriteOnly | QIODevice::Append);
     }
 
-    void run(int seconds);
+    // Acts back to back for `seconds`, or with a user's pause of mean
+    // pauseMeanMs after each action.
+    void run(int seconds, int pauseMeanMs = 0);
 
 private:
     // One action: runs fn with the boxes recorded, then writes the log line.
@@ -535,7 +550,7 @@ void Driver::registerPupil()
     });
 }
 
-void Driver::run(int seconds)
+void Driver::run(int seconds, int pauseMeanMs)
 {
     // The surnames of the area's pupils for the searches: from the rating as it opens.
     TFormCreateRatingFinal* w = rating();
@@ -565,6 +580,8 @@ void Driver::run(int seconds)
             }
             x -= k.weight;
         }
+        if (pauseMeanMs > 0)
+            idle(int(std::min<qint64>(pauseMs(pauseMeanMs), qint64(seconds) * 1000 - clock.elapsed())));
     }
 }
 
@@ -613,7 +630,7 @@ int main(int argc, char** argv)
         const QString pair = arg("--pair");
         Driver d(area, logPath, out.path(),
             pair.isEmpty() ? QString::number(QCoreApplication::applicationPid()) : QStringLiteral("p") + pair);
-        d.run(arg("--seconds", QStringLiteral("180")).toInt());
+        d.run(arg("--seconds", QStringLiteral("180")).toInt(), arg("--pause-mean-ms", QStringLiteral("0")).toInt());
     }
     delete DataMC;
     return 0;
