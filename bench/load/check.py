@@ -374,6 +374,8 @@ def summary(processes, work, nodes):
     violations = sum(r["violations"] for r in rounds.values())
     errors = sum(r["errors"] for r in rounds.values() if r["name"] != "single")
     restart = rounds.get("restart", {}).get("restart", "not run")
+    if not (load or "restart" in rounds):
+        return
     print("load: processes=%d actions=%d violations=%d errors=%d p95-ratio-max=%.2f (%s) restart=%s"
           % (processes, load["actions"] if load else 0, violations, errors, ratio_max, worst, restart))
 
