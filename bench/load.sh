@@ -10,7 +10,8 @@
 # and, where BENCH_LOAD_ROUNDS names them, two rounds of users who pause as
 # users do between actions (reading the screen: an exponential pause of mean
 # BENCH_LOAD_PAUSE_MS, default 3000 ms, seeded per process):
-#   paused-single  1 process with the pauses, the reference of each p95;
+#   paused-single  1 process with the pauses, the reference of each p95, for
+#                  BENCH_LOAD_PAUSED_SINGLE_SECONDS (default five times S);
 #   paused         N processes with the pauses;
 #                    load-paused: processes=N actions=... violations=... p95-ratio-max=R (ACTION)
 # Each round starts from the same data (the tables the load writes are put
@@ -203,7 +204,10 @@ for r in ${BENCH_LOAD_ROUNDS:-$default_rounds}; do
     load) run_round load "$processes" "$seconds" none ;;
     restart) run_round restart "$processes" "$restart_seconds" restart ;;
     shared) run_round shared "$processes" "$seconds" none 1 ;;
-    paused-single) run_round paused-single 1 "$seconds" none 0 "${BENCH_LOAD_PAUSE_MS:-3000}" ;;
+    # One pausing process acts about 30 times a minute: it runs five times
+    # as long, so that each kind's p95 rests on enough of its actions.
+    paused-single) run_round paused-single 1 "${BENCH_LOAD_PAUSED_SINGLE_SECONDS:-$((seconds * 5))}" none 0 \
+                     "${BENCH_LOAD_PAUSE_MS:-3000}" ;;
     paused) run_round paused "$processes" "$seconds" none 0 "${BENCH_LOAD_PAUSE_MS:-3000}" ;;
     writer-stop)
       [ "$cluster" = 1 ] || { echo "load: the writer-stop round needs --cluster" >&2; continue; }
