@@ -14,6 +14,9 @@
 #                  BENCH_LOAD_PAUSED_SINGLE_SECONDS (default five times S);
 #   paused         N processes with the pauses;
 #                    load-paused: processes=N actions=... violations=... p95-ratio-max=R (ACTION)
+#   saturation     back to back with 1, 5, 10 and N processes, S seconds each:
+#                  where the actions a second bend as processes grow;
+#                    load-saturation: 1=A/s 5=B/s 10=C/s N=D/s violations=...
 # Each round starts from the same data (the tables the load writes are put
 # back from a pristine copy made once); the last round's writes stay until
 # the next run.  Per action kind: count, p50/p95/p99
@@ -209,6 +212,13 @@ for r in ${BENCH_LOAD_ROUNDS:-$default_rounds}; do
     paused-single) run_round paused-single 1 "${BENCH_LOAD_PAUSED_SINGLE_SECONDS:-$((seconds * 5))}" none 0 \
                      "${BENCH_LOAD_PAUSE_MS:-3000}" ;;
     paused) run_round paused "$processes" "$seconds" none 0 "${BENCH_LOAD_PAUSE_MS:-3000}" ;;
+    saturation)
+      echo "$seconds" >"$work/saturation.seconds"
+      for n in $(printf '%s\n' 1 5 10 "$processes" | sort -n -u); do
+        run_round "sat-$n" "$n" "$seconds" none
+        check_round "sat-$n" >"$work/sat-$n.txt"
+      done
+      continue ;;
     writer-stop)
       [ "$cluster" = 1 ] || { echo "load: the writer-stop round needs --cluster" >&2; continue; }
       run_round writer-stop "$processes" "$restart_seconds" stop-writer ;;

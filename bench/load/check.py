@@ -347,6 +347,24 @@ def p95_ratios(single, many, title):
     return max(ratios) if ratios else (float("nan"), "-")
 
 
+def saturation_line(work):
+    """Actions a second of the back-to-back rounds of 1, 5, 10, ... processes, if they ran."""
+    path = os.path.join(work, "saturation.seconds")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        seconds = float(f.read().strip())
+    runs = []
+    for name in os.listdir(work):
+        if name.startswith("sat-") and name.endswith(".json"):
+            with open(os.path.join(work, name)) as f:
+                runs.append(json.load(f))
+    runs.sort(key=lambda r: r["processes"])
+    return "load-saturation: %s violations=%d" % (
+        " ".join("%d=%.1f/s" % (r["processes"], r["actions"] / seconds) for r in runs),
+        sum(r["violations"] for r in runs))
+
+
 def summary(processes, work, nodes):
     rounds = {}
     for name in ("single", "load", "restart", "shared", "writer-stop", "paused-single", "paused"):
@@ -371,6 +389,9 @@ def summary(processes, work, nodes):
     if stop:
         print("load-writer-stop: processes=%d nodes=%d actions=%d violations=%d moved=%s"
               % (stop["processes"], nodes, stop["actions"], stop["violations"], stop.get("moved")))
+    saturation = saturation_line(work)
+    if saturation:
+        print(saturation)
     violations = sum(r["violations"] for r in rounds.values())
     errors = sum(r["errors"] for r in rounds.values() if r["name"] != "single")
     restart = rounds.get("restart", {}).get("restart", "not run")
