@@ -14,6 +14,11 @@
 #                  BENCH_LOAD_PAUSED_SINGLE_SECONDS (default five times S);
 #   paused         N processes with the pauses;
 #                    load-paused: processes=N actions=... violations=... p95-ratio-max=R (ACTION)
+#                  and, from the server's slow log (all statements while the
+#                  two rounds run), the server's time per statement kind in
+#                  each, so a slower action shows whether the server or the
+#                  workstation took the time:
+#                    load-paused-server: statements=... p95=A ms (1 process B ms) kind-ratio-max=R (KIND)
 #   saturation     back to back with 1, 5, 10 and N processes, S seconds each:
 #                  where the actions a second bend as processes grow;
 #                    load-saturation: 1=A/s 5=B/s 10=C/s N=D/s violations=...
@@ -150,12 +155,40 @@ reset_data() {
 bench_binary bench_load
 export QT_QPA_PLATFORM=offscreen
 
+# The server's own time per statement: its slow log, kept in a table with
+# every statement (long_query_time 0) while a pausing round runs, read for
+# this database only, then switched back as it was.  Set per new session:
+# the processes connect after it is on.
+server_sql() {
+  if [ "$cluster" = 1 ]; then "$root/scripts/stack" cluster root-sql 1 "$@"
+  else "$root/scripts/stack" root-sql "$@"; fi
+}
+slow_log_saved=""
+slow_log_on() {
+  slow_log_saved=$(server_sql -N -B -e "SELECT CONCAT_WS(' ', @@global.log_output, @@global.slow_query_log, @@global.long_query_time)" 2>/dev/null) \
+    || { echo "load: no access to the server's slow log, no server times" >&2; return 0; }
+  server_sql -e "SET GLOBAL slow_query_log=0; TRUNCATE mysql.slow_log;
+                 SET GLOBAL log_output='TABLE', long_query_time=0, slow_query_log=1"
+}
+slow_log_off() {  # slow_log_off FILE
+  [ -n "$slow_log_saved" ] || return 0
+  local out on secs
+  read -r out on secs <<<"$slow_log_saved"
+  server_sql -e "SET GLOBAL slow_query_log=0"
+  server_sql -N -B --raw -e "SELECT TIME_TO_SEC(query_time) * 1000, REPLACE(REPLACE(sql_text, '\n', ' '), '\t', ' ')
+                             FROM mysql.slow_log WHERE db='$dbname'" >"$1"
+  server_sql -e "TRUNCATE mysql.slow_log; SET GLOBAL log_output='$out', long_query_time=$secs, slow_query_log=$on"
+  slow_log_saved=""
+}
+trap 'slow_log_off /dev/null || true; rm -rf "$work"' EXIT
+
 # run_round NAME PROCESSES SECONDS EVENT(none|restart|stop-writer) [PAIRED(0|1)] [PAUSE_MS]
 run_round() {
   local name=$1 n=$2 secs=$3 event=$4 paired=${5:-0} pause=${6:-0} i k area pids=() dir=$work/$1 extra
   mkdir -p "$dir"
   reset_data
   echo "load: round $name, $n processes, $secs s ..." >&2
+  [ "$pause" = 0 ] || slow_log_on
   for i in $(seq 0 $((n - 1))); do
     # Paired: processes 2k and 2k+1 are two coordinators of one area on one course.
     k=$i extra=()
@@ -187,6 +220,7 @@ run_round() {
   for i in "${!pids[@]}"; do
     wait "${pids[$i]}" || { rc=$?; echo "exit $rc" >>"$dir/$i.out"; }
   done
+  [ "$pause" = 0 ] || slow_log_off "$work/$name.server"
   if [ "$event" = stop-writer ]; then
     # Node 1 back (it rejoins from the others) for the checks and the next round.
     "$root/scripts/stack" cluster start-node 1 >>"$dir/restart.log" 2>&1 || echo "node 1 did not come back" >&2

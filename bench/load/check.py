@@ -31,6 +31,7 @@ olympiad twice among the choices.
 """
 import glob
 import json
+import re
 import os
 import statistics
 import subprocess
@@ -365,6 +366,50 @@ def saturation_line(work):
         sum(r["violations"] for r in runs))
 
 
+_LITERAL = re.compile(r"'(?:[^'\\]|\\.|'')*'|\"(?:[^\"\\]|\\.)*\"|\b0x[0-9a-fA-F]+\b|\b\d+(?:\.\d+)?\b")
+_LIST = re.compile(r"\?(?:\s*,\s*\?)+")
+
+
+def statement_kind(sql):
+    """The statement with its values taken out: what the server ran, not with what."""
+    kind = _LIST.sub("?,…", _LITERAL.sub("?", sql))
+    kind = " ".join(kind.split())
+    return kind if len(kind) <= 90 else kind[:89] + "…"
+
+
+def server_times(path):
+    """{kind: [ms, ...]} of a round's slow log, or None when the round kept none."""
+    if not os.path.exists(path):
+        return None
+    kinds = {}
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            ms, _, sql = line.rstrip("\n").partition("\t")
+            if not sql or sql.upper().startswith(("SET ", "SHOW ", "SELECT @@", "COMMIT", "ROLLBACK", "START ")):
+                continue
+            kinds.setdefault(statement_kind(sql), []).append(float(ms))
+    return kinds
+
+
+def server_time_table(single, many, processes):
+    """The server's own time per statement kind with 1 and with N pausing processes."""
+    every_single = [t for v in single.values() for t in v]
+    every_many = [t for v in many.values() for t in v]
+    print("server time per statement kind, %d pausing processes against 1 (slow log, all statements):" % processes)
+    print("  %6s %9s %9s %6s  %s" % ("count", "p95 ms", "1 proc", "ratio", "statement"))
+    ratios = []
+    for kind in sorted(many, key=lambda k: -sum(many[k]))[:15]:
+        a, b = pct(many[kind], 95), pct(single.get(kind, []), 95)
+        r = a / b if b == b and b > 0 else float("nan")
+        print("  %6d %9.2f %9.2f %6s  %s" % (len(many[kind]), a, b, "%.2f" % r if r == r else "-", kind))
+        # A kind the single process ran a handful of times has no p95 to compare.
+        if r == r and len(single.get(kind, [])) >= 20:
+            ratios.append((r, kind[:40]))
+    worst = max(ratios) if ratios else (float("nan"), "-")
+    print("load-paused-server: statements=%d p95=%.2f ms (1 process %.2f ms) kind-ratio-max=%.2f (%s)"
+          % (len(every_many), pct(every_many, 95), pct(every_single, 95), worst[0], worst[1]))
+
+
 def summary(processes, work, nodes):
     rounds = {}
     for name in ("single", "load", "restart", "shared", "writer-stop", "paused-single", "paused"):
@@ -382,6 +427,10 @@ def summary(processes, work, nodes):
             paused_single, paused, "p95 at %d pausing processes against 1 pausing process (goal <= 2):" % processes)
         print("load-paused: processes=%d actions=%d violations=%d p95-ratio-max=%.2f (%s)"
               % (paused["processes"], paused["actions"], paused["violations"], paused_max, paused_worst))
+        single_server = server_times(os.path.join(work, "paused-single.server"))
+        many_server = server_times(os.path.join(work, "paused.server"))
+        if single_server and many_server:
+            server_time_table(single_server, many_server, processes)
     shared, stop = rounds.get("shared"), rounds.get("writer-stop")
     if shared:
         print("load-shared-area: processes=%d nodes=%d actions=%d violations=%d"
