@@ -7,8 +7,8 @@
 #include <QChartView>
 #include <QLabel>
 #include <QLineSeries>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -94,8 +94,7 @@ QMap<int, QList<double>> scoresByClass(const Dataset& rating, const QList<int>& 
 QString title(int cls, int pupils, const Counts& counts)
 {
     auto shown = [](const std::optional<int>& n) { return n ? QString::number(*n) : QStringLiteral("—"); };
-    const QString name =
-        cls == 0 ? QStringLiteral("Класс участия не указан") : QStringLiteral("%1 класс").arg(cls);
+    const QString name = cls == 0 ? QStringLiteral("Класс участия не указан") : QStringLiteral("%1 класс").arg(cls);
     return QStringLiteral("%1: участников %2<br>победителей %3, призеров %4")
         .arg(name)
         .arg(pupils)
@@ -135,7 +134,8 @@ T* named(const List& items, const char* name)
 QString edgeFormat(double width)
 {
     int decimals = 0;
-    while (decimals < 6 && std::fabs(width * std::pow(10.0, decimals) - std::round(width * std::pow(10.0, decimals))) > 1e-9)
+    while (decimals < 6
+        && std::fabs(width * std::pow(10.0, decimals) - std::round(width * std::pow(10.0, decimals))) > 1e-9)
         ++decimals;
     return QStringLiteral("%.%1f").arg(decimals);
 }

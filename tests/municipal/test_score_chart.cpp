@@ -31,8 +31,8 @@ QList<Pupil> spreadPupils()
 {
     // Surnames, names and patronymics of boys (0) and girls (1), combined so
     // that every pupil has a name of his own.
-    const char* surnames[2][10] = {{"Андреев", "Белов", "Волков", "Голубев", "Денисов", "Ершов", "Зуев", "Карпов",
-                                       "Лебедев", "Морозов"},
+    const char* surnames[2][10] = {
+        {"Андреев", "Белов", "Волков", "Голубев", "Денисов", "Ершов", "Зуев", "Карпов", "Лебедев", "Морозов"},
         {"Алексеева", "Борисова", "Васильева", "Григорьева", "Дмитриева", "Егорова", "Жукова", "Захарова", "Ильина",
             "Козлова"}};
     const char* names[2][10] = {
@@ -40,8 +40,8 @@ QList<Pupil> spreadPupils()
         {"Анна", "Мария", "София", "Алиса", "Ева", "Полина", "Варвара", "Ксения", "Вера", "Дарья"}};
     const char* patronymics[2][10] = {{"Игоревич", "Олегович", "Андреевич", "Сергеевич", "Павлович", "Романович",
                                           "Алексеевич", "Дмитриевич", "Ильич", "Викторович"},
-        {"Петровна", "Ивановна", "Олеговна", "Андреевна", "Сергеевна", "Игоревна", "Павловна", "Романовна",
-            "Денисовна", "Ильинична"}};
+        {"Петровна", "Ивановна", "Олеговна", "Андреевна", "Сергеевна", "Игоревна", "Павловна", "Романовна", "Денисовна",
+            "Ильинична"}};
     const QMap<int, QList<double>> scores = {
         {9, {3, 7.5, 11, 14, 15.5, 18, 18, 21, 22.5, 26, 29, 33.5, 36, 41}},
         {10, {0, 5, 9.5, 12, 16, 19.5, 23, 24, 27.5, 30, 30, 31, 38.5, 44, 47}},
@@ -117,9 +117,8 @@ QString titleBySql(const TestDb& db, int cls, double min, double max, double win
 // Everything typing could have touched.
 QString stored(const TestDb& db)
 {
-    return db
-               .scalar("SELECT GROUP_CONCAT(id, ':', statusparticipantID, ':', result, ':', COALESCE(classPart, '-') "
-                       "ORDER BY id) FROM tkz_application")
+    return db.scalar("SELECT GROUP_CONCAT(id, ':', statusparticipantID, ':', result, ':', COALESCE(classPart, '-') "
+                     "ORDER BY id) FROM tkz_application")
                .toString()
         + "|"
         + db.scalar("SELECT GROUP_CONCAT(classStudy, ':', prizeWinnerMin, ':', prizeWinnerMax, ':', Winner "
@@ -278,9 +277,10 @@ TEST(ScoreChart, EmptyOrBadThresholdsAndClassesWithoutScores)
 {
     // Class 9: 5, 12,5 and 20; nobody in class 10; pupil 503 of class 11 has
     // no class of participation.
-    SignedInArea db(fixture({{501, "Орлов", "Олег", "Олегович", 9, 5, 3}, {502, "Панина", "Ольга", "Ивановна", 9, 12.5, 3},
-                                {503, "Рыбин", "Роман", "Романович", 9, 20, 3}, {504, "Титова", "Таисия", "Петровна", 11, 8, 3}},
-        "UPDATE tkz_application SET classPart=NULL WHERE id=504"));
+    SignedInArea db(
+        fixture({{501, "Орлов", "Олег", "Олегович", 9, 5, 3}, {502, "Панина", "Ольга", "Ивановна", 9, 12.5, 3},
+                    {503, "Рыбин", "Роман", "Романович", 9, 20, 3}, {504, "Титова", "Таисия", "Петровна", 11, 8, 3}},
+            "UPDATE tkz_application SET classPart=NULL WHERE id=504"));
     RatingUnderTest window;
     DialogRecorder& rec = window.dialogs();
     TFormCreateRatingFinal* w = window.get();
