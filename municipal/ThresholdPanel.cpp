@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
+#include <cmath>
+#include <limits>
 
 #include "data/Dataset.h"
 #include "municipal/UnitPassingScoreEdit.h"
@@ -104,6 +106,15 @@ Thresholds ThresholdPanel::typedThresholds() const
 {
     return Thresholds {Scores::toNumber(EditWinnerMin->text()), Scores::toNumber(EditWinnerMax->text()),
         Scores::toNumber(EditWinner->text())};
+}
+
+Thresholds ThresholdPanel::typedSoFar() const
+{
+    auto number = [](const QLineEdit* e) {
+        double v = 0;
+        return Scores::parse(e->text(), &v) && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
+    };
+    return Thresholds {number(EditWinnerMin), number(EditWinnerMax), number(EditWinner)};
 }
 
 bool ThresholdPanel::checkWinner()

@@ -26,6 +26,9 @@ public:
     void EditWinnerMaxChange();
     // The typed thresholds; throws AppError naming a text that is not a number.
     Thresholds typedThresholds() const;
+    // The typed thresholds as far as they are numbers: a field that is empty
+    // or holds no finite number is NaN, which no score meets.
+    Thresholds typedSoFar() const;
     // Both order checks, each failing one in its error box with its field
     // focused; true when neither failed.
     bool checkWinner();

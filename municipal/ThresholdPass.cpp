@@ -45,18 +45,25 @@ void apply(const Thresholds& t, int areaID, int olympiadID, const QList<int>& cl
     report(4, QStringLiteral("Статусы изменены"));
 }
 
+Outcome outcomeOf(double result, const Thresholds& t)
+{
+    if (result >= t.prizeWinnerMin && result <= t.prizeWinnerMax)
+        return Outcome::PrizeWinner;
+    if (result >= t.winner)
+        return Outcome::Winner;
+    return Outcome::Participant;
+}
+
 Preview preview(const Dataset& rating, const Thresholds& t)
 {
     Preview p;
     const int col = rating.fieldIndex(QStringLiteral("result"));
     for (int r = 0; r < rating.recordCount(); ++r) {
-        const double v = rating.value(r, col).toDouble();
-        if (v >= t.prizeWinnerMin && v <= t.prizeWinnerMax)
-            ++p.prizeWinners;
-        else if (v >= t.winner)
-            ++p.winners;
-        else
-            ++p.participants;
+        switch (outcomeOf(rating.value(r, col).toDouble(), t)) {
+        case Outcome::PrizeWinner: ++p.prizeWinners; break;
+        case Outcome::Winner: ++p.winners; break;
+        case Outcome::Participant: ++p.participants; break;
+        }
     }
     return p;
 }

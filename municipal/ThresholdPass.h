@@ -25,6 +25,12 @@ using Progress = std::function<void(int step, const QString& stage)>;
 // the database as it was and throws.
 void apply(const Thresholds& t, int areaID, int olympiadID, const QList<int>& classes, const Progress& progress = {});
 
+// What the pass makes of one score: the prize-winner statement runs last, so
+// a score in both ranges ends a prize-winner.  A threshold that is NaN (not
+// typed yet) is met by no score.
+enum class Outcome { Participant, PrizeWinner, Winner };
+Outcome outcomeOf(double result, const Thresholds& t);
+
 struct Preview {
     int winners = 0, prizeWinners = 0, participants = 0;
 };

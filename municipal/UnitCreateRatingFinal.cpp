@@ -2,10 +2,13 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QScopedValueRollback>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -14,6 +17,7 @@
 #include "forms/ExportFlow.h"
 #include "municipal/RatingDelegate.h"
 #include "municipal/RatingSheet.h"
+#include "municipal/ScoreChart.h"
 #include "municipal/ScoreImport.h"
 #include "municipal/StatusMenu.h"
 #include "municipal/ThresholdPanel.h"
@@ -139,8 +143,19 @@ void TFormCreateRatingFinal::buildUi()
     connect(DBGrid1, &DbGrid::cellClicked, this,
         [this](int row, const QString& field) { Guard::run(this, [&] { DBGrid1CellClick(row, field); }); });
     connect(DBGrid1, &DbGrid::cellDoubleClicked, this, handler([this] { DBGrid1DblClick(); }, true));
-    connect(m_rating, &Dataset::opened, this, handler([this] { updatePreview(); }));
-    connect(DatasetModel::of(m_rating), &QAbstractItemModel::dataChanged, this, handler([this] { updatePreview(); }));
+    connect(m_rating, &Dataset::opened, this, handler([this] { updateChart(); }));
+    connect(DatasetModel::of(m_rating), &QAbstractItemModel::dataChanged, this, handler([this] { updateChart(); }));
+
+    // The scores as a picture beside the rating (fitSplitter shares the width).
+    ChartScores = new ScoreChartPanel(this);
+    ChartScores->setMinimumWidth(1);
+    SplitterRating = new QSplitter(Qt::Horizontal, this);
+    SplitterRating->setObjectName(QStringLiteral("SplitterRating"));
+    SplitterRating->setChildrenCollapsible(false);
+    SplitterRating->addWidget(DBGrid1);
+    SplitterRating->addWidget(ChartScores);
+    SplitterRating->installEventFilter(this);
+    connect(SplitterRating, &QSplitter::splitterMoved, this, [this] { m_splitMoved = true; });
 
     PopupStatus = new StatusMenu(this);
     PopupStatus->attachTo(DBGrid1, [this] { return m_canEdit; });
@@ -163,9 +178,34 @@ void TFormCreateRatingFinal::buildUi()
     };
     QVBoxLayout* lay = Controls::column(this,
         {top, GroupBoxClass, row({RadioGroupGender, RadioGroupOVZ, RadioGroup1}), PanelWinner,
-            row({BitBtn3, BitBtn5, BitBtn4}), DBGrid1, ProgressBar1});
-    lay->setStretchFactor(DBGrid1, 1);
-    resize(980, 720);
+            row({BitBtn3, BitBtn5, BitBtn4}), SplitterRating, ProgressBar1});
+    lay->setStretchFactor(SplitterRating, 1);
+    resize(gridWidth() + 560, 760);
+}
+
+int TFormCreateRatingFinal::gridWidth() const
+{
+    return DBGrid1->horizontalHeader()->length() + 2 * DBGrid1->frameWidth()
+        + DBGrid1->verticalScrollBar()->sizeHint().width()
+        + (DBGrid1->verticalHeader()->isVisible() ? DBGrid1->verticalHeader()->width() : 0);
+}
+
+void TFormCreateRatingFinal::fitSplitter()
+{
+    // Until the user moves the handle, the grid has the width its columns need
+    // (a narrow window shows the whole rating first) and the chart the rest.
+    if (m_splitMoved)
+        return;
+    const int total = SplitterRating->width() - SplitterRating->handleWidth();
+    const int grid = std::min(gridWidth(), total - 1);
+    SplitterRating->setSizes({grid, total - grid});
+}
+
+bool TFormCreateRatingFinal::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == SplitterRating && e->type() == QEvent::Resize)
+        fitSplitter();
+    return QWidget::eventFilter(watched, e);
 }
 
 void TFormCreateRatingFinal::FormCreate()
@@ -386,6 +426,13 @@ void TFormCreateRatingFinal::BitBtn3Click()
 void TFormCreateRatingFinal::updatePreview()
 {
     PanelWinner->updatePreview(*m_rating);
+    ChartScores->setThresholds(PanelWinner->typedSoFar());
+}
+
+void TFormCreateRatingFinal::updateChart()
+{
+    ChartScores->setRating(*m_rating, m_listed.classes);
+    updatePreview();
 }
 
 void TFormCreateRatingFinal::showBusy(int maximum)

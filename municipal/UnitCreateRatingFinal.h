@@ -9,8 +9,9 @@
 // This file keeps the window's controls, state and wiring; the jobs live
 // beside it: RatingQueries (the statements built from the filters), the class
 // checks (ui/ClassChecks), ThresholdPanel and ThresholdPass (the thresholds),
-// StatusMenu (statuses set by hand), ScoreImport, RatingSheet (the workbook)
-// and RatingDelegate (in-place editing).
+// StatusMenu (statuses set by hand), ScoreImport, RatingSheet (the workbook),
+// RatingDelegate (in-place editing) and ScoreChart (the scores as a picture
+// beside the rating).
 #include <QColor>
 #include <QWidget>
 #include <functional>
@@ -28,7 +29,9 @@ class ExportFlow;
 class ProgressLabel;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class RadioGroup;
+class ScoreChartPanel;
 class StatusMenu;
 class ThresholdPanel;
 
@@ -67,7 +70,10 @@ public:
 
     // Thresholds (typed, checked and previewed in PanelWinner).
     void BitBtn2Click();
+    // The count line and the chart's lines follow the typed thresholds.
     void updatePreview();
+    // The chart follows the listed scores.
+    void updateChart();
 
     // Workbooks.
     void BitBtn5Click();   // score import
@@ -94,15 +100,20 @@ public:
     QPushButton* BitBtn4;   // "Экспорт"
     QPushButton* BitBtn5;   // "Импорт"
     DbGrid* DBGrid1;
+    ScoreChartPanel* ChartScores;   // beside the grid: ScoreChart<class> per class of participation
+    QSplitter* SplitterRating;   // DBGrid1 | ChartScores
     StatusMenu* PopupStatus;   // N1 .. N6
     ProgressLabel* ProgressBar1;
     QLabel* Lb;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void buildUi();
+    int gridWidth() const;   // what the grid's columns need
+    void fitSplitter();
     // A handler run guarded; `writes` first stores what was typed into the grid,
     // so the statements that follow see it (and a re-read does not undo them).
     std::function<void()> handler(std::function<void()> fn, bool writes = false);
@@ -124,4 +135,5 @@ private:
     QString m_lastExport;
     bool m_canEdit = false;
     bool m_loading = false;   // choices made by code, not by the user
+    bool m_splitMoved = false;   // the user has moved the border of grid and chart
 };
