@@ -180,6 +180,12 @@ TEST_F(ConnectionSettingsTest, EachCheckTriesTheServerAndSaysWhatFailed)
     const QString ftpsAt = QString("127.0.0.1:%1").arg(ftps->ftpPort());
     const int closed = closedPort();
 
+    // The database's client tells no name from no trust: one text for both.
+    auto dbCertificate = [](const QString& at, const QString& ca) {
+        return QString("Сертификат сервера базы данных %1 не принят: он выдан на другое имя сервера или подписан "
+                       "центром сертификации, которого нет в файле «%2».")
+            .arg(at, ca);
+    };
     using Change = std::function<void(QWidget*)>;
     struct Case {
         const char* name;
@@ -211,18 +217,9 @@ TEST_F(ConnectionSettingsTest, EachCheckTriesTheServerAndSaysWhatFailed)
                     "никто не ждёт подключений. Проверьте адрес и порт.")
                 .arg(closed)},
         {"database: certificate of another name", "BtnCheckDb0", [](QWidget* w) { type(w, "EditServer0", kOtherName); },
-            failed,
-            QString("Сертификат сервера базы данных %1:%2 не принят: он выдан на другое имя сервера или подписан "
-                    "центром сертификации, которого нет в файле «%3».")
-                .arg(kOtherName)
-                .arg(TestDb::port())
-                .arg(TestDb::caFile()),
-            true},
+            failed, dbCertificate(QString("%1:%2").arg(kOtherName).arg(TestDb::port()), TestDb::caFile()), true},
         {"database: certificate of an unknown signer", "BtnCheckDb0",
-            [&](QWidget* w) { type(w, "EditCaFile0", foreignCa); }, failed,
-            QString("Сертификат сервера базы данных %1 не принят: он выдан на другое имя сервера или подписан "
-                    "центром сертификации, которого нет в файле «%2».")
-                .arg(dbAt, foreignCa)},
+            [&](QWidget* w) { type(w, "EditCaFile0", foreignCa); }, failed, dbCertificate(dbAt, foreignCa)},
         {"database: wrong password", "BtnCheckDb0", [](QWidget* w) { type(w, "EditPassword0", "not-the-password"); },
             failed,
             QString("Сервер базы данных отклонил вход: неверная учётная запись «%1» или пароль.").arg(TestDb::user())},
