@@ -2,6 +2,7 @@
 // so the main window stays independent of them.
 #include "account/UnitAnnPrewiew.h"
 #include "account/UnitChangePassword.h"
+#include "account/UnitConnectionSettings.h"
 #include "account/UnitForgotPassword.h"
 #include "account/UnitGeneralData.h"
 #include "account/UnitMethod.h"
@@ -75,6 +76,7 @@ void wireMenu(TFormMainMC* main)
     main->setHandler(QStringLiteral("N103"), [main] { TFormWorkPost::N103Click(main); });
     main->setHandler(QStringLiteral("N104"), [main] { TFormChangePassword::N104Click(main); });
     main->setHandler(QStringLiteral("N10"), [main] { TFormForgotPassword::N10Click(main); });
+    main->setHandler(QStringLiteral("N180"), [main] { TFormConnectionSettings::N180Click(main); });
     child<TFormMethod>(main, "N143");
     main->setHandler(QStringLiteral("onLine1"), [] { UpdateCheck::onLine1Click(); });
     main->setHandler(QStringLiteral("N137"), [] { UpdateCheck::N137Click(); });

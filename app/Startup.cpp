@@ -1,10 +1,13 @@
 #include "app/Startup.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "account/UnitConnectionSettings.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
+#include "forms/Guard.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
 
@@ -25,6 +28,20 @@ TFormMainMC* createMainWindow(const QString& configPath)
     } catch (const std::exception& e) {
         settingsOk = false;
         Dialogs::showException(e);
+        // No file at all, as on a new workstation: the settings window makes
+        // one, and the program goes on with it.
+        if (!QFileInfo::exists(configPath) && !QFileInfo(configPath).isSymLink()) {
+            bool saved = false;
+            Guard::run(nullptr, [&] { saved = TFormConnectionSettings::edit(configPath, nullptr); });
+            if (saved) {
+                try {
+                    settings = Settings::load(configPath);
+                    settingsOk = true;
+                } catch (const std::exception& again) {
+                    Dialogs::showException(again);
+                }
+            }
+        }
     }
     // The file holds the database password, as a private key holds its
     // secret: said once at start, the program goes on.

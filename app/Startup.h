@@ -2,7 +2,8 @@
 // The start of the program after the application object exists: the main
 // window first, then the data module, which connects with profile 0.  A
 // failure on the way is shown by the general error handler's box and the
-// program goes on with the menu limited.
+// program goes on with the menu limited.  Without a settings file the
+// connection settings window follows that box; what it saves is used at once.
 #include <QString>
 #include <QStringList>
 

@@ -90,6 +90,9 @@ public:
     // db on the first of hosts that qualifies and returns its index, or
     // throws connectDB's classified error (one for all the hosts).
     static int openWriter(QSqlDatabase& db, const QList<DbHost>& hosts, const MariaDbLink& link);
+    // How a link of profile p is opened (TLS, CA, time-outs), as connectDB
+    // opens it; throws connectDB's error when the CA file is missing.
+    static MariaDbLink linkFor(const NetProfileSettings& p, const DbTimeouts& timeouts);
     void disconnectDB();
 
     // ---- the lost link
@@ -174,8 +177,7 @@ private:
     void startOutage(const DbError& e);
     void endOutageWhenIdle();
     [[noreturn]] void throwLost(const QSqlError& e);
-    // How the profile's link is opened (TLS, CA, time-outs); throws
-    // connectDB's error when the CA file is missing.
+    // linkFor with the settings' time-outs.
     MariaDbLink linkOptions(const NetProfileSettings& p) const;
     // A statement whose link timed out (or broke) may still run on the
     // server: it is stopped with KILL QUERY over a short second link.

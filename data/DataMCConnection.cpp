@@ -65,7 +65,11 @@ MYSQL* mysqlHandle(const QSqlDatabase& db)
 
 MariaDbLink TDataMC::linkOptions(const NetProfileSettings& p) const
 {
-    const DbTimeouts& t = m_settings.dbTimeouts;
+    return linkFor(p, m_settings.dbTimeouts);
+}
+
+MariaDbLink TDataMC::linkFor(const NetProfileSettings& p, const DbTimeouts& t)
+{
     MariaDbLink link;
     link.connectTimeoutSec = t.connectSec;
     link.readTimeoutSec = t.readSec;

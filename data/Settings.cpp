@@ -27,7 +27,7 @@ QString Settings::locate(const QStringList& arguments)
 
 // QSettings reads an unquoted INI value with commas as a list of texts; a
 // notice line or a sender's name keeps its commas.
-static QString text(const QSettings& ini, const char* key, const QString& fallback = QString())
+QString Settings::iniText(const QSettings& ini, const char* key, const QString& fallback)
 {
     const QVariant v = ini.value(QLatin1String(key), fallback);
     if (v.typeId() == QMetaType::QStringList)
@@ -38,11 +38,11 @@ static QString text(const QSettings& ini, const char* key, const QString& fallba
 // A relative path in the file names a file beside the file, wherever the
 // program was started from: a CA picked up from the current directory could
 // be anybody's.
-static QString besideIni(const QFileInfo& ini, const QString& path)
+QString Settings::besideIni(const QString& iniPath, const QString& path)
 {
     if (path.isEmpty() || QDir::isAbsolutePath(path))
         return path;
-    return QDir::cleanPath(ini.absoluteDir().absoluteFilePath(path));
+    return QDir::cleanPath(QFileInfo(iniPath).absoluteDir().absoluteFilePath(path));
 }
 
 Settings Settings::load(const QString& path)
@@ -73,11 +73,11 @@ Settings Settings::load(const QString& path)
         p.ftpPort = ini.value("FtpPort").toString();
         p.ftpUser = ini.value("FtpUser").toString();
         p.ftpPassword = ini.value("FtpPassword").toString();
-        p.caFile = besideIni(fi, text(ini, "CaFile"));
+        p.caFile = besideIni(path, iniText(ini, "CaFile"));
         p.unsafeNoTls = ini.value("UnsafeNoTls", false).toBool();
         p.httpTls = ini.value("HttpTls", false).toBool();
         p.ftpTls = ini.value("FtpTls", false).toBool();
-        p.fileServerCaFile = besideIni(fi, text(ini, "FileServerCaFile"));
+        p.fileServerCaFile = besideIni(path, iniText(ini, "FileServerCaFile"));
         p.fileServerTimeoutSec = ini.value("FileServerTimeoutSec", 60).toInt();
         ini.endGroup();
     }
@@ -97,19 +97,19 @@ Settings Settings::load(const QString& path)
     s.mail.port = ini.value("Port", 587).toInt();
     s.mail.user = ini.value("User").toString();
     s.mail.password = QString::fromUtf8(QByteArray::fromBase64(ini.value("Password").toString().toLatin1()));
-    s.mail.fromName = text(ini, "FromName");
+    s.mail.fromName = iniText(ini, "FromName");
     s.mail.fromAddress = ini.value("FromAddress", s.mail.user).toString();
-    s.mail.caFile = besideIni(fi, text(ini, "CaFile"));
+    s.mail.caFile = besideIni(path, iniText(ini, "CaFile"));
     s.mail.timeoutSec = ini.value("TimeoutSec", 30).toInt();
     ini.endGroup();
 
     ini.beginGroup("program");
-    s.outputBase = text(ini, "OutputBase");
+    s.outputBase = iniText(ini, "OutputBase");
     if (s.outputBase.isEmpty())
         s.outputBase = QCoreApplication::applicationDirPath();
-    s.updater = text(ini, "Updater", QStringLiteral("Updrix.exe"));
-    s.siteUrl = text(ini, "Site");
-    s.noticePrefix = text(ini, "NoticePrefix", QStringLiteral("Образовательный центр \"Тавелин\", "));
+    s.updater = iniText(ini, "Updater", QStringLiteral("Updrix.exe"));
+    s.siteUrl = iniText(ini, "Site");
+    s.noticePrefix = iniText(ini, "NoticePrefix", QStringLiteral("Образовательный центр \"Тавелин\", "));
     ini.endGroup();
     return s;
 }

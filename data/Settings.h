@@ -8,6 +8,8 @@
 
 #include "data/MailSend.h"
 
+class QSettings;
+
 struct NetProfileSettings {
     // Base64 text of each value, as stored.
     QString userName, password, server, database, port;
@@ -57,4 +59,10 @@ struct Settings {
     // no folder above it keeps them out.  The file holds the database
     // password.
     static bool openToOthers(const QString& path);
+
+    // A plain text value of the file: QSettings reads an unquoted value with
+    // commas as a list, which this joins back.
+    static QString iniText(const QSettings& ini, const char* key, const QString& fallback = QString());
+    // A path the file names: a relative one lies beside the file iniPath.
+    static QString besideIni(const QString& iniPath, const QString& path);
 };

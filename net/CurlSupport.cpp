@@ -67,6 +67,46 @@ void CurlSlist::append(const QByteArray& item)
     list_.reset(grown);
 }
 
+CurlFailure curlFailure(CURL* h, CURLcode code)
+{
+    CurlFailure f;
+    f.code = int(code);
+    long verify = 0;
+    if (h && curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify) == CURLE_OK)
+        f.sslVerifyResult = verify;
+    return f;
+}
+
+CurlFailure::Kind CurlFailure::kind() const
+{
+    switch (CURLcode(code)) {
+    case CURLE_COULDNT_RESOLVE_HOST: return Kind::UnknownHost;
+    case CURLE_COULDNT_CONNECT: return Kind::Refused;
+    case CURLE_OPERATION_TIMEDOUT: return Kind::TimedOut;
+    case CURLE_LOGIN_DENIED: return Kind::LoginDenied;
+    case CURLE_PEER_FAILED_VERIFICATION:
+        // A chain that fails ends the handshake and leaves OpenSSL's reason
+        // (18 self-signed, 20 unknown issuer, 10 expired, ...).  libcurl
+        // checks the name after a handshake that passed and then leaves its
+        // initial "not verified" (1); OpenSSL's own name check reports a
+        // host, e-mail or IP address mismatch (62 to 64).
+        switch (sslVerifyResult) {
+        case 0:
+        case 1:
+        case 62:
+        case 63:
+        case 64: return Kind::CertificateName;
+        default: return Kind::CertificateSigner;
+        }
+    case CURLE_USE_SSL_FAILED: return Kind::NoTls;
+    case CURLE_SSL_CONNECT_ERROR: return Kind::TlsFailed;
+    case CURLE_SSL_CACERT_BADFILE: return Kind::CaFileUnreadable;
+    case CURLE_WEIRD_SERVER_REPLY: return Kind::UnexpectedReply;
+    case CURLE_REMOTE_ACCESS_DENIED: return Kind::FolderRefused;
+    default: return Kind::Other;
+    }
+}
+
 QString curlErrorText(CURLcode code, const char* errorBuffer)
 {
     QString text = errorBuffer ? QString::fromUtf8(errorBuffer).trimmed() : QString();

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "net/CurlFailure.h"
+
 #include <memory>
 #include <stdexcept>
 
@@ -104,6 +106,9 @@ void curlSetTrust(CURL* h, const QString& caFile, const char* protocol)
     curl_blob blob {pem.data(), size_t(pem.size()), CURL_BLOB_COPY};
     curlSetopt<Error>(h, CURLOPT_CAINFO_BLOB, &blob, protocol);
 }
+
+// The codes of a failed transfer on the handle.
+CurlFailure curlFailure(CURL* h, CURLcode code);
 
 // The client's text for a failed transfer: libcurl's error buffer when it
 // says something, else the generic text of the code.

@@ -110,7 +110,7 @@ QStringList FtpClient::listNames(const QString& folder)
     if (rc == CURLE_ABORTED_BY_CALLBACK)
         fail(QStringLiteral("Передача прервана"), true);
     if (rc != CURLE_OK)
-        fail(curlErrorText(rc, errorBuffer));
+        throw FtpError(curlErrorText(rc, errorBuffer), curlFailure(h, rc));
 
     return parseNameList(listing.data);
 }

@@ -14,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "net/CurlFailure.h"
 #include "net/HttpClient.h"
 
 struct FtpSettings {
@@ -30,11 +31,16 @@ public:
     explicit FtpError(const QString& text, bool cancelled = false)
         : std::runtime_error(text.toStdString()), m_cancelled(cancelled)
     { }
+    FtpError(const QString& text, const CurlFailure& failure)
+        : std::runtime_error(text.toStdString()), m_cancelled(false), m_failure(failure)
+    { }
     QString text() const { return QString::fromUtf8(what()); }
     bool cancelled() const { return m_cancelled; }
+    const CurlFailure& failure() const { return m_failure; }
 
 private:
     bool m_cancelled;
+    CurlFailure m_failure;
 };
 
 class FtpClient {

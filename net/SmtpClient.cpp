@@ -198,12 +198,21 @@ QByteArray SmtpClient::composeMessage(const SmtpLetter& letter)
     return m;
 }
 
+namespace {
+
+void checkServer(const SmtpServerSettings& s)
+{
+    if (s.host.trimmed().isEmpty())
+        fail(QStringLiteral("Не указан сервер исходящей почты"));
+    if (s.port < 1 || s.port > 65535)
+        fail(QStringLiteral("Неверный порт сервера исходящей почты: %1").arg(s.port));
+}
+
+}   // namespace
+
 void SmtpClient::send(const SmtpLetter& letter) const
 {
-    if (settings_.host.trimmed().isEmpty())
-        fail(QStringLiteral("Не указан сервер исходящей почты"));
-    if (settings_.port < 1 || settings_.port > 65535)
-        fail(QStringLiteral("Неверный порт сервера исходящей почты: %1").arg(settings_.port));
+    checkServer(settings_);
     const QStringList recipients = parseRecipients(letter.to.join(QLatin1Char(',')));
     if (recipients.isEmpty())
         fail(QStringLiteral("Не указан адрес получателя письма"));
@@ -211,6 +220,32 @@ void SmtpClient::send(const SmtpLetter& letter) const
     checked.to = recipients;
     const QByteArray message = composeMessage(checked);
     const QByteArray from = checkedAddress(letter.fromAddress.trimmed()).toLatin1();
+    const QByteArray mailFrom = "<" + from + ">";
+    CurlSlist rcpt;
+    for (const QString& r : recipients)
+        rcpt.append("<" + r.toLatin1() + ">");
+    Upload upload {&message};
+
+    perform([&](void* handle) {
+        CURL* h = static_cast<CURL*>(handle);
+        setopt(h, CURLOPT_MAIL_FROM, mailFrom.constData());
+        setopt(h, CURLOPT_MAIL_RCPT, rcpt.get());
+        setopt(h, CURLOPT_UPLOAD, 1L);
+        setopt(h, CURLOPT_READFUNCTION, &readMessage);
+        setopt(h, CURLOPT_READDATA, &upload);
+    });
+}
+
+void SmtpClient::verify() const
+{
+    // libcurl's connect phase of SMTP is the greeting, STARTTLS with the
+    // certificate check, the second EHLO and AUTH; the session ends there.
+    perform([](void* handle) { setopt(static_cast<CURL*>(handle), CURLOPT_CONNECT_ONLY, 1L); });
+}
+
+void SmtpClient::perform(const std::function<void(void*)>& task) const
+{
+    checkServer(settings_);
 
     QByteArray trusted;
     if (!settings_.caFile.isEmpty()) {
@@ -239,15 +274,10 @@ void SmtpClient::send(const SmtpLetter& letter) const
     const QByteArray urlText = url.toEncoded();
     const QByteArray user = settings_.user.toUtf8();
     const QByteArray password = settings_.password.toUtf8();
-    const QByteArray mailFrom = "<" + from + ">";
-    CurlSlist rcpt;
-    for (const QString& r : recipients)
-        rcpt.append("<" + r.toLatin1() + ">");
     const long timeout = settings_.timeoutSec > 0 ? settings_.timeoutSec : kDefaultTimeoutSec;
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     QByteArray lastReply;
-    Upload upload {&message};
 
     setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     setopt(h, CURLOPT_NOSIGNAL, 1L);
@@ -263,17 +293,13 @@ void SmtpClient::send(const SmtpLetter& letter) const
     setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
     setopt(h, CURLOPT_USERNAME, user.constData());
     setopt(h, CURLOPT_PASSWORD, password.constData());
-    setopt(h, CURLOPT_MAIL_FROM, mailFrom.constData());
-    setopt(h, CURLOPT_MAIL_RCPT, rcpt.get());
-    setopt(h, CURLOPT_UPLOAD, 1L);
-    setopt(h, CURLOPT_READFUNCTION, &readMessage);
-    setopt(h, CURLOPT_READDATA, &upload);
     setopt(h, CURLOPT_CONNECTTIMEOUT, timeout);
     setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeout);
     setopt(h, CURLOPT_TIMEOUT, timeout);
     setopt(h, CURLOPT_DEBUGFUNCTION, &watchReplies);
     setopt(h, CURLOPT_DEBUGDATA, &lastReply);
     setopt(h, CURLOPT_VERBOSE, 1L);
+    task(h);
 
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
@@ -282,6 +308,8 @@ void SmtpClient::send(const SmtpLetter& letter) const
         // last thing the server said before the client gave up.
         if (lastReply.size() >= 3 && (lastReply.at(0) == '4' || lastReply.at(0) == '5'))
             text += QStringLiteral(" (%1)").arg(QString::fromUtf8(lastReply));
-        fail(QStringLiteral("SMTP %1:%2: %3").arg(settings_.host).arg(settings_.port).arg(text));
+        throw SmtpError(
+            QStringLiteral("SMTP %1:%2: %3").arg(settings_.host).arg(settings_.port).arg(text).toUtf8().toStdString(),
+            curlFailure(h, rc));
     }
 }

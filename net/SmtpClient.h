@@ -12,7 +12,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <stdexcept>
+
+#include "net/CurlFailure.h"
 
 struct SmtpServerSettings {
     QString host;
@@ -37,7 +40,13 @@ struct SmtpLetter {
 class SmtpError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    SmtpError(const std::string& text, const CurlFailure& failure) : std::runtime_error(text), failure_(failure) { }
     QString text() const { return QString::fromUtf8(what()); }
+    // libcurl's codes; code 0 for a failure found before connecting.
+    const CurlFailure& failure() const { return failure_; }
+
+private:
+    CurlFailure failure_;
 };
 
 class SmtpClient {
@@ -47,6 +56,11 @@ public:
     // Connects, greets, starts TLS, logs in, sends the letter, disconnects.
     // Returns only when the server accepted the letter; throws SmtpError.
     void send(const SmtpLetter& letter) const;
+
+    // Connects, greets, starts TLS and logs in exactly as send() does, then
+    // says goodbye: no letter is sent.  Returns when the server accepted the
+    // login; throws SmtpError.
+    void verify() const;
 
     // Addresses from a comma-separated list: blanks trimmed, empty items
     // skipped, each checked (and an internationalised domain converted to
@@ -58,5 +72,9 @@ public:
     static QByteArray composeMessage(const SmtpLetter& letter);
 
 private:
+    // One session with the server: every step up to and including the
+    // login; task adds what the session does after it (its CURL handle).
+    void perform(const std::function<void(void*)>& task) const;
+
     SmtpServerSettings settings_;
 };

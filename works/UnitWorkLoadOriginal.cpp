@@ -10,6 +10,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/FileServerPaths.h"
 #include "data/SafeFile.h"
 #include "data/TextFiles.h"
 #include "forms/ListBuilders.h"
@@ -154,7 +155,7 @@ void TFormWorkLoadOriginal::download(const QList<int>& rows)
     const TransferSettings settings = Works::transferSettings();
     QVector<TransferRunner::Job> jobs;
     for (const Item& it : items) {
-        const QString url = HttpClient::fileUrl(host, QStringLiteral("untestedwork/"), it.bodyFile);
+        const QString url = HttpClient::fileUrl(host, FileServerPaths::kUntestedWorks, it.bodyFile);
         const QString target = it.target;
         jobs << [url, target, settings](const std::atomic_bool& cancel, const TransferRunner::Progress& progress) {
             HttpClient http(settings);

@@ -2,6 +2,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/FileServerPaths.h"
 #include "forms/ListBuilders.h"
 
 static WorkControlConfig originalControlConfig()
@@ -9,7 +10,7 @@ static WorkControlConfig originalControlConfig()
     auto c = listSpec<WorkControlConfig>(QStringLiteral("FormWorkOriginalControl"),
         QStringLiteral("Физическая проверка наличия на сервере загруженных файлов-оригиналов (непроверенных работ)"),
         QStringLiteral("GETwoc"));
-    c.folder = QStringLiteral("untestedwork/");
+    c.folder = FileServerPaths::kUntestedWorks;
     c.fioCalc = true;
     c.heading =
         QStringLiteral("Протокол проверки наличия файлов оригинальных конкурсных работ участников регионального этапа");

@@ -4,19 +4,23 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "DialogRecorder.h"
 #include "TestDb.h"
 #include "TestSupport.h"
 #include "WindowFixture.h"
+#include "account/UnitConnectionSettings.h"
 #include "account/UpdateCheck.h"
 #include "app/About.h"
 #include "app/MenuTree.h"
@@ -69,11 +73,48 @@ TEST_F(MainWindowTest, WrongPasswordShowsOneClassifiedErrorAndLimitedMenu)
 
 TEST_F(MainWindowTest, MissingSettingsFileIsAClearErrorNotACrash)
 {
+    // After the box the settings window is offered; cancelled, the program
+    // goes on without settings.
+    const QString path = db->outputDir() + "/no-such.ini";
     DialogRecorder rec;
-    main.open([&] { return createMainWindow(db->outputDir() + "/no-such.ini"); }, false);
+    bool offered = false;
+    ModalDialog::next<TFormConnectionSettings>([&](TFormConnectionSettings* w) {
+        offered = true;
+        w->BitBtn2->click();
+    });
+    main.open([&] { return createMainWindow(path); }, false);
     ASSERT_EQ(rec.count(), 1);
-    EXPECT_TRUE(rec.last().text.contains("no-such.ini"));
+    EXPECT_EQ(rec.last().text, "Не найден файл настроек: " + path);
+    EXPECT_TRUE(offered);
+    EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(main->lampPicture(), 0);
+}
+
+TEST_F(MainWindowTest, SettingsSavedAtStartWithoutAFileAreUsedAtOnce)
+{
+    // A new workstation: not even the configuration folder is there.
+    QTemporaryDir home;
+    const QString path = home.filePath("Velmora/velmora.ini");
+    DialogRecorder rec;
+    ModalDialog::next<TFormConnectionSettings>([&](TFormConnectionSettings* w) {
+        const struct {
+            const char* name;
+            QString text;
+        } fields[] = {{"EditServer0", TestDb::host()}, {"EditPort0", QString::number(TestDb::port())},
+            {"EditDatabase0", db->name()}, {"EditUser0", TestDb::user()}, {"EditPassword0", TestDb::password()},
+            {"EditCaFile0", TestDb::caFile()}};
+        for (const auto& f : fields)
+            w->findChild<QLineEdit*>(f.name)->setText(f.text);
+        w->findChild<QCheckBox*>("CheckNoTls0")->setChecked(TestDb::caFile().isEmpty());
+        w->BitBtn1->click();
+    });
+    main.open([&] { return createMainWindow(path); }, false);
+    ASSERT_EQ(rec.count(), 1) << rec.texts().join('\n').toStdString();
+    EXPECT_EQ(rec.last().text, "Не найден файл настроек: " + path);
+    EXPECT_EQ(main->lampPicture(), 1);
+    EXPECT_TRUE(DataMC->connected());
+    EXPECT_EQ(DataMC->settings().path, path);
+    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 TEST_F(MainWindowTest, ConnectLightsTheLampAndDisconnectDarkensIt)
@@ -129,6 +170,8 @@ const ExpectedItem kMenu[] = {
     {"N103", "N1", "Место работы", "Редактирование места работы и должности", ""},
     {"N104", "N1", "Изменить пароль", "Изменить в БД пароль для входа в АИС", ""},
     {"N10", "N1", "Забыли пароль?", "Восстановить пароль", ""},
+    {"N180", "N1", "Настройки подключения",
+        "Серверы базы данных, файлов и почты, учётные записи; проверка подключения", ""},
     {"N112", "N1", "-", "", ""},
     {"N143", "N1", "Методические материалы", "Загрузка, просмотр, сохранение методических материалов", ""},
     {"N156", "N1", "-", "", ""},

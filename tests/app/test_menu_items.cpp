@@ -21,6 +21,7 @@
 #include "WindowFixture.h"
 #include "account/UnitChangePassword.h"
 #include "account/UnitCheckauthorization.h"
+#include "account/UnitConnectionSettings.h"
 #include "account/UnitForgotPassword.h"
 #include "account/UnitGeneralData.h"
 #include "account/UnitMethod.h"
@@ -153,6 +154,7 @@ TEST_F(MenuItemsTest, EveryItemDoesItsOwnWork)
         opens<TFormWorkPost>("N103", "TFormWorkPost", Kind::Modal),
         opens<TFormChangePassword>("N104", "TFormChangePassword", Kind::Modal),
         opens<TFormForgotPassword>("N10", "TFormForgotPassword", Kind::Modal),
+        opens<TFormConnectionSettings>("N180", "TFormConnectionSettings", Kind::Modal),
         opens<TFormMethod>("N143", "TFormMethod", Kind::MdiChild),
         opens<TFormEmergencyAppend>("N18", "TFormEmergencyAppend", Kind::MdiChild),
         opens<TFormEmergencyAdd>("N19", "TFormEmergencyAdd", Kind::MdiChild),
