@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "TestSupport.h"
 #include "data/SupportLog.h"
+#include "net/FtpClient.h"
+#include "net/HttpClient.h"
 
 namespace {
 
@@ -100,6 +103,41 @@ TEST_F(SupportLogFileTest, ALogThatCannotBeWrittenIsPassedOver)
     ASSERT_TRUE(QFile::link(dir.path() + "/target.txt", dir.path() + "/other/velmora.log"));
     SupportLog::write("test", "not through a link");
     EXPECT_FALSE(QFile::exists(dir.path() + "/target.txt"));
+}
+
+TEST_F(SupportLogFileTest, TransfersAreToldByKindCodeAndCountsNotByName)
+{
+    // A work's file is named after its pupil; the server's port is closed.
+    const QString work = dir.path() + "/Иванов Иван Иванович.pdf";
+    QFile f(work);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'w'));
+    f.close();
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(closedPort());
+    HttpClient http;
+    EXPECT_THROW(http.postMultipart(base + "hostUploadWork.php",
+                     {MultipartField::text("name", "Иванов"),
+                         MultipartField::file("file", work, "application/pdf", "MAT_5_2_101.pdf")}),
+        HttpError);
+    EXPECT_THROW(http.download(base + "untestedwork/MAT_5_2_101.pdf", dir.path() + "/Петров.pdf"), HttpError);
+    FtpSettings ftp;
+    ftp.host = "127.0.0.1";
+    ftp.port = closedPort();
+    ftp.user = "ftp-account";
+    ftp.password = "ftp-secret";
+    EXPECT_THROW(FtpClient(ftp).listNames("untestedwork/"), FtpError);
+
+    const QStringList lines = SupportLog::read().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.at(0).endsWith(
+        "transfer: HTTP upload failed, curl 7, sent 0 B, received 0 B, 1 file(s), type pdf"))
+        << lines.at(0).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith("transfer: HTTP download failed, curl 7, sent 0 B, received 0 B"))
+        << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(2).endsWith("transfer: FTP listing failed, curl 7, sent 0 B, received 0 B"))
+        << lines.at(2).toStdString();
+    for (const char* value : {"Иванов", "Петров", "MAT_5_2_101", "127.0.0.1", "ftp-account", "ftp-secret"})
+        EXPECT_FALSE(lines.join('\n').contains(QString::fromUtf8(value))) << value;
 }
 
 TEST(SupportLogText, OnlyTheFixedLeadingWordsOfAMessageAreKept)
