@@ -48,7 +48,8 @@ Outcome run(QWidget* parent, const std::function<void()>& showSignedOut)
         QString::fromLatin1(Qauthorization.value(0, QStringLiteral("password")).toString().toLatin1());
     // A stored hash the checker cannot read raises here and changes nothing.
     if (!TBCrypt::CheckPassword(dlg.Edit2->text(), stored)) {
-        SupportLog::write(QStringLiteral("sign-in"), QStringLiteral("refused: wrong password, login ") + dlg.Edit1->text());
+        SupportLog::write(
+            QStringLiteral("sign-in"), QStringLiteral("refused: wrong password, login ") + dlg.Edit1->text());
         signedOut();
         Dialogs::error(QStringLiteral("Не верный пароль или учетная запись заблокирована"), parent);
         return Outcome::Refused;

@@ -348,7 +348,11 @@ bool TDataMC::connectDB()
     }
     linkWasLost = false;
     SupportLog::write(QStringLiteral("link"),
-        QStringLiteral("%1 done, profile %2, server %3 of %4").arg(what).arg(m_profile).arg(m_hostIndex + 1).arg(m_hosts.size()));
+        QStringLiteral("%1 done, profile %2, server %3 of %4")
+            .arg(what)
+            .arg(m_profile)
+            .arg(m_hostIndex + 1)
+            .arg(m_hosts.size()));
     m_linkThreadId = mysqlHandle(db) ? mysql_thread_id(mysqlHandle(db)) : 0;
     m_outage.reset();
     emit connectionChanged(true);

@@ -87,7 +87,9 @@ void rotate(const QString& dir, int kept)
 void logTransfer(const TransferReport& r)
 {
     QString text = QString::fromLatin1(r.kind) + QLatin1Char(' ')
-        + (r.ok ? QStringLiteral("done") : r.cancelled ? QStringLiteral("cancelled") : QStringLiteral("failed"));
+        + (r.ok               ? QStringLiteral("done")
+                : r.cancelled ? QStringLiteral("cancelled")
+                              : QStringLiteral("failed"));
     text += QStringLiteral(", curl %1").arg(int(r.curlCode));
     if (r.status > 0)
         text += QStringLiteral(", status %1").arg(r.status);
@@ -309,8 +311,7 @@ void statementFailed(const DbError& e, const QString& statement)
 
 QString failedStatement(const DbError& e)
 {
-    return lastFailure.code == e.nativeCode() && lastFailure.message == e.message() ? lastFailure.statement
-                                                                                   : QString();
+    return lastFailure.code == e.nativeCode() && lastFailure.message == e.message() ? lastFailure.statement : QString();
 }
 
 QString codeName(const QString& name)

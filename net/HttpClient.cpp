@@ -355,8 +355,8 @@ QByteArray HttpClient::postMultipart(const QString& url, const QList<MultipartFi
     for (const MultipartField& f : fields)
         if (f.isFile()) {
             ++t.report.files;
-            t.report.fileTypes += (t.report.fileTypes.isEmpty() ? "" : ",")
-                + fileTypeOf(f.fileName.isEmpty() ? f.filePath : f.fileName);
+            t.report.fileTypes +=
+                (t.report.fileTypes.isEmpty() ? "" : ",") + fileTypeOf(f.fileName.isEmpty() ? f.filePath : f.fileName);
         }
     common(h, address, m_settings, t, errorBuffer, headers.get());
     setopt(h, CURLOPT_MIMEPOST, mime.get());

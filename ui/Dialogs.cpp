@@ -22,8 +22,8 @@ void logBox(Kind kind, const QString& title, const QString& text, const std::exc
 {
     if (kind != Kind::Error && kind != Kind::Warning)
         return;
-    QString line = (kind == Kind::Error ? QStringLiteral("Error") : QStringLiteral("Warning"))
-        + QStringLiteral(" \"") + SupportLog::safeText(title) + QStringLiteral("\"");
+    QString line = (kind == Kind::Error ? QStringLiteral("Error") : QStringLiteral("Warning")) + QStringLiteral(" \"")
+        + SupportLog::safeText(title) + QStringLiteral("\"");
     const auto* db = dynamic_cast<const DbError*>(cause);
     if (!text.isEmpty())
         line += QStringLiteral(": ") + SupportLog::safeText(text);

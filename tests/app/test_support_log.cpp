@@ -15,8 +15,8 @@
 #include <QSqlQuery>
 
 #include "DialogRecorder.h"
-#include "Version.h"
 #include "TestDb.h"
+#include "Version.h"
 #include "WindowFixture.h"
 #include "account/UnitChangePassword.h"
 #include "account/UnitCheckauthorization.h"
@@ -65,8 +65,8 @@ protected:
                 "INSERT INTO tkz_maintainer (areaID, surname, name, patronymic, eMail, phone) VALUES"
                 " (5, 'Сопровождаев', 'Мирон', 'Львович', 'miron.escort@area.test', '+7 905 777-88-99');\n"
                 "INSERT INTO tkz_updatearm (roleID, Version) VALUES (3, '%21')")
-                .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), b64("+7 900 123-45-67"), QString::fromLatin1(kLogin),
-                    hash, b64("Бродский"), b64("Лев"), b64("Маркович"))
+                .arg(b64("Сидорова"), b64("Анна"), b64("Петровна"), b64("+7 900 123-45-67"),
+                    QString::fromLatin1(kLogin), hash, b64("Бродский"), b64("Лев"), b64("Маркович"))
                 .arg(b64("+7 901 555-11-22"), b64("Жукова"), b64("Дарина"), b64("Олеговна"), b64("+7 902 100-20-30"),
                     b64("Тарасов"), b64("Всеволод"), b64("Ярославович"), b64("+7 903 400-50-60"))
                 .arg(b64("123-456-789 01"), b64("987-654-321 00"), UpdateCheck::ownVersion()));
@@ -205,8 +205,8 @@ TEST_F(SupportLogTest, FailedActionsAreLoggedByCodeAndNameWithoutPersonalValues)
     QFile file(QDir(logDir.path()).filePath("velmora.log"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString log = QString::fromUtf8(file.readAll());
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
-                                       | QFileDevice::WriteOther),
+    EXPECT_EQ(file.permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
         QFileDevice::Permissions());
 
     // (a) what support asks about is there, in the order it happened.
@@ -233,8 +233,8 @@ TEST_F(SupportLogTest, FailedActionsAreLoggedByCodeAndNameWithoutPersonalValues)
 
     // (b) and no personal value: stored, typed or new.
     QStringList values = personalValues();
-    values << wrongPassword << kPassword << newPassword << typedSurname << typedPhone << unknownAddress
-           << kMailPassword << kMailUser;
+    values << wrongPassword << kPassword << newPassword << typedSurname << typedPhone << unknownAddress << kMailPassword
+           << kMailUser;
     EXPECT_GT(values.size(), 30);
     EXPECT_TRUE(values.contains(db->scalar("SELECT password FROM tkz_users WHERE id=10").toString()));
     for (const QString& v : values)

@@ -46,10 +46,12 @@ TEST_F(SupportLogFileTest, RotationKeepsTheNewestLinesWithinTheBound)
     EXPECT_FALSE(QFile::exists(path("velmora.3.log")));
     for (const QString& f : SupportLog::files()) {
         EXPECT_LE(QFileInfo(f).size(), 4096) << f.toStdString();
-        EXPECT_EQ(QFileInfo(f).permissions() & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
+        EXPECT_EQ(QFileInfo(f).permissions()
+                & ~(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser),
             QFileDevice::Permissions());
     }
-    EXPECT_EQ(QFileInfo(dir.path() + "/log").permissions() & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup),
+    EXPECT_EQ(QFileInfo(dir.path() + "/log").permissions()
+            & (QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup),
         QFileDevice::Permissions());
 
     // What is kept reads back as one run of lines, oldest first, up to the last.
@@ -129,8 +131,8 @@ TEST_F(SupportLogFileTest, TransfersAreToldByKindCodeAndCountsNotByName)
 
     const QStringList lines = SupportLog::read().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.at(0).endsWith(
-        "transfer: HTTP upload failed, curl 7, sent 0 B, received 0 B, 1 file(s), type pdf"))
+    EXPECT_TRUE(
+        lines.at(0).endsWith("transfer: HTTP upload failed, curl 7, sent 0 B, received 0 B, 1 file(s), type pdf"))
         << lines.at(0).toStdString();
     EXPECT_TRUE(lines.at(1).endsWith("transfer: HTTP download failed, curl 7, sent 0 B, received 0 B"))
         << lines.at(1).toStdString();
