@@ -42,6 +42,7 @@ class SupportLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        runFolder = SupportLog::folder();
         SupportLog::setFolder(logDir.path());
         // The area's coordinator, a colleague, pupils with their extra data,
         // a mentor and an accompanying person: every kind of personal value.
@@ -89,7 +90,7 @@ protected:
     {
         main.release();
         db.reset();
-        SupportLog::setFolder(QString());
+        SupportLog::setFolder(runFolder);
     }
 
     void signIn(const QString& login, const QString& password)
@@ -146,6 +147,7 @@ protected:
     }
 
     QTemporaryDir logDir;
+    QString runFolder;   // the test program's own log folder
     std::unique_ptr<TestDb> db;
     WindowFixture<TFormMainMC> main {openLater};
 };

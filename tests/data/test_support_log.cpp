@@ -22,17 +22,19 @@ protected:
     void SetUp() override
     {
         before = SupportLog::limits();
+        runFolder = SupportLog::folder();
         SupportLog::setFolder(dir.path() + "/log");
     }
     void TearDown() override
     {
         SupportLog::setLimits(before);
-        SupportLog::setFolder(QString());
+        SupportLog::setFolder(runFolder);
     }
     QString path(const QString& name) const { return dir.path() + "/log/" + name; }
 
     QTemporaryDir dir;
     SupportLog::Limits before;
+    QString runFolder;   // the test program's own log folder
 };
 
 TEST_F(SupportLogFileTest, RotationKeepsTheNewestLinesWithinTheBound)
