@@ -7,6 +7,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/SqlCatalog.h"
+#include "data/SupportLog.h"
 #include "data/Transaction.h"
 #include "security/Bcrypt.h"
 #include "ui/Dialogs.h"
@@ -33,7 +34,11 @@ Outcome run(QWidget* parent, const std::function<void()>& showSignedOut)
     Qauthorization.open();
     const int countUser =
         Qauthorization.recordCount() > 0 ? Qauthorization.value(0, QStringLiteral("countUser")).toInt() : 0;
+    // The log names the login only when it is a coordinator's account: what
+    // was typed into a login that matches none may be anything, a password
+    // typed into the wrong field included.
     if (countUser == 0) {
+        SupportLog::write(QStringLiteral("sign-in"), QStringLiteral("refused: no such login"));
         Dialogs::error(QStringLiteral("Не верный логин"), parent);
         signedOut();
         return Outcome::Refused;
@@ -43,6 +48,8 @@ Outcome run(QWidget* parent, const std::function<void()>& showSignedOut)
         QString::fromLatin1(Qauthorization.value(0, QStringLiteral("password")).toString().toLatin1());
     // A stored hash the checker cannot read raises here and changes nothing.
     if (!TBCrypt::CheckPassword(dlg.Edit2->text(), stored)) {
+        SupportLog::write(
+            QStringLiteral("sign-in"), QStringLiteral("refused: wrong password, login ") + dlg.Edit1->text());
         signedOut();
         Dialogs::error(QStringLiteral("Не верный пароль или учетная запись заблокирована"), parent);
         return Outcome::Refused;
@@ -54,6 +61,8 @@ Outcome run(QWidget* parent, const std::function<void()>& showSignedOut)
     s.FIO = Qauthorization.value(0, QStringLiteral("fioCalc")).toString();
     s.LoginUser = dlg.Edit1->text();
     DataMC->setSession(s);
+    SupportLog::write(QStringLiteral("sign-in"),
+        QStringLiteral("signed in, login %1, user %2, area %3").arg(s.LoginUser).arg(s.userID).arg(s.areaID));
     DataMC->areaName();
 
     Dataset LastEnter;

@@ -10,6 +10,7 @@
 #include "account/UpdateCheck.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
+#include "app/UnitSupportLog.h"
 #include "data/AUnitDataMC.h"
 #include "municipal/UnitAppCreateFederal.h"
 #include "municipal/UnitCreateRatingFinal.h"
@@ -81,6 +82,7 @@ void wireMenu(TFormMainMC* main)
     main->setHandler(QStringLiteral("onLine1"), [] { UpdateCheck::onLine1Click(); });
     main->setHandler(QStringLiteral("N137"), [] { UpdateCheck::N137Click(); });
     main->setHandler(QStringLiteral("N17"), [main] { UpdateCheck::N17Click(main); });
+    main->setHandler(QStringLiteral("supportLog1"), [main] { TFormSupportLog::supportLog1Click(main); });
     main->setAutoRenewal([main] { UpdateCheck::AutoRenewal(main); });
     main->setAnnouncementViewer([](QWidget* parent) {
         TFormAnnPrewiew ann(parent);

@@ -1,12 +1,17 @@
 #include "app/Startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
+
+#include "Version.h"
 
 #include "account/UnitConnectionSettings.h"
 #include "app/UnitMainMC.h"
 #include "data/AUnitDataMC.h"
 #include "data/Errors.h"
+#include "data/SupportLog.h"
 #include "forms/Guard.h"
 #include "ui/Desktop.h"
 #include "ui/Dialogs.h"
@@ -19,8 +24,24 @@ QString exposedSettingsText(const QString& path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+// The first line of a run in the support log: what runs where, without any
+// path (a home folder carries the user's name).
+static void logStart()
+{
+    SupportLog::write(QStringLiteral("start"),
+        QStringLiteral("Velmora %1.%2.%3.%4, Qt %5, %6 (%7 %8, %9), process %10")
+            .arg(VELMORA_VERSION_MAJOR)
+            .arg(VELMORA_VERSION_MINOR)
+            .arg(VELMORA_VERSION_PATCH)
+            .arg(VELMORA_VERSION_BUILD)
+            .arg(QString::fromLatin1(qVersion()), QSysInfo::prettyProductName(), QSysInfo::kernelType(),
+                QSysInfo::kernelVersion(), QSysInfo::currentCpuArchitecture())
+            .arg(QCoreApplication::applicationPid()));
+}
+
 TFormMainMC* createMainWindow(const QString& configPath)
 {
+    logStart();
     Settings settings;
     bool settingsOk = true;
     try {

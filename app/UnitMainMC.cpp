@@ -304,7 +304,8 @@ void TFormMainMC::enableMenu(bool EnableItem)
     for (int i = all.size() - 1; i >= 0; --i)
         if (!all.at(i)->objectName().isEmpty() && !m_windowListActions.contains(all.at(i)))
             all.at(i)->setEnabled(EnableItem);
-    for (const char* name : {"N1", "N2", "N3", "N22", "N137", "N139", "N146", "N10", "onLine1"})
+    // The support log too: it is wanted most when signing in fails.
+    for (const char* name : {"N1", "N2", "N3", "N22", "N137", "N139", "N146", "N10", "onLine1", "supportLog1"})
         if (QAction* a = FindMnuItem(menuBar(), QString::fromLatin1(name)))
             a->setEnabled(true);
     Permission();

@@ -19,6 +19,7 @@
 #include "data/Errors.h"
 #include "data/MariaDbDriver.h"
 #include "data/StreamedRead.h"
+#include "data/SupportLog.h"
 #include "data/Transaction.h"
 
 bool TDataMC::connected() const
@@ -280,6 +281,12 @@ std::optional<HostFailure> notSynced(const QSqlDatabase& db, const DbHost& host)
 
 }   // namespace
 
+namespace {
+// The next connection of the program's link follows a lost one (the log
+// tells a reconnection from the first connection).  One data module per run.
+bool linkWasLost = false;
+}   // namespace
+
 int TDataMC::openWriter(QSqlDatabase& db, const QList<DbHost>& hosts, const MariaDbLink& link)
 {
     QList<HostFailure> failures;
@@ -328,8 +335,28 @@ bool TDataMC::connectDB()
     if (!QSqlDatabase::contains(connectionName()) || m_hosts.isEmpty())
         throw AppError(QStringLiteral("Соединение с базой данных не настроено"));
     QSqlDatabase db = QSqlDatabase::database(connectionName(), false);
-    const MariaDbLink link = linkOptions(m_settings.profile[m_profile]);
-    m_hostIndex = openWriter(db, m_hosts, link);
+    // The log names the server by its place in the profile's list: which
+    // node a workstation used is what support needs, not the address.
+    const QString what = linkWasLost ? QStringLiteral("reconnect") : QStringLiteral("connect");
+    try {
+        const MariaDbLink link = linkOptions(m_settings.profile[m_profile]);
+        m_hostIndex = openWriter(db, m_hosts, link);
+    } catch (const DbError& e) {
+        SupportLog::write(QStringLiteral("link"),
+            QStringLiteral("%1 failed, error %2, profile %3, %4 server(s)")
+                .arg(what)
+                .arg(e.nativeCode())
+                .arg(m_profile)
+                .arg(m_hosts.size()));
+        throw;
+    }
+    linkWasLost = false;
+    SupportLog::write(QStringLiteral("link"),
+        QStringLiteral("%1 done, profile %2, server %3 of %4")
+            .arg(what)
+            .arg(m_profile)
+            .arg(m_hostIndex + 1)
+            .arg(m_hosts.size()));
     m_linkThreadId = mysqlHandle(db) ? mysql_thread_id(mysqlHandle(db)) : 0;
     m_outage.reset();
     emit connectionChanged(true);
@@ -359,6 +386,9 @@ void TDataMC::disconnectDB()
 
 void TDataMC::dropLink(int lostCode)
 {
+    SupportLog::write(QStringLiteral("link"),
+        QStringLiteral("lost, error %1, server %2 of %3").arg(lostCode).arg(m_hostIndex + 1).arg(m_hosts.size()));
+    linkWasLost = true;
     // The client's own codes (a time-out, a broken socket) leave the server's
     // session, and the statement in it, running; the server's own end it.
     if (lostCode >= 2000)
@@ -580,12 +610,16 @@ void TDataMC::commitTransaction()
         // The server may have committed before the link went.
         m_transactionLost = true;
         dropLink(e.nativeErrorCode().toInt());
-        throw DbError(DbError::from(e).message()
+        DbError lost(DbError::from(e).message()
                 + QStringLiteral("\n\rСвязь с сервером базы данных прервалась при сохранении; "
                                  "сохранены ли изменения, неизвестно. Проверьте результат."),
             e.nativeErrorCode().toInt());
+        SupportLog::statementFailed(lost, QStringLiteral("COMMIT"));
+        throw lost;
     }
-    throw DbError::from(e);
+    DbError refused = DbError::from(e);
+    SupportLog::statementFailed(refused, QStringLiteral("COMMIT"));
+    throw refused;
 }
 
 void TDataMC::endTransaction()

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,6 +14,7 @@
 #include "data/Errors.h"
 #include "data/SqlCatalog.h"
 #include "data/StreamedRead.h"
+#include "data/SupportLog.h"
 
 // ---------------------------------------------------------------- dataset
 
@@ -58,6 +60,40 @@ Dataset* Dataset::fromCatalog(const QString& queryName, QObject* parent)
     ds->setSql(SqlCatalog::lines(queryName));
     return ds;
 }
+
+namespace {
+
+// What the support log calls a dataset's statement: its catalogue name,
+// else its own name (a code name) or "built", with what the text does
+// ("emptySQL SELECT tkz_permissionuser"): only its verb and first table, never
+// a value.  A write of a read's rows is a grid's edit ("GETlistSchool edit").
+QString statementName(const Dataset& ds, bool write)
+{
+    const QString own = SupportLog::codeName(ds.objectName());
+    QString known = !own.isEmpty() && SqlCatalog::contains(own) ? own : QString();
+    for (int i = 0; known.isEmpty() && i < SqlCatalog::names().size(); ++i) {
+        // A title click may have replaced a sortable query's last line.
+        const QStringList lines = SqlCatalog::lines(SqlCatalog::names().at(i));
+        if (lines == ds.sql()
+            || (lines.size() > 1 && lines.size() == ds.sql().size()
+                && std::equal(lines.cbegin(), lines.cend() - 1, ds.sql().cbegin())))
+            known = SqlCatalog::names().at(i);
+    }
+    const QString text = ds.sql().join(QLatin1Char(' '));
+    static const QRegularExpression verbRe(QStringLiteral("^\\s*([A-Za-z]+)"));
+    const QString verb = verbRe.match(text).captured(1).toUpper();
+    if (!known.isEmpty())
+        return write && verb == QLatin1String("SELECT") ? known + QStringLiteral(" edit") : known;
+    static const QRegularExpression tableRe(QStringLiteral("\\b(tkz_[A-Za-z0-9_]+)|\\bCALL\\s+`?([A-Za-z0-9_]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString shape = verb;
+    const QRegularExpressionMatch t = tableRe.match(text);
+    if (t.hasMatch())
+        shape += QLatin1Char(' ') + (t.captured(1).isEmpty() ? t.captured(2) : t.captured(1));
+    return (own.isEmpty() ? QStringLiteral("built") : own) + (shape.isEmpty() ? QString() : QLatin1Char(' ') + shape);
+}
+
+}   // namespace
 
 QSqlDatabase Dataset::database() const
 {
@@ -194,17 +230,22 @@ QSqlQuery Dataset::run(bool forwardOnly, bool write) const
 
 QSqlQuery Dataset::execute(const StatementFn& attempt, bool write) const
 {
-    const QString connection = m_connection.isEmpty() ? TDataMC::connectionName() : m_connection;
-    if (DataMC && connection == TDataMC::connectionName())
-        return DataMC->runStatement(attempt, write);
-    const QSqlDatabase db = database();
-    if (!db.isOpen())
-        throw DbError(QStringLiteral("Нет соединения с базой данных"), 2006);
-    StreamedRead::settleOpen(db);
-    StatementAttempt a = attempt(db);
-    if (!a.ok)
-        throw DbError::from(a.failure());
-    return std::move(a.query);
+    try {
+        const QString connection = m_connection.isEmpty() ? TDataMC::connectionName() : m_connection;
+        if (DataMC && connection == TDataMC::connectionName())
+            return DataMC->runStatement(attempt, write);
+        const QSqlDatabase db = database();
+        if (!db.isOpen())
+            throw DbError(QStringLiteral("Нет соединения с базой данных"), 2006);
+        StreamedRead::settleOpen(db);
+        StatementAttempt a = attempt(db);
+        if (!a.ok)
+            throw DbError::from(a.failure());
+        return std::move(a.query);
+    } catch (DbError& e) {
+        SupportLog::statementFailed(e, statementName(*this, write));
+        throw;
+    }
 }
 
 void Dataset::open()
@@ -347,6 +388,12 @@ void Dataset::endRead(std::exception_ptr failure)
 {
     m_stream.reset();
     if (failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (DbError& e) {
+            SupportLog::statementFailed(e, statementName(*this, false));
+        } catch (...) {
+        }
         // A list cut short is not shown as if it were whole.
         m_readError = failure;
         dropRows();

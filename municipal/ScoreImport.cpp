@@ -12,6 +12,7 @@
 #include "data/Dataset.h"
 #include "data/Errors.h"
 #include "data/SqlCatalog.h"
+#include "data/SupportLog.h"
 #include "data/Transaction.h"
 #include "export/XlsxReader.h"
 #include "municipal/NameMatch.h"
@@ -144,8 +145,10 @@ ScoreImportResult ScoreImport::store(const ScoreImportPlan& plan)
             return true;
         }
         const DbError whole = DbError::from(all.lastError());
-        if (Transaction::endedBy(whole.nativeCode()))
+        if (Transaction::endedBy(whole.nativeCode())) {
+            SupportLog::statementFailed(whole, QStringLiteral("built UPDATE tkz_application"));
             throw TransactionEnded {whole.message()};
+        }
         // The server refused the statement, and with it every row of it: store
         // the rows one by one up to the refused one, which is where the import stops.
         QSqlQuery importAUTO(db);
@@ -159,6 +162,7 @@ ScoreImportResult ScoreImport::store(const ScoreImportPlan& plan)
                 continue;
             }
             const DbError e = DbError::from(importAUTO.lastError());
+            SupportLog::statementFailed(e, QStringLiteral("importAUTO"));
             if (Transaction::endedBy(e.nativeCode()))
                 throw TransactionEnded {e.message()};
             result.outcome = ScoreImportResult::Outcome::StoppedAtBadRow;

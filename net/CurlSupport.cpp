@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <mutex>
 #include <stdexcept>
 
@@ -13,6 +14,42 @@ void curlGlobalInit()
         if (rc != CURLE_OK)
             throw std::runtime_error(std::string("libcurl initialisation failed: ") + curl_easy_strerror(rc));
     });
+}
+
+namespace {
+std::atomic<TransferReporter> transferReporter {nullptr};
+}
+
+void setTransferReporter(TransferReporter reporter)
+{
+    transferReporter.store(reporter);
+}
+
+void reportTransfer(const TransferReport& report)
+{
+    if (const TransferReporter r = transferReporter.load())
+        r(report);
+}
+
+void curlByteCounts(CURL* h, TransferReport& report)
+{
+    curl_off_t up = 0, down = 0;
+    if (curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &up) == CURLE_OK)
+        report.bytesSent = qint64(up);
+    if (curl_easy_getinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &down) == CURLE_OK)
+        report.bytesReceived = qint64(down);
+}
+
+QByteArray fileTypeOf(const QString& fileName)
+{
+    const int dot = int(fileName.lastIndexOf(QLatin1Char('.')));
+    const QString ext = dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+    if (ext.isEmpty() || ext.size() > 5)
+        return "?";
+    for (QChar c : ext)
+        if (c.unicode() > 127 || !c.isLetterOrNumber())
+            return "?";
+    return ext.toLatin1();
 }
 
 CurlEasy curlEasyNew()

@@ -109,6 +109,31 @@ void curlSetTrust(CURL* h, const QString& caFile, const char* protocol)
 
 // The codes of a failed transfer on the handle.
 CurlFailure curlFailure(CURL* h, CURLcode code);
+// What a transfer tells about itself when it has ended, for the program's
+// log: its kind, outcome, the client's code and the byte counts -- never an
+// address, an account or a file name (works' names are made from pupils'
+// names; only the extensions of the files sent are kept).
+struct TransferReport {
+    const char* kind = "";   // "HTTP upload", "HTTP download", "FTP listing", "SMTP letter"
+    bool ok = false;
+    bool cancelled = false;
+    CURLcode curlCode = CURLE_OK;
+    long status = 0;   // the final HTTP status, or the SMTP server's refusal code
+    qint64 bytesSent = 0;
+    qint64 bytesReceived = 0;
+    int files = 0;   // file parts sent
+    int recipients = 0;   // letters' recipients
+    QByteArray fileTypes;   // the files' extensions, "pdf" or "pdf,jpg"
+};
+// Who hears of each transfer (any thread may call it); none by default.
+using TransferReporter = void (*)(const TransferReport&);
+void setTransferReporter(TransferReporter reporter);
+void reportTransfer(const TransferReport& report);
+// The byte counts of an ended transfer on h.
+void curlByteCounts(CURL* h, TransferReport& report);
+// The extension of a file name as the log may hold it: up to five ASCII
+// letters or digits, else "?".
+QByteArray fileTypeOf(const QString& fileName);
 
 // The client's text for a failed transfer: libcurl's error buffer when it
 // says something, else the generic text of the code.

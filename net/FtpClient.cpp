@@ -106,6 +106,13 @@ QStringList FtpClient::listNames(const QString& folder)
     setopt(h, CURLOPT_XFERINFODATA, &listing);
 
     const CURLcode rc = curl_easy_perform(h);
+    TransferReport report;
+    report.kind = "FTP listing";
+    report.ok = rc == CURLE_OK;
+    report.cancelled = rc == CURLE_ABORTED_BY_CALLBACK;
+    report.curlCode = rc;
+    curlByteCounts(h, report);
+    reportTransfer(report);
     // The handle goes with `handle` on every path, which ends the session.
     if (rc == CURLE_ABORTED_BY_CALLBACK)
         fail(QStringLiteral("Передача прервана"), true);

@@ -33,6 +33,7 @@ struct MimeDeleter {
 // What the callbacks of one transfer share with it.
 struct Transfer {
     CURL* handle = nullptr;
+    TransferReport report;   // what the log hears when it has ended
     const std::atomic_bool* cancel = nullptr;
     const std::function<void(qint64, qint64)>* progress = nullptr;
     bool upload = false;   // report the sent bytes, else the received ones
@@ -217,12 +218,9 @@ void common(
     t.stallSec = s.stallTimeoutSec;
 }
 
-// Runs the transfer and turns every failure into an HttpError.
-void perform(CURL* h, Transfer& t, const char* errorBuffer)
+// Turns every failure of an ended transfer into an HttpError.
+void check(CURLcode rc, long status, Transfer& t, const char* errorBuffer)
 {
-    const CURLcode rc = curl_easy_perform(h);
-    long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (rc == CURLE_ABORTED_BY_CALLBACK && t.stalled)
         fail(QStringLiteral("Сервер не отвечает (нет данных %1 с)").arg(t.stallSec), false, status);
     if (rc == CURLE_ABORTED_BY_CALLBACK)
@@ -241,6 +239,26 @@ void perform(CURL* h, Transfer& t, const char* errorBuffer)
     // A body shorter than the head is checked once it has all arrived.
     if (t.target && !checkHead(&t))
         fail(t.refused, false, status);
+}
+
+// Runs the transfer, tells the log how it ended, and throws its failure.
+void perform(CURL* h, Transfer& t, const char* errorBuffer)
+{
+    const CURLcode rc = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    t.report.curlCode = rc;
+    t.report.status = status;
+    curlByteCounts(h, t.report);
+    try {
+        check(rc, status, t, errorBuffer);
+    } catch (const HttpError& e) {
+        t.report.cancelled = e.cancelled();
+        reportTransfer(t.report);
+        throw;
+    }
+    t.report.ok = true;
+    reportTransfer(t.report);
 }
 
 }   // namespace
@@ -333,6 +351,13 @@ QByteArray HttpClient::postMultipart(const QString& url, const QList<MultipartFi
     t.progress = &progress;
     t.upload = true;
     t.sameServerOnly = true;
+    t.report.kind = "HTTP upload";
+    for (const MultipartField& f : fields)
+        if (f.isFile()) {
+            ++t.report.files;
+            t.report.fileTypes +=
+                (t.report.fileTypes.isEmpty() ? "" : ",") + fileTypeOf(f.fileName.isEmpty() ? f.filePath : f.fileName);
+        }
     common(h, address, m_settings, t, errorBuffer, headers.get());
     setopt(h, CURLOPT_MIMEPOST, mime.get());
     setopt(h, CURLOPT_REFERER, ref.constData());
@@ -368,6 +393,7 @@ void HttpClient::download(const QString& url, const QString& targetPath, const D
     t.progress = &progress;
     t.target = &target;
     t.check = &check;
+    t.report.kind = "HTTP download";
     common(h, address, m_settings, t, errorBuffer, headers.get());
     setopt(h, CURLOPT_HTTPGET, 1L);
     if (progress)

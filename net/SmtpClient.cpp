@@ -302,6 +302,15 @@ void SmtpClient::perform(const std::function<void(void*)>& task) const
     task(h);
 
     const CURLcode rc = curl_easy_perform(h);
+    TransferReport report;
+    report.kind = "SMTP letter";
+    report.ok = rc == CURLE_OK;
+    report.curlCode = rc;
+    report.recipients = int(recipients.size());
+    if (lastReply.size() >= 3 && (lastReply.at(0) == '4' || lastReply.at(0) == '5'))
+        report.status = lastReply.left(3).toLong();
+    curlByteCounts(h, report);
+    reportTransfer(report);
     if (rc != CURLE_OK) {
         QString text = curlErrorText(rc, errorBuffer);
         // Only a refusal (4xx/5xx) explains a failure; a 2xx line is just the

@@ -6,8 +6,38 @@
 #include <QFileDialog>
 
 #include "data/Errors.h"
+#include "data/SupportLog.h"
 
 namespace Dialogs {
+
+namespace {
+
+// Error and warning boxes go to the support log, by kind, caption and the
+// fixed leading words of the text only (SupportLog::safeText: the words
+// before the first that could carry a name, an address, a number or a
+// path).  A database error is named by the server's error number and the
+// statement's name, never by the server's text, which quotes the values it
+// refused ("Duplicate entry '...'").
+void logBox(Kind kind, const QString& title, const QString& text, const std::exception* cause = nullptr)
+{
+    if (kind != Kind::Error && kind != Kind::Warning)
+        return;
+    QString line = (kind == Kind::Error ? QStringLiteral("Error") : QStringLiteral("Warning")) + QStringLiteral(" \"")
+        + SupportLog::safeText(title) + QStringLiteral("\"");
+    const auto* db = dynamic_cast<const DbError*>(cause);
+    if (!text.isEmpty())
+        line += QStringLiteral(": ") + SupportLog::safeText(text);
+    if (db) {
+        line += QStringLiteral(" [database error %1").arg(db->nativeCode());
+        const QString statement = SupportLog::failedStatement(*db);
+        if (!statement.isEmpty())
+            line += QStringLiteral(" in ") + statement;
+        line += QLatin1Char(']');
+    }
+    SupportLog::write(QStringLiteral("box"), line);
+}
+
+}   // namespace
 
 static Recorder& current()
 {
@@ -25,7 +55,7 @@ void setRecorder(Recorder r)
     current() = std::move(r);
 }
 
-QMessageBox::StandardButton show(
+static QMessageBox::StandardButton present(
     Kind kind, const QString& title, const QString& text, QMessageBox::StandardButtons buttons, QWidget* parent)
 {
     if (current())
@@ -41,6 +71,13 @@ QMessageBox::StandardButton show(
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+QMessageBox::StandardButton show(
+    Kind kind, const QString& title, const QString& text, QMessageBox::StandardButtons buttons, QWidget* parent)
+{
+    logBox(kind, title, text);
+    return present(kind, title, text, buttons, parent);
+}
+
 void error(const QString& text, QWidget* parent)
 {
     show(Kind::Error, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
@@ -53,7 +90,10 @@ void errorWithCause(const QString& text, const QString& cause, QWidget* parent)
 
 void errorWithCause(const QString& text, const std::exception& cause, QWidget* parent)
 {
-    errorWithCause(text, errorText(cause), parent);
+    const QString cited = errorText(cause);
+    const QString whole = cited.isEmpty() ? text : text + QStringLiteral("\n\r") + cited;
+    logBox(Kind::Error, QStringLiteral("Error"), text, &cause);
+    present(Kind::Error, QStringLiteral("Error"), whole, QMessageBox::Ok, parent);
 }
 
 void information(const QString& text, QWidget* parent)
@@ -89,7 +129,10 @@ void showException(const std::exception& e, QWidget* parent)
     // many of its statements fail after the first.
     if (!worthShowing(e))
         return;
-    showErrorText(errorText(e), parent);
+    const QString title = QStringLiteral("Velmora");
+    // A database error's text is the server's: only its number is logged.
+    logBox(Kind::Error, title, dynamic_cast<const DbError*>(&e) ? QString() : errorText(e), &e);
+    present(Kind::Error, title, errorText(e), QMessageBox::Ok, parent);
 }
 
 static FileRecorder& currentFiles()

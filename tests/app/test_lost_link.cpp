@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -30,6 +31,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/SupportLog.h"
 #include "security/Bcrypt.h"
 
 namespace {
@@ -161,6 +163,10 @@ TEST_F(LostLinkTest, APermissionTableThatCannotBeReadIsTold)
 
 TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)
 {
+    // A log of this test's own, the program's folder given back however it ends.
+    QTemporaryDir logDir;
+    const std::shared_ptr<void> restore(nullptr, [was = SupportLog::folder()](void*) { SupportLog::setFolder(was); });
+    SupportLog::setFolder(logDir.path());
     start();
     choose("N2", true);
     ASSERT_EQ(DataMC->userID, 10);
@@ -182,6 +188,15 @@ TEST_F(LostLinkTest, TheSignedInCoordinatorWorksOnAcrossAServerRestart)
     EXPECT_EQ(rec.last().text, kLatest);
     EXPECT_EQ(main->lampPicture(), 1);
     EXPECT_EQ(DataMC->userID, 10);
+
+    // The support log tells the link's story, the server by its place in the list.
+    const QString log = SupportLog::read();
+    qsizetype at = 0;
+    for (const char* step : {"link: connect done, profile 0, server 1 of 1", "link: lost, error ",
+             "link: reconnect failed, error ", "link: reconnect done, profile 0, server 1 of 1"}) {
+        at = log.indexOf(QString::fromLatin1(step), at);
+        ASSERT_GE(at, 0) << step << "\n" << log.toStdString();
+    }
 }
 
 // The data module alone on the test's server, with the given settings.

@@ -50,7 +50,7 @@ protected:
 };
 TestDb* MainWindowTest::db = nullptr;
 
-const char* kAlwaysOn[] = {"N1", "N2", "N3", "N10", "N146", "N22", "onLine1", "N137", "N139"};
+const char* kAlwaysOn[] = {"N1", "N2", "N3", "N10", "N146", "N22", "onLine1", "N137", "N139", "supportLog1"};
 
 TEST_F(MainWindowTest, WrongPasswordShowsOneClassifiedErrorAndLimitedMenu)
 {
@@ -271,6 +271,7 @@ const ExpectedItem kMenu[] = {
     {"N138", "N22", "-", "", ""},
     {"N139", "N22", "О программе", "Основные сведения о программе", ""},
     {"N17", "N22", "Обновление АРМа", "Проверка наличия обновлений и их установка", ""},
+    {"supportLog1", "N22", "Журнал работы", "Журнал работы программы для службы поддержки", ""},
 };
 
 TEST_F(MainWindowTest, MenuTreeIsTheCoordinatorsMenu)

@@ -31,6 +31,7 @@
 #include "app/MenuTree.h"
 #include "app/Startup.h"
 #include "app/UnitMainMC.h"
+#include "app/UnitSupportLog.h"
 #include "data/AUnitDataMC.h"
 #include "data/Settings.h"
 #include "municipal/UnitAppCreateFederal.h"
@@ -198,6 +199,7 @@ TEST_F(MenuItemsTest, EveryItemDoesItsOwnWork)
         opens<TFormWorkOriginalControl>("N14", "TFormWorkOriginalControl", Kind::MdiChild),
         opens<TFormWorkCheckControl>("N15", "TFormWorkCheckControl", Kind::MdiChild),
         opens<TAboutBox>("N139", "TAboutBox", Kind::Modal),
+        opens<TFormSupportLog>("supportLog1", "TFormSupportLog", Kind::Modal),
     };
     // Items that open something of the desktop's: the address it is given.
     const QString base = DataMC->hostGlobal;

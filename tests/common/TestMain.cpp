@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include "ModalDialog.h"
+#include "data/SupportLog.h"
 #include "ui/Dialogs.h"
 #include "ui/GuardedApplication.h"
 
@@ -38,6 +40,9 @@ int main(int argc, char** argv)
         "QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     GuardedApplication app(argc, argv);
+    // The program's log goes to a folder of this run, not the user's own.
+    QTemporaryDir logDir;
+    SupportLog::setFolder(logDir.path());
     // A box no recorder of the test captures is one the test did not
     // expect: it fails the test, and is answered with the cautious button so
     // that nothing waits for a user who is not there.
