@@ -114,7 +114,7 @@ CurlFailure curlFailure(CURL* h, CURLcode code);
 // address, an account or a file name (works' names are made from pupils'
 // names; only the extensions of the files sent are kept).
 struct TransferReport {
-    const char* kind = "";   // "HTTP upload", "HTTP download", "FTP listing", "SMTP letter"
+    const char* kind = "";   // "HTTP upload", "HTTP download", "FTP listing", "SMTP letter", "SMTP check"
     bool ok = false;
     bool cancelled = false;
     CURLcode curlCode = CURLE_OK;

@@ -226,7 +226,7 @@ void SmtpClient::send(const SmtpLetter& letter) const
         rcpt.append("<" + r.toLatin1() + ">");
     Upload upload {&message};
 
-    perform([&](void* handle) {
+    perform("SMTP letter", int(recipients.size()), [&](void* handle) {
         CURL* h = static_cast<CURL*>(handle);
         setopt(h, CURLOPT_MAIL_FROM, mailFrom.constData());
         setopt(h, CURLOPT_MAIL_RCPT, rcpt.get());
@@ -240,10 +240,10 @@ void SmtpClient::verify() const
 {
     // libcurl's connect phase of SMTP is the greeting, STARTTLS with the
     // certificate check, the second EHLO and AUTH; the session ends there.
-    perform([](void* handle) { setopt(static_cast<CURL*>(handle), CURLOPT_CONNECT_ONLY, 1L); });
+    perform("SMTP check", 0, [](void* handle) { setopt(static_cast<CURL*>(handle), CURLOPT_CONNECT_ONLY, 1L); });
 }
 
-void SmtpClient::perform(const std::function<void(void*)>& task) const
+void SmtpClient::perform(const char* kind, int recipients, const std::function<void(void*)>& task) const
 {
     checkServer(settings_);
 
@@ -303,10 +303,10 @@ void SmtpClient::perform(const std::function<void(void*)>& task) const
 
     const CURLcode rc = curl_easy_perform(h);
     TransferReport report;
-    report.kind = "SMTP letter";
+    report.kind = kind;
     report.ok = rc == CURLE_OK;
     report.curlCode = rc;
-    report.recipients = int(recipients.size());
+    report.recipients = recipients;
     if (lastReply.size() >= 3 && (lastReply.at(0) == '4' || lastReply.at(0) == '5'))
         report.status = lastReply.left(3).toLong();
     curlByteCounts(h, report);

@@ -73,8 +73,9 @@ public:
 
 private:
     // One session with the server: every step up to and including the
-    // login; task adds what the session does after it (its CURL handle).
-    void perform(const std::function<void(void*)>& task) const;
+    // login; task adds what the session does after it (its CURL handle);
+    // kind and recipients are what the support log says of it.
+    void perform(const char* kind, int recipients, const std::function<void(void*)>& task) const;
 
     SmtpServerSettings settings_;
 };
