@@ -106,12 +106,13 @@ QString written(const QString& text, const QVariantList& values)
 }
 
 // The menu items that open a window: every item with a handler but those of
-// the account dialogs, the site, help, updates, sign-in, exit and the window
-// arrangement.
+// the account dialogs (the connection settings among them: accepted, it would
+// write the settings file), the site, help and the support log, updates,
+// sign-in, exit and the window arrangement.
 QStringList windowItems()
 {
-    static const QSet<QString> notWindows = {"N2", "N3", "N10", "N102", "N103", "N104", "N146", "onLine1", "N137",
-        "N139", "N17", "N132", "N133", "N134", "N135", "N136"};
+    static const QSet<QString> notWindows = {"N2", "N3", "N10", "N102", "N103", "N104", "N180", "N146", "onLine1",
+        "N137", "N139", "supportLog1", "N17", "N132", "N133", "N134", "N135", "N136"};
     QStringList items;
     for (const MenuItemDef& d : menuTree()) {
         const QString& name = d.name;
