@@ -157,17 +157,29 @@ void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void
         }
     }
     wb.range(block(1, 1, 4, C)).wrap().hAlign(Workbook::HAlign::Center).vAlign(Workbook::VAlign::Center).bold();
+    // The formats of the table reach to the sheet's end: the rows are
+    // streamed, and the writer stops at the last one.
+    constexpr int firstRow = 7;
+    wb.range(block(1, 1, Workbook::MaxRows, C)).wrap();
+    wb.range(block(firstRow, 1, Workbook::MaxRows, C)).vAlign(Workbook::VAlign::Top);
+    wb.range(block(1, 1, Workbook::MaxRows, C)).borders();
+    wb.select(CellRange::parse(u"A5"));
 
-    int row = 6;
+    // libxlsxwriter writes one batch of pupils on its own thread while the
+    // next is made.
+    wb.startStreaming(firstRow);
+    const QVariant noneCell(none), winCell(win), prizeCell(prize);
+    constexpr int batchSize = 64;
+    std::vector<Workbook::StreamRow> rows;
+    std::vector<Workbook::RowFormats> formats;
     for (int n = 0; n < d.pupils.size(); ++n) {
         const DynamicsData::Pupil& p = d.pupils.at(n);
-        ++row;
-        wb.setNumber(row, 1, n + 1);
-        wb.setText(row, 2, p.surname);
-        wb.setText(row, 3, p.name);
-        wb.setText(row, 4, p.patronymic);
-        wb.setText(row, 5, p.areaName);
-        wb.setText(row, 6, p.fullname);
+        Workbook::StreamRow cells;
+        cells.reserve(size_t(C));
+        cells.emplace_back(double(n + 1));
+        for (const QString* text : {&p.surname, &p.name, &p.patronymic, &p.areaName, &p.fullname})
+            cells.emplace_back(*text);
+        Workbook::RowFormats marks;
         int col = 7;
         for (const TYear& y : d.periods)
             for (const Tolimp& o : d.Olimp)
@@ -175,21 +187,23 @@ void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void
                     const auto it = d.status.constFind(DynamicsData::Key {p.userID, o.id, level, y.id});
                     const int s = it == d.status.constEnd() ? 0 : it.value();
                     if (s >= 5 && s <= 7) {
-                        wb.setText(row, col, win);
-                        wb.setFillColor(CellRange(row, col), SheetColors::Highlight);
+                        cells.push_back(winCell);
+                        marks.fill(col, col, SheetColors::Highlight);
                     } else if (s >= 10 && s <= 12) {
-                        wb.setText(row, col, prize);
-                        wb.setFillColor(CellRange(row, col), SheetColors::Highlight);
+                        cells.push_back(prizeCell);
+                        marks.fill(col, col, SheetColors::Highlight);
                     } else {
-                        wb.setText(row, col, none);
+                        cells.push_back(noneCell);
                     }
                 }
+        rows.push_back(std::move(cells));
+        formats.push_back(std::move(marks));
+        if (rows.size() == batchSize || n + 1 == d.pupils.size()) {
+            wb.appendRows(std::move(rows), std::move(formats));
+            rows.clear();
+            formats.clear();
+        }
         if (step)
             step(n + 1);
     }
-    wb.range(block(1, 1, row, C)).wrap();
-    if (row >= 7)
-        wb.range(block(7, 1, row, C)).vAlign(Workbook::VAlign::Top);
-    wb.range(block(1, 1, row, C)).borders();
-    wb.select(CellRange::parse(u"A5"));
 }
