@@ -945,7 +945,7 @@ public:
     }
 
 private:
-    static constexpr size_t MaxQueued = 16;
+    static constexpr size_t MaxQueued = 4;
 
     void work()
     {
@@ -1041,7 +1041,7 @@ void Workbook::releaseRows(int first, int last)
         std::vector<Cell>().swap(m_rows[size_t(r) - 1]);
     // Every row set so far is written: their texts can go too, a few
     // megabytes at a time.
-    if (m_text->blocksSinceMark() >= 8)
+    if (m_text->blocksSinceMark() >= 2)
         m_text->rewind();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/StreamedRead.h"
 #include "export/ExportSheet.h"
 #include "export/Workbook.h"
 #include "participants/CheckLists.h"
@@ -86,19 +87,31 @@ DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistor
     if (!withHistory)
         return d;
 
-    q.setSqlText(PrizeWinner01Sql::historySql(olympiads, area));
-    q.open();
-    const int cu = q.fieldIndex(QStringLiteral("userID")), ce = q.fieldIndex(QStringLiteral("educationlListID")),
-              cl = q.fieldIndex(QStringLiteral("levelolimpID")), cp = q.fieldIndex(QStringLiteral("periodID")),
-              cs = q.fieldIndex(QStringLiteral("statusparticipantID"));
-    d.status.reserve(q.recordCount());
-    for (int r = 0; r < q.recordCount(); ++r) {
-        const DynamicsData::Key k {
-            q.value(r, cu).toInt(), q.value(r, ce).toInt(), q.value(r, cl).toInt(), q.value(r, cp).toInt()};
-        if (!d.status.contains(k))
-            d.status.insert(k, q.value(r, cs).toInt());
-    }
     q.close();
+    // The entries go into the table of statuses as the server sends them:
+    // a whole result held beside the table would cost several times more.
+    int cu = 0, ce = 0, cl = 0, cp = 0, cs = 0;
+    DataMC->runStatement(
+        [&](const QSqlDatabase& db) {
+            return StreamedRead::runInBatches(
+                db, PrizeWinner01Sql::historySql(olympiads, area), 1024,
+                [&](const QStringList& fields) {
+                    d.status.clear();   // a read run again starts afresh
+                    cu = fields.indexOf(QStringLiteral("userID"));
+                    ce = fields.indexOf(QStringLiteral("educationlListID"));
+                    cl = fields.indexOf(QStringLiteral("levelolimpID"));
+                    cp = fields.indexOf(QStringLiteral("periodID"));
+                    cs = fields.indexOf(QStringLiteral("statusparticipantID"));
+                },
+                [&](QVector<QVector<QVariant>>&& rows) {
+                    for (const QVector<QVariant>& r : rows) {
+                        const DynamicsData::Key k {r[cu].toInt(), r[ce].toInt(), r[cl].toInt(), r[cp].toInt()};
+                        if (!d.status.contains(k))
+                            d.status.insert(k, r[cs].toInt());
+                    }
+                });
+        },
+        false);
     return d;
 }
 
