@@ -73,6 +73,10 @@ for name, runs in (("workbook", xlsx), ("html", html)):
     print("appexport %s vs mariadb-client: ratio=%.2f ours=%.1fms reference=%.1fms rows=%d written=%s peak=%.1fMiB"
           " (%.0f B per row above the idle program)"
           % (name, mo / fetch, mo, fetch, rows, written if written != "-1" else rows, peak, growth * 1024.0 / max(rows, 1)))
+    # Each round's export beside the same round's fetches (two a round).
+    fetches = [r - b for r, b in zip(ref, base)]
+    own = [m / statistics.median(fetches[2 * i:2 * i + 2]) for i, m in enumerate(ms)]
+    print("the rounds' own ratios: %s (median %.2f)" % (" ".join("%.2f" % x for x in own), statistics.median(own)))
     if name == "workbook":
         rw = statistics.median(r[0] for r in raw)
         rc = statistics.median(r[1] for r in raw)

@@ -73,6 +73,8 @@ print("one after another (medians, ms): the statement read %.0f (its first rows 
       "the sheet filled %.0f, the workbook written and compressed by libxlsxwriter %.0f; "
       "the window overlaps the reading with the writing" % (part(2), part(5), part(3), part(4)))
 print("report vs mariadb-client: ratio=%.2f ours=%.0fms reference=%.0fms" % (mo / mr, mo, mr))
+print("the rounds' own ratios: %s (median %.2f)"
+      % (" ".join("%.2f" % (a / b) for a, b in zip(ms, ref)), statistics.median(a / b for a, b in zip(ms, ref))))
 med = lambda i: statistics.median(r[i] for r in raw)
 rw, rc = med(0), med(1)
 growth = statistics.median(float(r[6]) for r in ours)
@@ -84,6 +86,8 @@ print("sheet XML %s B, %s B per cell; zlib alone: level 6 %sms, level 1 %sms"
       % (deflate["xml_bytes"], deflate["bytes_per_cell"], deflate["level6_ms"], deflate["level1_ms"]))
 print("the bound: the client's run + the writer's close (the part after the last row) = %.0fms, ratio %.2f"
       % (mr + rc, (mr + rc) / mr))
+print("  and with no row written before the server's first (after %.0fms): + the writing %.0fms + the close = %.0fms, ratio %.2f"
+      % (part(5), rw, part(5) + rw + rc, (part(5) + rw + rc) / mr))
 print("report vs raw-libxlsxwriter: ours=%.0fms raw=%.0fms shared-strings=%.0fms; ours peak %.0f B per row"
       % (mo, rw + rc, shared[0] + shared[1], growth * 1024 / rows if rows else 0))
 print("load: " + load.strip())

@@ -1,5 +1,7 @@
 #include "participants/PrizeWinner01Queries.h"
 
+#include <QSet>
+
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/StreamedRead.h"
@@ -71,25 +73,47 @@ DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistor
     for (int r = 0; r < q.recordCount(); ++r)
         d.Olimp << Tolimp {q.value(r, QStringLiteral("id")).toInt(), q.value(r, QStringLiteral("nameEdu")).toString()};
 
-    q.setSql(PrizeWinner01Sql::pupilsSql(olympiads, area));
-    q.open();
-    d.pupils.reserve(q.recordCount());
-    for (int r = 0; r < q.recordCount(); ++r) {
-        DynamicsData::Pupil p;
-        p.userID = q.value(r, QStringLiteral("userID")).toInt();
-        p.surname = TDataMC::decode(q.value(r, QStringLiteral("surname")));
-        p.name = TDataMC::decode(q.value(r, QStringLiteral("name")));
-        p.patronymic = TDataMC::decode(q.value(r, QStringLiteral("patronymic")));
-        p.areaName = q.value(r, QStringLiteral("areaName")).toString();
-        p.fullname = q.value(r, QStringLiteral("fullname")).toString();
-        d.pupils << p;
-    }
+    q.close();
+    // The pupils and their entries are taken as the server sends them: a
+    // whole result held beside what is kept of it would cost several times
+    // more.  The same area and school names are kept once.
+    QSet<QString> names;
+    const auto once = [&names](const QVariant& v) {
+        const QString text = v.toString();
+        const auto known = names.constFind(text);
+        if (known != names.constEnd())
+            return *known;
+        names.insert(text);
+        return text;
+    };
+    QVector<int> pc;
+    DataMC->runStatement(
+        [&](const QSqlDatabase& db) {
+            return StreamedRead::runInBatches(
+                db, PrizeWinner01Sql::pupilsSql(olympiads, area).join(QLatin1Char('\n')), 1024,
+                [&](const QStringList& fields) {
+                    d.pupils.clear();
+                    pc.clear();
+                    for (const char* f : {"userID", "surname", "name", "patronymic", "areaName", "fullname"})
+                        pc << fields.indexOf(QLatin1String(f));
+                },
+                [&](QVector<QVector<QVariant>>&& rows) {
+                    for (const QVector<QVariant>& r : rows) {
+                        DynamicsData::Pupil p;
+                        p.userID = r[pc[0]].toInt();
+                        p.surname = TDataMC::decode(r[pc[1]]);
+                        p.name = TDataMC::decode(r[pc[2]]);
+                        p.patronymic = TDataMC::decode(r[pc[3]]);
+                        p.areaName = once(r[pc[4]]);
+                        p.fullname = once(r[pc[5]]);
+                        d.pupils << p;
+                    }
+                });
+        },
+        false);
     if (!withHistory)
         return d;
 
-    q.close();
-    // The entries go into the table of statuses as the server sends them:
-    // a whole result held beside the table would cost several times more.
     int cu = 0, ce = 0, cl = 0, cp = 0, cs = 0;
     DataMC->runStatement(
         [&](const QSqlDatabase& db) {
