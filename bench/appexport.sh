@@ -89,8 +89,8 @@ for name, runs in (("workbook", xlsx), ("html", html)):
               % (deflate["xml_bytes"], deflate["bytes_per_cell"], deflate["level6_ms"], deflate["level1_ms"]))
         print("the bound: the fetch + the writer's close (the part after the last row) = %.0fms, ratio %.2f"
               % (fetch + rc, (fetch + rc) / fetch))
-        print("appexport workbook vs raw-libxlsxwriter: ours=%.0fms raw=%.0fms shared-strings=%.0fms"
-              % (mo, rw + rc, shared[0] + shared[1]))
+        print("appexport workbook vs raw-libxlsxwriter: ratio=%.2f ours=%.0fms raw=%.0fms shared-strings=%.0fms"
+              % (mo / (rw + rc), mo, rw + rc, shared[0] + shared[1]))
 print("client run (ms):      " + " ".join("%.1f" % x for x in ref))
 print("client SELECT 1 (ms): " + " ".join("%.1f" % x for x in base))
 print("load: " + load.strip())

@@ -98,7 +98,9 @@ print("sheet XML %s B, %s B per cell; zlib alone: level 6 %sms, level 1 %sms"
       % (deflate["xml_bytes"], deflate["bytes_per_cell"], deflate["level6_ms"], deflate["level1_ms"]))
 print("the bound: the client's 4 statements + raw libxlsxwriter's whole writing (no row can go before the statuses are read)"
       " = %.0fms, ratio %.2f" % (mf + rw + rc, (mf + rw + rc) / mf))
-print("dynamics vs raw-libxlsxwriter: ours=%.0fms raw=%.0fms shared-strings=%.0fms; ours peak %.0f B per row"
-      % (mo, rw + rc, shared[0] + shared[1], growth * 1024 / pupils))
+print("dynamics vs raw-libxlsxwriter: ratio=%.2f ours=%.0fms raw=%.0fms shared-strings=%.0fms; ours peak %.0f B per row"
+      % (mo / (rw + rc), mo, rw + rc, shared[0] + shared[1], growth * 1024 / pupils))
+print("the rounds' own ratios to the client: %s (median %.2f)"
+      % (" ".join("%.2f" % (a / b) for a, b in zip(ms, fetch)), statistics.median(a / b for a, b in zip(ms, fetch))))
 print("load: " + load.strip())
 PY

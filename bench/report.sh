@@ -88,7 +88,7 @@ print("the bound: the client's run + the writer's close (the part after the last
       % (mr + rc, (mr + rc) / mr))
 print("  and with no row written before the server's first (after %.0fms): + the writing %.0fms + the close = %.0fms, ratio %.2f"
       % (part(5), rw, part(5) + rw + rc, (part(5) + rw + rc) / mr))
-print("report vs raw-libxlsxwriter: ours=%.0fms raw=%.0fms shared-strings=%.0fms; ours peak %.0f B per row"
-      % (mo, rw + rc, shared[0] + shared[1], growth * 1024 / rows if rows else 0))
+print("report vs raw-libxlsxwriter: ratio=%.2f ours=%.0fms raw=%.0fms shared-strings=%.0fms; ours peak %.0f B per row"
+      % (mo / (rw + rc), mo, rw + rc, shared[0] + shared[1], growth * 1024 / rows if rows else 0))
 print("load: " + load.strip())
 PY
