@@ -80,4 +80,13 @@ inline long statusKiB(const char* key)
     return 0;
 }
 
+// Sets the peak resident set ("VmHWM:") back to the resident set now, so that
+// the peak of one step can be read apart from what came before it.
+inline void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 }   // namespace BenchSession

@@ -165,6 +165,9 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
 
     stageOf(progress, d.rowsStage);
     int row = firstData - 1;
+    // The formats of single cells go on top of the blocks' formats, as a
+    // streamed sheet gives them.
+    std::vector<std::pair<int, Workbook::RowFormats>> cellFormats;
     QVector<int> chosen;
     if (d.records)
         chosen = d.records(ds);
@@ -178,6 +181,12 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
         if (d.rowFill)
             if (const uint32_t color = d.rowFill(ds, rec))
                 wb.range(row, 1, row, last).fill(color);
+        if (d.rowFormats) {
+            Workbook::RowFormats formats;
+            d.rowFormats(formats, ds, rec);
+            if (!formats.empty())
+                cellFormats.emplace_back(row, std::move(formats));
+        }
         if (d.writeRow)
             d.writeRow(wb, row, ds, rec);
         if (progress.step)
@@ -188,6 +197,10 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
 
     stageOf(progress, QStringLiteral("Форматирование таблицы..."));
     formatTable(wb, d, row);
+    if (d.formatRows)
+        d.formatRows(wb, firstData, row);
+    for (const auto& [at, formats] : cellFormats)
+        formats.applyTo(wb, at);
     if (d.finish)
         d.finish(wb, firstData, row);
     selectAndBorder(wb, d, row);
@@ -205,6 +218,8 @@ StreamedSheet::StreamedSheet(Workbook& wb, const SheetDescription& d, const Shee
     // The data rows' formats reach to the end of the sheet: the writer stops
     // at the last row read.
     formatTable(wb, d, Workbook::MaxRows);
+    if (d.formatRows)
+        d.formatRows(wb, d.firstDataRow(), Workbook::MaxRows);
     selectAndBorder(wb, d, Workbook::MaxRows);
 }
 
@@ -225,15 +240,18 @@ void StreamedSheet::add(QVector<QVector<QVariant>>&& rows)
     m_batch->setRows(m_fields, std::move(rows));
     const int n = m_batch->recordCount();
     std::vector<Workbook::StreamRow> out(size_t(n), Workbook::StreamRow(size_t(m_d.lastColumn())));
+    std::vector<Workbook::RowFormats> formats(m_d.rowFormats ? size_t(n) : 0);
     for (int rec = 0; rec < n; ++rec) {
         Workbook::StreamRow& cells = out[size_t(rec)];
         recordCells(
             m_d, *m_batch, rec, m_fieldCol, m_written + rec + 1,
             [&](int c, const QString& t) { cells[size_t(c)] = QVariant(t); },
             [&](int c, int number) { cells[size_t(c)] = QVariant(double(number)); });
+        if (m_d.rowFormats)
+            m_d.rowFormats(formats[size_t(rec)], *m_batch, rec);
     }
     m_batch->setRows(m_fields, {});
-    m_wb.appendRows(std::move(out));
+    m_wb.appendRows(std::move(out), std::move(formats));
     m_written += n;
     if (m_progress.step)
         m_progress.step(m_written);

@@ -77,6 +77,13 @@ struct SheetDescription {
     // Extra formatting once all rows are written (lastRow = last data row,
     // or the last header row when there is no data).
     std::function<void(Workbook&, int firstDataRow, int lastRow)> finish;
+    // Formats of single cells of a data row, decided from its record.  They
+    // travel with the row, so a streamed sheet takes them as well.
+    std::function<void(Workbook::RowFormats&, const Dataset&, int record)> rowFormats;
+    // Formats of blocks that reach down to lastRow (as finish), set only
+    // through ranges: a streamed sheet gives them before its rows, with
+    // lastRow the sheet's last row, and the writer stops at the last row read.
+    std::function<void(Workbook&, int firstDataRow, int lastRow)> formatRows;
     // The row selected when the sheet opens; 0 for the first data row.
     int selectRow = 0;
     // The status shown while the rows are written.
@@ -104,9 +111,9 @@ void writeSheet(Workbook& wb, const SheetDescription& d, Dataset& ds, const Shee
 
 // A sheet written while its rows are still being read (a long report): the
 // head at once, then each batch of rows as it arrives, libxlsxwriter writing
-// them on a thread of its own while the next batch is read.  Plain sheets
-// only: one row per record in the order read, no fills, no cells or formats
-// of single rows (rowFill, writeRow, finish and records unset).
+// them on a thread of its own while the next batch is read.  One row per
+// record in the order read; formats of single cells through rowFormats and of
+// blocks through formatRows only (rowFill, writeRow, finish and records unset).
 class StreamedSheet {
 public:
     // Writes the head of d into wb (wb then belongs to the writer thread:

@@ -534,6 +534,46 @@ void Workbook::select(const CellRange& r)
     m_hasSelection = true;
 }
 
+void Workbook::RowFormats::add(int col1, int col2, Prop p, int32_t value)
+{
+    m_ops.push_back(Op {CellRange(1, col1, 1, col2), p, value});
+}
+
+Workbook::RowFormats& Workbook::RowFormats::fill(int col1, int col2, uint32_t windowsColor)
+{
+    if (windowsColor > 0xFFFFFFu)
+        throw WorkbookError(QStringLiteral("Недопустимый цвет заливки: %1").arg(windowsColor));
+    add(col1, col2, Prop::Fill, int32_t(windowsColorToRgb(windowsColor)));
+    return *this;
+}
+
+Workbook::RowFormats& Workbook::RowFormats::bold(int col)
+{
+    add(col, col, Prop::Bold, 1);
+    return *this;
+}
+
+Workbook::RowFormats& Workbook::RowFormats::fontColorIndex(int col, int index)
+{
+    add(col, col, Prop::FontColor,
+        index == ColorIndexAutomatic || index == ColorIndexNone ? -1 : int32_t(paletteRgb(index)));
+    return *this;
+}
+
+Workbook::RowFormats& Workbook::RowFormats::fontSize(int col, double points)
+{
+    if (!(points >= 1 && points <= 409))
+        throw WorkbookError(QStringLiteral("Недопустимый размер шрифта: %1").arg(points));
+    add(col, col, Prop::FontSize, int32_t(std::lround(points * 100)));
+    return *this;
+}
+
+void Workbook::RowFormats::applyTo(Workbook& wb, int row) const
+{
+    for (const Op& op : m_ops)
+        wb.addOp(CellRange(row, op.r.col1, row, op.r.col2), op.prop, op.value);
+}
+
 uint32_t Workbook::windowsColorToRgb(uint32_t c)
 {
     return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
@@ -582,6 +622,9 @@ struct Workbook::Writer {
     std::vector<FormatKey> keys;
     std::vector<lxw_format*> bandFormats;
     std::vector<uint8_t> bandCovered;   // merged cells other than a block's first column
+    // A streamed row's own formats on top of its band.
+    std::vector<FormatKey> rowKeys;
+    std::vector<lxw_format*> rowFormats;
 
     // Where the rows stand: the operations and merges by first and last row,
     // how far each list has been walked, the next row height, the last row written.
@@ -739,6 +782,31 @@ struct Workbook::Writer {
         return lastRow;
     }
 
+    // The formats of a row: its band's, or with a streamed row's own formats
+    // applied over them (as if given last).
+    const std::vector<lxw_format*>& withRowFormats(int row)
+    {
+        const std::vector<RowFormats>* extra = wb.m_rowFormats;
+        const int i = row - wb.m_rowFormatsFirst;
+        if (!extra || i < 0 || size_t(i) >= extra->size() || (*extra)[size_t(i)].empty())
+            return bandFormats;
+        const std::vector<Op>& ops = (*extra)[size_t(i)].ops();
+        size_t width = keys.size();
+        for (const Op& op : ops)
+            width = std::max(width, size_t(op.r.col2));
+        rowKeys.assign(keys.begin(), keys.end());
+        rowKeys.resize(width);
+        rowFormats.assign(bandFormats.begin(), bandFormats.end());
+        rowFormats.resize(width, nullptr);
+        for (const Op& op : ops)
+            for (int c = op.r.col1; c <= op.r.col2; ++c)
+                apply(rowKeys[size_t(c) - 1], op);
+        for (const Op& op : ops)
+            for (int c = op.r.col1; c <= op.r.col2; ++c)
+                rowFormats[size_t(c) - 1] = formatFor(rowKeys[size_t(c) - 1]);
+        return rowFormats;
+    }
+
     // Gives libxlsxwriter the rows after the last one written, up to lastRow.
     void writeRows(int lastRow)
     {
@@ -763,9 +831,10 @@ struct Workbook::Writer {
             }
 
             const std::vector<Cell>& cells = size_t(row) <= wb.m_rows.size() ? wb.m_rows[size_t(row) - 1] : noCells;
-            const size_t width = std::max(cells.size(), bandFormats.size());
+            const std::vector<lxw_format*>& formatsOfRow = withRowFormats(row);
+            const size_t width = std::max(cells.size(), formatsOfRow.size());
             for (size_t c = 0; c < width; ++c) {
-                lxw_format* fmt = c < bandFormats.size() ? bandFormats[c] : nullptr;
+                lxw_format* fmt = c < formatsOfRow.size() ? formatsOfRow[c] : nullptr;
                 bool covered = c < bandCovered.size() && bandCovered[c];
                 if (!covered && c < bandFormats.size()) {
                     for (uint32_t i : activeMerges) {
@@ -844,7 +913,7 @@ public:
         m_thread.join();
     }
 
-    void append(std::vector<StreamRow>&& rows)
+    void append(std::vector<StreamRow>&& rows, std::vector<RowFormats>&& formats)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         // A few batches ahead keep the writer busy; more would only hold memory.
@@ -852,7 +921,7 @@ public:
         if (m_finished)
             throw WorkbookError(m_error.isEmpty() ? QStringLiteral("Книга уже записана") : m_error);
         m_appended += int(rows.size());
-        m_queue.push_back(std::move(rows));
+        m_queue.push_back(Batch {std::move(rows), std::move(formats)});
         m_wake.notify_all();
     }
 
@@ -876,7 +945,7 @@ public:
     }
 
 private:
-    static constexpr size_t MaxQueued = 16;
+    static constexpr size_t MaxQueued = 4;
 
     void work()
     {
@@ -888,7 +957,7 @@ private:
             int row = m_firstRow;
             QString path;
             for (;;) {
-                std::vector<StreamRow> batch;
+                Batch batch;
                 {
                     std::unique_lock<std::mutex> lock(m_mutex);
                     m_wake.wait(lock, [&] { return m_stop || m_saving || !m_queue.empty(); });
@@ -903,12 +972,15 @@ private:
                 }
                 m_room.notify_all();
                 const int first = row;
-                for (const StreamRow& cells : batch) {
+                for (const StreamRow& cells : batch.rows) {
                     for (size_t c = 0; c < cells.size(); ++c)
                         m_wb.setStreamed(row, int(c) + 1, cells[c]);
                     ++row;
                 }
+                m_wb.m_rowFormats = &batch.formats;
+                m_wb.m_rowFormatsFirst = first;
                 writer.writeRows(row - 1);
+                m_wb.m_rowFormats = nullptr;
                 m_wb.releaseRows(first, row - 1);
             }
             writer.close(path);
@@ -930,7 +1002,11 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;   // the writer: rows, the name or the stop
     std::condition_variable m_room;   // the reader: room in the queue, or the end
-    std::deque<std::vector<StreamRow>> m_queue;
+    struct Batch {
+        std::vector<StreamRow> rows;
+        std::vector<RowFormats> formats;
+    };
+    std::deque<Batch> m_queue;
     int m_appended = 0;
     QString m_path;
     bool m_saving = false;
@@ -965,7 +1041,7 @@ void Workbook::releaseRows(int first, int last)
         std::vector<Cell>().swap(m_rows[size_t(r) - 1]);
     // Every row set so far is written: their texts can go too, a few
     // megabytes at a time.
-    if (m_text->blocksSinceMark() >= 8)
+    if (m_text->blocksSinceMark() >= 2)
         m_text->rewind();
 }
 
@@ -988,11 +1064,13 @@ void Workbook::startStreaming(int firstRow)
     m_streamer = std::make_unique<Streamer>(*this, firstRow);
 }
 
-void Workbook::appendRows(std::vector<StreamRow>&& rows)
+void Workbook::appendRows(std::vector<StreamRow>&& rows, std::vector<RowFormats>&& formats)
 {
     if (!m_streamer)
         throw WorkbookError(QStringLiteral("Книга не передана потоку записи"));
-    m_streamer->append(std::move(rows));
+    if (!formats.empty() && formats.size() != rows.size())
+        throw WorkbookError(QStringLiteral("Оформление дано не для каждой строки потока"));
+    m_streamer->append(std::move(rows), std::move(formats));
 }
 
 int Workbook::streamedRows() const

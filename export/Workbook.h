@@ -49,6 +49,13 @@ struct CellRange {
 };
 
 class Workbook {
+    enum class Prop : uint8_t { Wrap, Bold, FontSize, FontColor, HAlign, VAlign, Rotation, Fill, Border };
+    struct Op {
+        CellRange r;
+        Prop prop;
+        int32_t value;
+    };
+
 public:
     // The spreadsheet application's alignment codes, as the exporting windows
     // pass them (3 = centred, 2 = left; vertical 1 = top, 2 = centred, 3 = bottom).
@@ -215,9 +222,28 @@ public:
     // so far and starts afresh (a read run again from its start).
     // A cell is a text (QString), a number (double or int) or empty.
     using StreamRow = std::vector<QVariant>;
+    // Formats of single cells of one streamed row, given with the row: they
+    // go on top of the formats set before streaming (a fill, a red bold word).
+    class RowFormats {
+    public:
+        RowFormats& fill(int col1, int col2, uint32_t windowsColor);
+        RowFormats& bold(int col);
+        RowFormats& fontColorIndex(int col, int index);
+        RowFormats& fontSize(int col, double points);
+        bool empty() const { return m_ops.empty(); }
+        const std::vector<Op>& ops() const { return m_ops; }
+        // The same formats as range operations of a sheet kept whole.
+        void applyTo(Workbook& wb, int row) const;
+
+    private:
+        friend class Workbook;
+        void add(int col1, int col2, Prop p, int32_t value);
+        std::vector<Op> m_ops;   // rows unused: the row they come with
+    };
     void startStreaming(int firstRow);
-    // Blocks while the writer is far behind; throws WorkbookError when it failed.
-    void appendRows(std::vector<StreamRow>&& rows);
+    // Blocks while the writer is far behind; throws WorkbookError when it
+    // failed.  formats, when given, holds one entry per row of rows.
+    void appendRows(std::vector<StreamRow>&& rows, std::vector<RowFormats>&& formats = {});
     // The rows appended since startStreaming().
     int streamedRows() const;
 
@@ -231,12 +257,6 @@ public:
     static QString RefToCell(int RowID, int ColID);
 
 private:
-    enum class Prop : uint8_t { Wrap, Bold, FontSize, FontColor, HAlign, VAlign, Rotation, Fill, Border };
-    struct Op {
-        CellRange r;
-        Prop prop;
-        int32_t value;
-    };
     struct Cell {
         enum Kind : uint8_t { Empty, Text, Number };
         union {
@@ -270,4 +290,8 @@ private:
     QString m_sheetName;
     QString m_title;
     std::unique_ptr<Streamer> m_streamer;
+    // The formats of the rows the writer thread is writing now, from row
+    // m_rowFormatsFirst on (the writer's own, like the streamed rows).
+    const std::vector<RowFormats>* m_rowFormats = nullptr;
+    int m_rowFormatsFirst = 0;
 };

@@ -1,7 +1,10 @@
 #include "participants/PrizeWinner01Queries.h"
 
+#include <QSet>
+
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
+#include "data/StreamedRead.h"
 #include "export/ExportSheet.h"
 #include "export/Workbook.h"
 #include "participants/CheckLists.h"
@@ -70,35 +73,69 @@ DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistor
     for (int r = 0; r < q.recordCount(); ++r)
         d.Olimp << Tolimp {q.value(r, QStringLiteral("id")).toInt(), q.value(r, QStringLiteral("nameEdu")).toString()};
 
-    q.setSql(PrizeWinner01Sql::pupilsSql(olympiads, area));
-    q.open();
-    d.pupils.reserve(q.recordCount());
-    for (int r = 0; r < q.recordCount(); ++r) {
-        DynamicsData::Pupil p;
-        p.userID = q.value(r, QStringLiteral("userID")).toInt();
-        p.surname = TDataMC::decode(q.value(r, QStringLiteral("surname")));
-        p.name = TDataMC::decode(q.value(r, QStringLiteral("name")));
-        p.patronymic = TDataMC::decode(q.value(r, QStringLiteral("patronymic")));
-        p.areaName = q.value(r, QStringLiteral("areaName")).toString();
-        p.fullname = q.value(r, QStringLiteral("fullname")).toString();
-        d.pupils << p;
-    }
+    q.close();
+    // The pupils and their entries are taken as the server sends them: a
+    // whole result held beside what is kept of it would cost several times
+    // more.  The same area and school names are kept once.
+    QSet<QString> names;
+    const auto once = [&names](const QVariant& v) {
+        const QString text = v.toString();
+        const auto known = names.constFind(text);
+        if (known != names.constEnd())
+            return *known;
+        names.insert(text);
+        return text;
+    };
+    QVector<int> pc;
+    DataMC->runStatement(
+        [&](const QSqlDatabase& db) {
+            return StreamedRead::runInBatches(
+                db, PrizeWinner01Sql::pupilsSql(olympiads, area).join(QLatin1Char('\n')), 1024,
+                [&](const QStringList& fields) {
+                    d.pupils.clear();
+                    pc.clear();
+                    for (const char* f : {"userID", "surname", "name", "patronymic", "areaName", "fullname"})
+                        pc << fields.indexOf(QLatin1String(f));
+                },
+                [&](QVector<QVector<QVariant>>&& rows) {
+                    for (const QVector<QVariant>& r : rows) {
+                        DynamicsData::Pupil p;
+                        p.userID = r[pc[0]].toInt();
+                        p.surname = TDataMC::decode(r[pc[1]]);
+                        p.name = TDataMC::decode(r[pc[2]]);
+                        p.patronymic = TDataMC::decode(r[pc[3]]);
+                        p.areaName = once(r[pc[4]]);
+                        p.fullname = once(r[pc[5]]);
+                        d.pupils << p;
+                    }
+                });
+        },
+        false);
     if (!withHistory)
         return d;
 
-    q.setSqlText(PrizeWinner01Sql::historySql(olympiads, area));
-    q.open();
-    const int cu = q.fieldIndex(QStringLiteral("userID")), ce = q.fieldIndex(QStringLiteral("educationlListID")),
-              cl = q.fieldIndex(QStringLiteral("levelolimpID")), cp = q.fieldIndex(QStringLiteral("periodID")),
-              cs = q.fieldIndex(QStringLiteral("statusparticipantID"));
-    d.status.reserve(q.recordCount());
-    for (int r = 0; r < q.recordCount(); ++r) {
-        const DynamicsData::Key k {
-            q.value(r, cu).toInt(), q.value(r, ce).toInt(), q.value(r, cl).toInt(), q.value(r, cp).toInt()};
-        if (!d.status.contains(k))
-            d.status.insert(k, q.value(r, cs).toInt());
-    }
-    q.close();
+    int cu = 0, ce = 0, cl = 0, cp = 0, cs = 0;
+    DataMC->runStatement(
+        [&](const QSqlDatabase& db) {
+            return StreamedRead::runInBatches(
+                db, PrizeWinner01Sql::historySql(olympiads, area), 1024,
+                [&](const QStringList& fields) {
+                    d.status.clear();   // a read run again starts afresh
+                    cu = fields.indexOf(QStringLiteral("userID"));
+                    ce = fields.indexOf(QStringLiteral("educationlListID"));
+                    cl = fields.indexOf(QStringLiteral("levelolimpID"));
+                    cp = fields.indexOf(QStringLiteral("periodID"));
+                    cs = fields.indexOf(QStringLiteral("statusparticipantID"));
+                },
+                [&](QVector<QVector<QVariant>>&& rows) {
+                    for (const QVector<QVariant>& r : rows) {
+                        const DynamicsData::Key k {r[cu].toInt(), r[ce].toInt(), r[cl].toInt(), r[cp].toInt()};
+                        if (!d.status.contains(k))
+                            d.status.insert(k, r[cs].toInt());
+                    }
+                });
+        },
+        false);
     return d;
 }
 
@@ -157,17 +194,29 @@ void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void
         }
     }
     wb.range(block(1, 1, 4, C)).wrap().hAlign(Workbook::HAlign::Center).vAlign(Workbook::VAlign::Center).bold();
+    // The formats of the table reach to the sheet's end: the rows are
+    // streamed, and the writer stops at the last one.
+    constexpr int firstRow = 7;
+    wb.range(block(1, 1, Workbook::MaxRows, C)).wrap();
+    wb.range(block(firstRow, 1, Workbook::MaxRows, C)).vAlign(Workbook::VAlign::Top);
+    wb.range(block(1, 1, Workbook::MaxRows, C)).borders();
+    wb.select(CellRange::parse(u"A5"));
 
-    int row = 6;
+    // libxlsxwriter writes one batch of pupils on its own thread while the
+    // next is made.
+    wb.startStreaming(firstRow);
+    const QVariant noneCell(none), winCell(win), prizeCell(prize);
+    constexpr int batchSize = 64;
+    std::vector<Workbook::StreamRow> rows;
+    std::vector<Workbook::RowFormats> formats;
     for (int n = 0; n < d.pupils.size(); ++n) {
         const DynamicsData::Pupil& p = d.pupils.at(n);
-        ++row;
-        wb.setNumber(row, 1, n + 1);
-        wb.setText(row, 2, p.surname);
-        wb.setText(row, 3, p.name);
-        wb.setText(row, 4, p.patronymic);
-        wb.setText(row, 5, p.areaName);
-        wb.setText(row, 6, p.fullname);
+        Workbook::StreamRow cells;
+        cells.reserve(size_t(C));
+        cells.emplace_back(double(n + 1));
+        for (const QString* text : {&p.surname, &p.name, &p.patronymic, &p.areaName, &p.fullname})
+            cells.emplace_back(*text);
+        Workbook::RowFormats marks;
         int col = 7;
         for (const TYear& y : d.periods)
             for (const Tolimp& o : d.Olimp)
@@ -175,21 +224,23 @@ void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void
                     const auto it = d.status.constFind(DynamicsData::Key {p.userID, o.id, level, y.id});
                     const int s = it == d.status.constEnd() ? 0 : it.value();
                     if (s >= 5 && s <= 7) {
-                        wb.setText(row, col, win);
-                        wb.setFillColor(CellRange(row, col), SheetColors::Highlight);
+                        cells.push_back(winCell);
+                        marks.fill(col, col, SheetColors::Highlight);
                     } else if (s >= 10 && s <= 12) {
-                        wb.setText(row, col, prize);
-                        wb.setFillColor(CellRange(row, col), SheetColors::Highlight);
+                        cells.push_back(prizeCell);
+                        marks.fill(col, col, SheetColors::Highlight);
                     } else {
-                        wb.setText(row, col, none);
+                        cells.push_back(noneCell);
                     }
                 }
+        rows.push_back(std::move(cells));
+        formats.push_back(std::move(marks));
+        if (rows.size() == batchSize || n + 1 == d.pupils.size()) {
+            wb.appendRows(std::move(rows), std::move(formats));
+            rows.clear();
+            formats.clear();
+        }
         if (step)
             step(n + 1);
     }
-    wb.range(block(1, 1, row, C)).wrap();
-    if (row >= 7)
-        wb.range(block(7, 1, row, C)).vAlign(Workbook::VAlign::Top);
-    wb.range(block(1, 1, row, C)).borders();
-    wb.select(CellRange::parse(u"A5"));
 }

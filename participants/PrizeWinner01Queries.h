@@ -58,5 +58,6 @@ size_t qHash(const DynamicsData::Key& k, size_t seed = 0);
 // (without the statuses when withHistory is false).
 DynamicsData readDynamics(const QList<int>& olympiads, int area, bool withHistory = true);
 
-// Writes the sheet; step(n) after each pupil.
+// Writes the sheet, its rows streamed: afterwards wb is the writer's until
+// wb.save() (Workbook::startStreaming).  step(n) after each pupil.
 void writeDynamics(Workbook& wb, const DynamicsData& d, const std::function<void(int)>& step = {});

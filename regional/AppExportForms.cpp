@@ -338,7 +338,8 @@ SheetDescription sheet(Form form, const QString& olympiad)
                 wb.range(headingRow, c + 1, headingRow, c + 1).orientation(90);
         }
     };
-    // The full form's red bold "Имеются" is decided row by row.
+    // The full form's red bold "Имеются" is decided row by row, from the
+    // value the cell shows.
     QList<int> red, small;
     for (int c = 0; c < last; ++c) {
         if (f.columns.at(c).redWhenPresent)
@@ -347,12 +348,21 @@ SheetDescription sheet(Form form, const QString& olympiad)
             small << c + 1;
     }
     if (!red.isEmpty())
-        d.writeRow = [red](Workbook& wb, int row, const Dataset&, int) {
-            for (int c : red)
-                if (wb.text(row, c) == QStringLiteral("Имеются"))
-                    wb.range(row, c, row, c).bold().fontColorIndex(3);
+        d.rowFormats = [&f, red, index = QVector<int>(), generation = ~quint64(0)](
+                           Workbook::RowFormats& formats, const Dataset& ds, int rec) mutable {
+            if (generation != ds.generation()) {
+                index.clear();
+                for (int c : red)
+                    index << ds.fieldIndex(f.columns.at(c - 1).field);
+                generation = ds.generation();
+            }
+            for (int i = 0; i < red.size(); ++i)
+                if (ds.displayText(rec, index.at(i)) == QStringLiteral("Имеются"))
+                    formats.bold(red.at(i)).fontColorIndex(red.at(i), 3);
         };
-    d.finish = [&f, last, small](Workbook& wb, int firstData, int lastRow) {
+    if (form == Form::Full)
+        d.selectRow = 5;
+    d.formatRows = [&f, last, small](Workbook& wb, int firstData, int lastRow) {
         const int headingRow = firstData - 1;
         if (lastRow >= firstData)
             for (int c : small)

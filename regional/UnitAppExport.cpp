@@ -9,6 +9,7 @@
 #include "data/AUnitDataMC.h"
 #include "data/Dataset.h"
 #include "data/Errors.h"
+#include "data/StreamedRead.h"
 #include "forms/ExportFlow.h"
 #include "forms/Footer.h"
 #include "regional/AppExportHtml.h"
@@ -135,13 +136,14 @@ void TFormAppExport::exportForm(Form form, bool html, int stage)
             return;
     }
 
-    Dataset rows;   // the run-time query of this export
-    rows.setSqlText(form == Form::Full ? AppExport::fullSql(area, olympiadID, stage)
-                                       : AppExport::shortSql(area, olympiadID, stage));
-    rows.open();
+    const QString sql = form == Form::Full ? AppExport::fullSql(area, olympiadID, stage)
+                                           : AppExport::shortSql(area, olympiadID, stage);
     const QString prefix = AppExport::filePrefix(form, olympiad);
 
     if (html) {
+        Dataset rows;   // the run-time query of this export
+        rows.setSqlText(sql);
+        rows.open();
         SheetProgress progress = m_flow->progress();
         progress.stage(QStringLiteral("Импорт данных..."));
         const QByteArray page = AppExport::htmlPage(form, olympiad, rows, progress.step);
@@ -165,12 +167,22 @@ void TFormAppExport::exportForm(Form form, bool html, int stage)
         return;
     }
 
+    // The rows go into the workbook as the server sends them: libxlsxwriter
+    // writes one batch on its own thread while the next is read.  A failure
+    // on the way reaches the guard, which drops the half-written workbook.
     const SheetDescription d = AppExport::sheet(form, olympiad);
     if (!m_flow->createXLS(AppExport::layout(form).caption))
         return;
-    writeSheet(*m_flow->book(), d, rows, m_flow->progress());
-    rows.close();
-    if (form == Form::Full)
-        m_flow->book()->select(CellRange(5, 1));
+    {
+        StreamedSheet out(*m_flow->book(), d, m_flow->progress());
+        DataMC->runStatement(
+            [&](const QSqlDatabase& db) {
+                return StreamedRead::runInBatches(
+                    db, sql, 256, [&](const QStringList& fields) { out.start(fields); },
+                    [&](QVector<QVector<QVariant>>&& rows) { out.add(std::move(rows)); });
+            },
+            false);
+        out.finish();
+    }
     m_lastFile = m_flow->saveXLS(prefix, d.folder);
 }

@@ -4,7 +4,12 @@
 //
 //   bench_appexport sql                 the full form's SQL as the window builds it
 //   bench_appexport run xlsx|html N     N timed exports: milliseconds, comma-separated,
-//                                       then the rows written and the peak memory (KiB)
+//                                       then the rows written, the peak memory (KiB) and
+//                                       the exports' peak above the resident set before (KiB)
+//   bench_appexport raw cm|sst DIR      the full form's cells, read once more, written by
+//                                       libxlsxwriter alone in constant-memory mode (inline
+//                                       strings, as ours) or with its shared string table:
+//                                       "writeMs closeMs cpuMs growthKiB rows"
 //
 // The database comes from the stack's VELMORA_DB_* variables and
 // BENCH_APPEXPORT_DB (default velmora_large).
@@ -18,6 +23,8 @@
 #include <cstdio>
 
 #include "bench/BenchSession.h"
+#include "bench/RawSheet.h"
+#include "data/Dataset.h"
 #include "data/AUnitDataMC.h"
 #include "regional/AppExportForms.h"
 #include "regional/UnitAppExport.h"
@@ -49,12 +56,38 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_appexport sql | run xlsx|html N\n");
+        std::fprintf(stderr, "usage: bench_appexport sql | run xlsx|html N | raw cm|sst DIR\n");
         return 2;
     }
     QTextStream out(stdout);
     if (args.at(1) == QLatin1String("sql")) {
         out << AppExport::fullSql(kArea, 0) << ";\n";
+        return 0;
+    }
+    if (args.at(1) == QLatin1String("raw")) {
+        BenchSession::start(args.value(3, QStringLiteral("/tmp")), kArea, "BENCH_APPEXPORT_DB");
+        Dataset rows;
+        rows.setSqlText(AppExport::fullSql(kArea, 0));
+        rows.open();
+        const SheetDescription d = AppExport::sheet(AppExport::Form::Full, QStringLiteral("Все"));
+        const AppExport::FormLayout& f = AppExport::layout(AppExport::Form::Full);
+        RawSheet sheet(d.lastColumn());
+        for (int rec = 0; rec < rows.recordCount(); ++rec) {
+            QStringList texts;
+            std::vector<int> marked;
+            for (int c = 1; c < d.lastColumn(); ++c) {
+                const SheetColumn& col = d.columns.at(c);
+                texts << (col.text ? col.text(rows, rec) : rows.displayText(rec, rows.fieldIndex(col.field)));
+                if ((f.columns.at(c).redWhenPresent && texts.last() == QStringLiteral("Имеются"))
+                    || (c + 1 >= f.fillFirst && c + 1 <= f.fillLast))
+                    marked.push_back(c + 1);
+            }
+            sheet.addRow(texts, marked);
+        }
+        rows.close();
+        const RawSheet::Result r
+            = sheet.write(args.value(3, QStringLiteral("/tmp")) + QStringLiteral("/raw.xlsx"), args.at(2) != QLatin1String("sst"));
+        out << r.writeMs << ' ' << r.closeMs << ' ' << r.cpuMs << ' ' << r.growthKiB << ' ' << sheet.rows() << "\n";
         return 0;
     }
     const bool html = args.value(2) == QLatin1String("html");
@@ -75,6 +108,8 @@ int main(int argc, char** argv)
     w->RadioGroupFormat->setItemIndex(html ? 1 : 0);
     QStringList ms;
     QString last;
+    BenchSession::resetPeak();
+    const long idleKiB = BenchSession::statusKiB("VmRSS:");
     for (int i = 0; i < n; ++i) {
         QElapsedTimer t;
         t.start();
@@ -85,7 +120,7 @@ int main(int argc, char** argv)
         last = w->lastFile();
     }
     out << ms.join(QLatin1Char(',')) << " " << rowsWritten(last, html) << " " << BenchSession::statusKiB("VmHWM:")
-        << "\n";
+        << " " << BenchSession::statusKiB("VmHWM:") - idleKiB << "\n";
     out.flush();
     delete w;
     delete DataMC;

@@ -2,8 +2,12 @@
 // year, for the coordinator of area 1.
 //
 //   bench_dynamics ours DIR        the window's report (click to saved file):
-//                                  "ms pupils years olympiads readMs" (readMs: its
-//                                  statements read once more on their own)
+//                                  "ms pupils years olympiads readMs growthKiB" (readMs:
+//                                  its statements read once more on their own; growthKiB:
+//                                  the click's peak resident set above the one before it)
+//   bench_dynamics raw DIR cm|sst  the same cells written by libxlsxwriter alone, in
+//                                  constant-memory mode (inline strings, as ours) or with
+//                                  its shared string table: "writeMs closeMs cpuMs growthKiB rows"
 //   bench_dynamics sql DIR         the window's statements for the mariadb client
 //   bench_dynamics percell DIR N   the same workbook with one status query per
 //                                  pupil, year, olympiad and stage, for the
@@ -17,6 +21,7 @@
 #include <memory>
 
 #include "bench/BenchSession.h"
+#include "bench/RawSheet.h"
 #include "data/Dataset.h"
 #include "export/Workbook.h"
 #include "participants/UnitPrizeWinner01.h"
@@ -28,7 +33,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_dynamics ours DIR | sql DIR | percell DIR N\n");
+        std::fprintf(stderr, "usage: bench_dynamics ours DIR | raw DIR cm|sst | sql DIR | percell DIR N\n");
         return 2;
     }
     BenchSession::start(args.at(2));
@@ -37,16 +42,43 @@ int main(int argc, char** argv)
     w->findChild<QToolButton*>(QStringLiteral("SpeedButton1"))->click();
 
     if (args.at(1) == QLatin1String("ours")) {
+        BenchSession::resetPeak();
+        const long idleKiB = BenchSession::statusKiB("VmRSS:");
         QElapsedTimer t;
         t.start();
         const QString path = w->BitBtn4Click();
         const qint64 ms = t.elapsed();
         if (path.isEmpty())
             return 1;
+        const long growthKiB = BenchSession::statusKiB("VmHWM:") - idleKiB;
         t.restart();
         const DynamicsData d = readDynamics(w->olympiads.checkedKeys(), 1);
         const qint64 read = t.elapsed();
-        out << ms << ' ' << d.pupils.size() << ' ' << d.periods.size() << ' ' << d.Olimp.size() << ' ' << read << '\n';
+        out << ms << ' ' << d.pupils.size() << ' ' << d.periods.size() << ' ' << d.Olimp.size() << ' ' << read << ' '
+            << growthKiB << '\n';
+        return 0;
+    }
+    if (args.at(1) == QLatin1String("raw")) {
+        const DynamicsData d = readDynamics(w->olympiads.checkedKeys(), 1);
+        RawSheet sheet(d.lastColumn());
+        const QString none = QStringLiteral("Не вошел(ла) в лидеры или не участвовал(а)");
+        for (const DynamicsData::Pupil& p : d.pupils) {
+            QStringList texts {p.surname, p.name, p.patronymic, p.areaName, p.fullname};
+            std::vector<int> marked;
+            for (const TYear& y : d.periods)
+                for (const Tolimp& o : d.Olimp)
+                    for (int level = 1; level <= 3; ++level) {
+                        const int s = d.status.value(DynamicsData::Key {p.userID, o.id, level, y.id});
+                        const bool win = s >= 5 && s <= 7, prize = s >= 10 && s <= 12;
+                        texts << (win ? QStringLiteral("Победитель") : prize ? QStringLiteral("Призер") : none);
+                        if (win || prize)
+                            marked.push_back(int(texts.size()) + 1);
+                    }
+            sheet.addRow(texts, marked);
+        }
+        const RawSheet::Result r
+            = sheet.write(args.at(2) + QStringLiteral("/raw.xlsx"), args.value(3) != QLatin1String("sst"));
+        out << r.writeMs << ' ' << r.closeMs << ' ' << r.cpuMs << ' ' << r.growthKiB << ' ' << sheet.rows() << '\n';
         return 0;
     }
     if (args.at(1) == QLatin1String("sql")) {

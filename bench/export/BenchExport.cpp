@@ -6,10 +6,11 @@
 // the openpyxl comparison.
 //
 //   bench_export ours OUT.xlsx [ROWS]
-//   bench_export raw  OUT.xlsx [ROWS]
+//   bench_export raw  OUT.xlsx [ROWS]       constant memory (inline strings), as ours
+//   bench_export shared OUT.xlsx [ROWS]     libxlsxwriter's shared string table instead
 //   bench_export tsv  OUT.tsv  [ROWS]
 //
-// Prints "seconds=S peak_mib=M" (ours, raw).
+// Prints "seconds=S peak_mib=M" (ours, raw, shared).
 
 #include "export/Workbook.h"
 
@@ -163,11 +164,11 @@ void writeOurs(const RatingData& data, const QString& path)
     wb.save(path);
 }
 
-void writeRaw(const RatingData& data, const QString& path)
+void writeRaw(const RatingData& data, const QString& path, bool constantMemory)
 {
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook_options options {};
-    options.constant_memory = LXW_TRUE;
+    options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     lxw_worksheet* sheet = workbook_add_worksheet(book, "Лист1");
     QByteArray title = QStringLiteral("Рейтинг по результатам муниципального этапа").toUtf8();
@@ -263,7 +264,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        std::fprintf(stderr, "usage: bench_export ours|raw|tsv OUT [ROWS]\n");
+        std::fprintf(stderr, "usage: bench_export ours|raw|shared|tsv OUT [ROWS]\n");
         return 2;
     }
     const QString mode = args[1];
@@ -278,8 +279,8 @@ int main(int argc, char** argv)
         timer.start();
         if (mode == u"ours")
             writeOurs(data, args[2]);
-        else if (mode == u"raw")
-            writeRaw(data, args[2]);
+        else if (mode == u"raw" || mode == u"shared")
+            writeRaw(data, args[2], mode == u"raw");
         else
             throw WorkbookError(QStringLiteral("unknown mode ") + mode);
         std::printf("seconds=%.3f peak_mib=%.1f\n", timer.nsecsElapsed() / 1e9, peakMiB());

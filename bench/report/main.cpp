@@ -3,7 +3,12 @@
 //
 //   bench_report sql          the statement as the window assembles it
 //   bench_report run DIR      the report from the click to the saved workbook, then its parts:
-//                             "ms rows readMs fillMs saveMs firstRowsMs"
+//                             "ms rows readMs fillMs saveMs firstRowsMs growthKiB"
+//                             (growthKiB: the click's peak resident set above the one before it)
+//   bench_report raw DIR cm|sst   the same cells from the rows read once more, written
+//                             by libxlsxwriter alone in constant-memory mode (inline
+//                             strings, as ours) or with its shared string table:
+//                             "writeMs closeMs cpuMs growthKiB rows"
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,6 +17,7 @@
 #include <QToolButton>
 
 #include "bench/BenchSession.h"
+#include "bench/RawSheet.h"
 #include "data/Dataset.h"
 #include "data/StreamedRead.h"
 #include "export/ExportSheet.h"
@@ -26,7 +32,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_report sql | run DIR\n");
+        std::fprintf(stderr, "usage: bench_report sql | run DIR | raw DIR cm|sst\n");
         return 2;
     }
     BenchSession::start(args.value(2, QStringLiteral("/tmp")));
@@ -50,14 +56,18 @@ int main(int argc, char** argv)
     QElapsedTimer t;
     QString path;
     qint64 ms = 0;
+    const bool raw = args.at(1) == QLatin1String("raw");
+    BenchSession::resetPeak();
+    const long idleKiB = BenchSession::statusKiB("VmRSS:");
     // Clicked as the user clicks: a failure shows its box and drops the workbook.
-    if (!attempts([&] {
+    if (!raw && !attempts([&] {
             t.start();
             const bool ok = Guard::run(w, [&] { path = w->BitBtn4Click(); });
             ms = t.elapsed();
             return ok && !path.isEmpty();
         }))
         return 1;
+    const long growthKiB = BenchSession::statusKiB("VmHWM:") - idleKiB;
     // Where the time goes, one step after another as the window did before
     // it overlapped them: the statement read into the program's rows (and
     // when its first rows came: the server's work before it sends any), the
@@ -91,6 +101,23 @@ int main(int argc, char** argv)
         return 1;
     rows.setRows(fields, std::move(all));
     const qint64 readMs = t.elapsed();
+    if (raw) {
+        const SheetDescription d = w->sheet();
+        RawSheet sheet(d.lastColumn());
+        for (int rec = 0; rec < rows.recordCount(); ++rec) {
+            QStringList texts;
+            for (int c = 1; c < d.lastColumn(); ++c) {
+                const SheetColumn& col = d.columns.at(c);
+                texts << (col.text ? col.text(rows, rec) : rows.displayText(rec, rows.fieldIndex(col.field)));
+            }
+            sheet.addRow(texts);
+        }
+        rows.setRows(fields, {});
+        const RawSheet::Result r
+            = sheet.write(QDir(args.value(2)).filePath(QStringLiteral("raw.xlsx")), args.value(3) != QLatin1String("sst"));
+        out << r.writeMs << ' ' << r.closeMs << ' ' << r.cpuMs << ' ' << r.growthKiB << ' ' << sheet.rows() << '\n';
+        return 0;
+    }
     t.restart();
     Workbook wb;
     writeSheet(wb, w->sheet(), rows);
@@ -98,6 +125,7 @@ int main(int argc, char** argv)
     t.restart();
     wb.save(QDir(args.value(2)).filePath(QStringLiteral("parts.xlsx")));
     const qint64 saveMs = t.elapsed();
-    out << ms << ' ' << rows.recordCount() << ' ' << readMs << ' ' << fillMs << ' ' << saveMs << ' ' << firstMs << '\n';
+    out << ms << ' ' << rows.recordCount() << ' ' << readMs << ' ' << fillMs << ' ' << saveMs << ' ' << firstMs << ' '
+        << growthKiB << '\n';
     return 0;
 }

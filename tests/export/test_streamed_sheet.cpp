@@ -49,12 +49,12 @@ Rows rows(int n, const QString& prefix, int nameLength = 0)
     return out;
 }
 
-QJsonObject written(const QString& path, const Rows& all)
+QJsonObject written(const QString& path, const Rows& all, const SheetDescription& d = report())
 {
     Dataset ds;
     ds.setRows(kFields, all);
     Workbook wb;
-    writeSheet(wb, report(), ds);
+    writeSheet(wb, d, ds);
     wb.save(path);
     return dumpWorkbook(path);
 }
@@ -66,9 +66,9 @@ void addInBatches(StreamedSheet& out, const Rows& all, int batch)
 }
 
 // The whole read: the fields, then the records a batch at a time.
-void stream(Workbook& wb, const Rows& all, int batch)
+void stream(Workbook& wb, const Rows& all, int batch, const SheetDescription& d = report())
 {
-    StreamedSheet out(wb, report());
+    StreamedSheet out(wb, d);
     out.start(kFields);
     addInBatches(out, all, batch);
     out.finish();
@@ -101,6 +101,47 @@ TEST(StreamedSheet, WritesTheFileTheSheetWriterWritesFromTheWholeList)
         EXPECT_EQ(got, expected);
         EXPECT_EQ(jsonAt(got, QString("cells.B%1.v").arg(c.rows + 3)).toString(),
             c.rows ? all.last().first().toString() : "Фамилия");
+    }
+}
+
+TEST(StreamedSheet, FormatsOfSingleCellsAndOfBlocksAsTheWholeListGetsThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SheetDescription d = report();
+    // A cell's own formats decided by its record, over the blocks' formats.
+    d.rowFormats = [](Workbook::RowFormats& f, const Dataset& ds, int rec) {
+        if (ds.value(rec, "classStudy").toInt() == 3)
+            f.bold(2).fontColorIndex(2, 3);
+        if (rec % 4 == 1)
+            f.fill(4, 5, SheetColors::Highlight).fontSize(5, 8);
+    };
+    d.formatRows = [](Workbook& wb, int firstData, int lastRow) {
+        wb.range(firstData - 1, 3, lastRow, 4).fill(SheetColors::Inactive).hAlign(Workbook::HAlign::Right);
+    };
+    d.selectRow = 2;
+    for (const int n : {0, 9, 300}) {
+        SCOPED_TRACE(n);
+        const Rows all = rows(n, "Орлов");
+        Workbook wb;
+        stream(wb, all, 64, d);
+        const QString path = dir.filePath(QStringLiteral("formats%1.xlsx").arg(n));
+        wb.save(path);
+        const QJsonObject got = dumpWorkbook(path);
+        EXPECT_EQ(got, written(dir.filePath(QStringLiteral("whole%1.xlsx").arg(n)), all, d));
+        EXPECT_EQ(got["active"].toString(), "A2");
+        EXPECT_EQ(cellOf(got, "C3")["fill"].toString(), "C3C3C3");   // the heading row too
+        if (n == 0)
+            continue;
+        // Record 1: class 2, a fill over D and E (on top of the block's) and 8 points in E.
+        EXPECT_EQ(cellOf(got, "D5")["fill"].toString(), "F9FFB8");
+        EXPECT_EQ(cellOf(got, "C5")["fill"].toString(), "C3C3C3");
+        EXPECT_EQ(cellOf(got, "E5")["size"].toDouble(), 8.0);
+        EXPECT_FALSE(cellOf(got, "B5").contains("bold"));
+        // Record 2: class 3, its surname bold and red.
+        EXPECT_TRUE(cellOf(got, "B6")["bold"].toBool());
+        EXPECT_EQ(cellOf(got, "B6")["color"].toString(), "FF0000");
+        EXPECT_EQ(cellOf(got, "D6")["h"].toString(), "right");
     }
 }
 
